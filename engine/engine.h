@@ -1,0 +1,194 @@
+#pragma once
+// The headless scene engine: owns every object and component, loads scenes, runs the frame.
+//
+// One frame, in this order:
+//   1. work posted from other threads
+//   2. a pending scene change (the fader's load)
+//   3. input: the back key, then queued button presses and slider moves
+//   4. timed calls that are due, by due time, then by request order
+//   5. per-frame hooks in creation order (Start first for a component not yet started)
+//   6. tweens, then the scene fader
+//   7. reclaiming destroyed objects and removed components
+//   8. committing stored settings written in this frame
+// Drawing is the front end's, after step 8.
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "engine/scene_source.h"
+#include "platform/component.h"
+#include "platform/reflect.h"
+#include "platform/services.h"
+
+namespace engine {
+
+using platform::ComponentId;
+using platform::ObjectId;
+
+class SceneFader;
+class StoredSettings;
+
+// A device the host can step: the back key is latched per frame.
+class HostDevice : public platform::IDevice {
+ public:
+  virtual void beginFrame() {}
+  virtual bool quitRequested() const = 0;
+};
+
+struct EngineConfig {
+  SceneSource scenes;
+  const platform::TypeRegistry* types = &platform::TypeRegistry::global();
+  StoredSettings* settings = nullptr;  // committed at the end of frames, at pause and quit
+  platform::IAudio* audio = nullptr;
+  HostDevice* device = nullptr;
+};
+
+class Engine final : public platform::IWorld {
+ public:
+  explicit Engine(EngineConfig config);
+  ~Engine() override;
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  // Loads a scene now, replacing the loaded one (kept-alive objects stay). A file that fails
+  // validation is refused with an error log naming it; the loaded scene then stays.
+  bool loadScene(const std::string& name);
+  bool sceneExists(const std::string& name) const { return config_.scenes.exists(name); }
+
+  // Runs one frame of dt seconds.
+  void step(double dt);
+  std::uint64_t frameCount() const { return frames_; }
+
+  // Input, taken in the next frame's input step.
+  void press(ObjectId button);
+  void moveSlider(ObjectId slider, float value);
+
+  // Calls a component's operation by name as an animation event or a replay line would.
+  // Returns false when the component is gone or has no such operation.
+  bool call(platform::Component& target, const std::string& operation, const platform::Arg& arg,
+            bool allowPrivate = false);
+
+  // From any thread: runs on the frame loop in step 1; dropped if the component has gone.
+  void post(ComponentId owner, std::function<void()> work);
+  void post(std::function<void()> work);
+
+  // The app went to (true) or came back from (false) the background.
+  void setPaused(bool paused);
+  // Flushes stored settings; called on quit.
+  void shutdown();
+
+  bool quitRequested() const;
+  float fadeAlpha() const;  // 0 clear .. 1 black, for drawing
+  std::vector<ObjectId> roots() const;  // every root object of every loaded scene
+  std::size_t pendingCallCount() const { return timed_.size(); }
+  const platform::TypeRegistry& types() const { return *config_.types; }
+  const EngineConfig& config() const { return config_; }
+
+  // IWorld
+  platform::ObjectRecord* object(ObjectId id) override;
+  platform::Component* component(ComponentId id) override;
+  void setActive(ObjectId id, bool active) override;
+  bool activeInHierarchy(ObjectId id) override;
+  void destroyObject(ObjectId id) override;
+  void removeComponent(ComponentId id) override;
+  void keepAlive(ObjectId id) override;
+  ObjectId find(std::string_view path) override;
+  platform::Component* findLive(std::string_view typeName) override;
+  void setSliderValue(ObjectId id, float value) override;
+  double time() const override { return now_; }
+  float deltaTime() const override { return static_cast<float>(dt_); }
+  void invokeLater(ComponentId id, const std::string& operation, float delaySeconds) override;
+  void moveLocal(ObjectId id, platform::Vec3 target, float seconds) override;
+  void fadeToScene(const std::string& scene, float seconds) override;
+  std::string activeScene() const override { return activeScene_; }
+
+  // Used by the scene loader.
+  ObjectId createObject(platform::ObjectRecord record, ObjectId parent);
+  ComponentId attach(ObjectId object, std::unique_ptr<platform::Component> component,
+                     const platform::TypeInfo& type);
+  void awakeAndStart(const std::vector<ComponentId>& inDocumentOrder);
+
+  // Runs fn as one entry point: a fault is logged with the component and operation and ends
+  // only this call.
+  void guarded(const platform::Component* c, std::string_view operation,
+               const std::function<void()>& fn);
+
+ private:
+  struct ObjectSlot {
+    std::uint32_t generation = 1;
+    std::unique_ptr<platform::ObjectRecord> record;
+    bool persistent = false;  // kept alive across scene loads
+  };
+  struct ComponentSlot {
+    std::uint32_t generation = 1;
+    std::unique_ptr<platform::Component> component;
+    ObjectId owner;
+    bool awoken = false;
+    bool started = false;
+  };
+  struct TimedCall {
+    double due;
+    std::uint64_t seq;
+    ComponentId target;
+    std::string operation;
+  };
+  struct Tween {
+    ObjectId object;
+    platform::Vec3 from, to;
+    double start;
+    double duration;
+  };
+  struct Posted {
+    ComponentId owner;
+    bool hasOwner;
+    std::function<void()> work;
+  };
+  struct Input {
+    ObjectId target;
+    bool isSlider;
+    float value;
+  };
+
+  void runPosted();
+  void runInput();
+  void runTimedCalls();
+  void runFrameHooks();
+  void runTweens();
+  void reclaim();
+  void clickButton(ObjectId id);
+  void dispatch(const platform::Binding& b, const platform::Arg& arg);
+  void destroyRecursive(ObjectId id);
+  void awakeSubtree(ObjectId id);
+  void awake(ComponentId id);
+  void unloadScene();
+  SceneFader* liveFader();
+
+  EngineConfig config_;
+  std::vector<ObjectSlot> objects_;
+  std::vector<ComponentSlot> components_;
+  std::vector<std::uint32_t> freeObjects_, freeComponents_;
+  std::vector<ObjectId> roots_;
+  std::vector<ComponentId> creationOrder_;
+  std::map<std::string, std::vector<ComponentId>, std::less<>> byType_;
+  std::vector<std::unique_ptr<platform::ObjectRecord>> deadObjects_;
+  std::vector<std::unique_ptr<platform::Component>> deadComponents_;
+  std::vector<TimedCall> timed_;
+  std::vector<Tween> tweens_;
+  std::vector<Input> input_;
+  mutable std::mutex postedMutex_;
+  std::vector<Posted> posted_;
+  std::string activeScene_;
+  std::string pendingScene_;
+  double now_ = 0;
+  double dt_ = 0;
+  std::uint64_t frames_ = 0;
+  std::uint64_t seq_ = 0;
+  bool inFrameHooks_ = false;
+};
+
+}  // namespace engine

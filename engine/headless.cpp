@@ -1,0 +1,112 @@
+#include "engine/headless.h"
+
+#include <algorithm>
+
+namespace engine {
+
+void HeadlessAudio::record(AudioEvent::Kind kind, platform::ObjectId source,
+                           const std::string& clip, float v) {
+  double t = 0;
+  try {
+    t = platform::world().time();
+  } catch (const platform::EngineError&) {
+  }
+  events_.push_back({t, kind, source, clip, v});
+}
+
+void HeadlessAudio::play(platform::ObjectId source, const std::string& clip, bool, float volume) {
+  if (std::find(playing_.begin(), playing_.end(), source) == playing_.end())
+    playing_.push_back(source);
+  record(AudioEvent::Kind::Play, source, clip, volume);
+}
+
+void HeadlessAudio::stop(platform::ObjectId source) {
+  std::erase(playing_, source);
+  record(AudioEvent::Kind::Stop, source, "", 0);
+}
+
+void HeadlessAudio::playOneShot(platform::ObjectId source, const std::string& clip, float volume) {
+  record(AudioEvent::Kind::OneShot, source, clip, volume);
+}
+
+void HeadlessAudio::setVolume(platform::ObjectId source, float volume) {
+  record(AudioEvent::Kind::Volume, source, "", volume);
+}
+
+bool HeadlessAudio::isPlaying(platform::ObjectId source) const {
+  // A source whose object is gone has stopped with it.
+  if (!platform::Obj(source).alive()) return false;
+  return std::find(playing_.begin(), playing_.end(), source) != playing_.end();
+}
+
+std::vector<std::string> HeadlessAudio::played() const {
+  std::vector<std::string> out;
+  for (const auto& e : events_)
+    if (e.kind == AudioEvent::Kind::Play || e.kind == AudioEvent::Kind::OneShot)
+      out.push_back(e.clip);
+  return out;
+}
+
+platform::ScreenImage HeadlessDevice::captureScreen() {
+  platform::ScreenImage img;
+  img.width = static_cast<int>(screen_.x);
+  img.height = static_cast<int>(screen_.y);
+  img.rgba.assign(static_cast<std::size_t>(img.width) * img.height * 4, 0);
+  for (std::size_t i = 3; i < img.rgba.size(); i += 4) img.rgba[i] = 255;
+  return img;
+}
+
+}  // namespace engine
+
+#include <cmath>
+#include <mutex>
+
+#include "engine/fader.h"
+
+namespace engine {
+
+void registerEngineTypes(platform::TypeRegistry& registry) {
+  if (!registry.find(SceneFader::kTypeName)) SceneFader::registerType(registry);
+}
+
+HeadlessHost::HeadlessHost(HeadlessOptions options)
+    : settings_(std::make_unique<StoredSettings>(options.settingsFile)) {
+  EngineConfig config;
+  config.scenes = SceneSource(options.contentDir);
+  config.types = options.types;
+  config.settings = settings_.get();
+  config.audio = &audio_;
+  config.device = &device_;
+  engine_ = std::make_unique<Engine>(std::move(config));
+}
+
+HeadlessHost::~HeadlessHost() {
+  engine_->shutdown();
+  engine_.reset();
+}
+
+void HeadlessHost::frames(int count, double dt) {
+  for (int i = 0; i < count; ++i) engine_->step(dt);
+}
+
+void HeadlessHost::wait(double seconds, double dt) {
+  auto n = static_cast<int>(std::ceil(seconds / dt - 1e-9));
+  frames(std::max(n, 0), dt);
+}
+
+bool HeadlessHost::tap(const std::string& path, std::string* why) {
+  auto fail = [&](const std::string& reason) {
+    if (why) *why = reason;
+    return false;
+  };
+  platform::Obj o = find(path);
+  if (!o.alive()) return fail("no object " + path);
+  if (!o.activeInHierarchy()) return fail(path + " is not active");
+  if (!o.record().button) return fail(path + " has no button");
+  if (!o.record().button->interactable) return fail(path + " is not interactable");
+  engine_->press(o.id());
+  engine_->step(kFrame);
+  return true;
+}
+
+}  // namespace engine

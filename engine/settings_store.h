@@ -1,0 +1,97 @@
+#pragma once
+// Integer settings that survive restarts, kept in one small text file per player.
+//
+// File layout (text, so a player can read and fix it by hand):
+//   escape-pack settings 1
+//   <key> <value>            one line per key, keys in byte order
+//   checksum <16 hex digits> FNV-1a 64 over every byte before this line
+//
+// Saving writes a temporary file next to the target, flushes it, and renames it over the
+// target, so a crash at any instant leaves either the old file or the new one.
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/services.h"
+
+namespace engine {
+
+// $XDG_DATA_HOME/escape-pack, else $HOME/.local/share/escape-pack, else ./escape-pack-data.
+std::filesystem::path defaultDataDir();
+
+// Keys are 1..200 characters from [A-Za-z0-9_.-], so no key can break a line of the file.
+bool isValidSettingsKey(std::string_view key);
+
+// 64-bit FNV-1a, the checksum of the file.
+std::uint64_t fnv1a64(std::string_view bytes);
+
+// The file text for these values (keys must be valid).
+std::string formatSettings(const std::map<std::string, std::int32_t>& values);
+
+class SettingsFile {
+ public:
+  explicit SettingsFile(std::filesystem::path path);
+
+  const std::filesystem::path& path() const { return path_; }
+
+  struct Loaded {
+    std::map<std::string, std::int32_t> values;
+    // Where a damaged file was moved; empty when the file was fine or missing.
+    std::optional<std::filesystem::path> setAside;
+    // Why the file was judged damaged; empty when it was fine or missing.
+    std::string problem;
+  };
+
+  // A missing file is not a problem. A damaged one is moved aside with one warning, and
+  // every line that still reads as "key value" is returned so a hand edit is not lost.
+  Loaded load();
+
+  // Atomic, durable replace. Logs an error and returns false on failure; the previous file
+  // is then untouched.
+  bool commit(const std::map<std::string, std::int32_t>& values);
+
+  // As commit, but returns the reason for a failure instead of logging it (empty on success).
+  std::string commitOrReason(const std::map<std::string, std::int32_t>& values);
+
+  std::filesystem::path tempPath() const;
+
+ private:
+  std::filesystem::path path_;
+};
+
+// The settings the game sees. Not thread-safe: the game thread owns it.
+class StoredSettings : public platform::ISettings {
+ public:
+  // Memory only: nothing is read or written.
+  StoredSettings() = default;
+  // Loads the file now; an empty path means memory only.
+  explicit StoredSettings(std::filesystem::path file);
+
+  std::int32_t get(const std::string& key) const override;
+  void set(const std::string& key, std::int32_t value) override;
+  bool has(const std::string& key) const override;
+  bool commitNow() override { return commitIfDirty(); }
+
+  bool dirty() const { return dirty_; }
+
+  // Called after every frame that wrote something, and at pause and quit. Returns whether
+  // the disk now holds the current values; on failure it stays dirty so the next call retries.
+  bool commitIfDirty();
+
+  const std::map<std::string, std::int32_t>& values() const { return values_; }
+  const std::optional<std::filesystem::path>& setAside() const { return setAside_; }
+
+ private:
+  std::optional<SettingsFile> file_;
+  std::map<std::string, std::int32_t> values_;
+  std::optional<std::filesystem::path> setAside_;
+  bool dirty_ = false;
+  // Reason of the current failure streak, so a disk that stays broken logs once, not per frame.
+  std::string failing_;
+  int failedAttempts_ = 0;
+};
+
+}  // namespace engine

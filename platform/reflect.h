@@ -1,0 +1,212 @@
+#pragma once
+// What a component type declares: its fields (set from scene files) and its operations
+// (called by name from buttons, animation events and timed calls).
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "platform/component.h"
+
+namespace platform {
+
+enum class FieldKind {
+  Bool, Int, Float, String, Object, Component,
+  BoolList, IntList, FloatList, StringList, ObjectList, ComponentList,
+};
+const char* fieldKindName(FieldKind kind);
+
+// What an object reference field requires of the object it names.
+enum class Needs { Nothing, Image, Text, Button, Slider, Audio };
+const char* needsName(Needs needs);
+
+using FieldValue = std::variant<bool, int, float, std::string, ObjectId, ComponentId,
+                                std::vector<bool>, std::vector<int>, std::vector<float>,
+                                std::vector<std::string>, std::vector<ObjectId>,
+                                std::vector<ComponentId>>;
+
+struct FieldInfo {
+  std::string name;
+  FieldKind kind;
+  Needs needs = Needs::Nothing;
+  // Assigns a value of the field's kind; throws EngineError for a component of the wrong type.
+  std::function<void(Component&, const FieldValue&)> assign;
+  // Component references: whether a component may be assigned (checked before a scene loads).
+  std::function<bool(const Component&)> accepts;
+};
+
+struct OpInfo {
+  std::string name;
+  bool isPublic = true;  // public: buttons and animation events; private: timed calls only
+  ArgKind arg = ArgKind::None;
+  std::function<void(Component&, const Arg&)> call;
+};
+
+struct TypeInfo {
+  std::string name;
+  std::function<std::unique_ptr<Component>()> create;
+  std::vector<FieldInfo> fields;
+  std::vector<OpInfo> ops;
+
+  const FieldInfo* field(std::string_view n) const;
+  const OpInfo* op(std::string_view n) const;
+};
+
+class TypeRegistry {
+ public:
+  // The registry scenes are loaded against.
+  static TypeRegistry& global();
+
+  // Refuses a second type of the same name (EngineError).
+  const TypeInfo& add(TypeInfo type);
+  const TypeInfo* find(std::string_view name) const;
+  std::vector<const TypeInfo*> all() const;
+
+ private:
+  std::map<std::string, std::unique_ptr<TypeInfo>, std::less<>> types_;
+};
+
+namespace detail {
+template <class U>
+ComponentId componentOf(const FieldValue& v);
+Arg coerce(const Arg& given, ArgKind wanted);  // int <-> float; throws on other mismatches
+}  // namespace detail
+
+// Declares a component type:
+//   TypeBuilder<GdManager>("GdManager").field("flags", &GdManager::flags).op("ResetFlags", ...)
+// A factory lets one class serve several registered names (one per room).
+template <class T>
+class TypeBuilder {
+ public:
+  explicit TypeBuilder(std::string name)
+      : TypeBuilder(std::move(name), [] { return std::make_unique<T>(); }) {}
+  TypeBuilder(std::string name, std::function<std::unique_ptr<T>()> make) {
+    info_.name = std::move(name);
+    info_.create = [make = std::move(make)]() -> std::unique_ptr<Component> { return make(); };
+  }
+
+  template <class V>
+  TypeBuilder& field(std::string name, V T::*member, Needs needs = Needs::Nothing) {
+    FieldInfo f;
+    f.name = std::move(name);
+    f.needs = needs;
+    f.kind = kindFor<V>();
+    f.assign = [member](Component& c, const FieldValue& v) {
+      static_cast<T&>(c).*member = convert<V>(v);
+    };
+    if constexpr (IsRef<V>::value) {
+      f.accepts = [](const Component& c) {
+        return dynamic_cast<const typename IsRef<V>::Target*>(&c) != nullptr;
+      };
+    } else if constexpr (IsRefList<V>::value) {
+      f.accepts = [](const Component& c) {
+        return dynamic_cast<const typename IsRefList<V>::Target*>(&c) != nullptr;
+      };
+    }
+    info_.fields.push_back(std::move(f));
+    return *this;
+  }
+
+  TypeBuilder& op(std::string name, void (T::*fn)()) { return add(std::move(name), true, fn); }
+  TypeBuilder& op(std::string name, void (T::*fn)(int)) { return add(std::move(name), true, fn); }
+  TypeBuilder& op(std::string name, void (T::*fn)(float)) { return add(std::move(name), true, fn); }
+  TypeBuilder& op(std::string name, void (T::*fn)(const std::string&)) {
+    return add(std::move(name), true, fn);
+  }
+  TypeBuilder& privateOp(std::string name, void (T::*fn)()) {
+    return add(std::move(name), false, fn);
+  }
+  // An operation given as a callable, for table-driven components whose operations are data.
+  TypeBuilder& op(std::string name, ArgKind arg, std::function<void(T&, const Arg&)> fn,
+                  bool isPublic = true) {
+    OpInfo o{std::move(name), isPublic, arg,
+             [fn = std::move(fn)](Component& c, const Arg& a) { fn(static_cast<T&>(c), a); }};
+    info_.ops.push_back(std::move(o));
+    return *this;
+  }
+
+  const TypeInfo& registerIn(TypeRegistry& registry) { return registry.add(std::move(info_)); }
+  TypeInfo build() { return std::move(info_); }
+
+ private:
+  template <class Fn>
+  TypeBuilder& add(std::string name, bool isPublic, Fn fn) {
+    OpInfo o;
+    o.name = std::move(name);
+    o.isPublic = isPublic;
+    if constexpr (std::is_same_v<Fn, void (T::*)()>) {
+      o.arg = ArgKind::None;
+      o.call = [fn](Component& c, const Arg&) { (static_cast<T&>(c).*fn)(); };
+    } else if constexpr (std::is_same_v<Fn, void (T::*)(int)>) {
+      o.arg = ArgKind::Int;
+      o.call = [fn](Component& c, const Arg& a) { (static_cast<T&>(c).*fn)(std::get<int>(a)); };
+    } else if constexpr (std::is_same_v<Fn, void (T::*)(float)>) {
+      o.arg = ArgKind::Float;
+      o.call = [fn](Component& c, const Arg& a) { (static_cast<T&>(c).*fn)(std::get<float>(a)); };
+    } else {
+      o.arg = ArgKind::String;
+      o.call = [fn](Component& c, const Arg& a) {
+        (static_cast<T&>(c).*fn)(std::get<std::string>(a));
+      };
+    }
+    info_.ops.push_back(std::move(o));
+    return *this;
+  }
+
+  template <class V>
+  static constexpr FieldKind kindFor() {
+    if constexpr (std::is_same_v<V, bool>) return FieldKind::Bool;
+    else if constexpr (std::is_same_v<V, int>) return FieldKind::Int;
+    else if constexpr (std::is_same_v<V, float>) return FieldKind::Float;
+    else if constexpr (std::is_same_v<V, std::string>) return FieldKind::String;
+    else if constexpr (std::is_same_v<V, Obj>) return FieldKind::Object;
+    else if constexpr (std::is_same_v<V, std::vector<bool>>) return FieldKind::BoolList;
+    else if constexpr (std::is_same_v<V, std::vector<int>>) return FieldKind::IntList;
+    else if constexpr (std::is_same_v<V, std::vector<float>>) return FieldKind::FloatList;
+    else if constexpr (std::is_same_v<V, std::vector<std::string>>) return FieldKind::StringList;
+    else if constexpr (std::is_same_v<V, std::vector<Obj>>) return FieldKind::ObjectList;
+    else if constexpr (IsRef<V>::value) return FieldKind::Component;
+    else if constexpr (IsRefList<V>::value) return FieldKind::ComponentList;
+    else static_assert(sizeof(V) == 0, "unsupported field type");
+  }
+
+  template <class X> struct IsRef : std::false_type {};
+  template <class U> struct IsRef<Ref<U>> : std::true_type { using Target = U; };
+  template <class X> struct IsRefList : std::false_type {};
+  template <class U> struct IsRefList<std::vector<Ref<U>>> : std::true_type { using Target = U; };
+
+  template <class V>
+  static V convert(const FieldValue& v) {
+    if constexpr (std::is_same_v<V, Obj>) {
+      return Obj(std::get<ObjectId>(v));
+    } else if constexpr (std::is_same_v<V, std::vector<Obj>>) {
+      std::vector<Obj> out;
+      for (ObjectId id : std::get<std::vector<ObjectId>>(v)) out.emplace_back(id);
+      return out;
+    } else if constexpr (IsRef<V>::value) {
+      return V(detail::componentOf<typename IsRef<V>::Target>(v));
+    } else if constexpr (IsRefList<V>::value) {
+      V out;
+      for (ComponentId id : std::get<std::vector<ComponentId>>(v))
+        out.emplace_back(detail::componentOf<typename IsRefList<V>::Target>(FieldValue{id}));
+      return out;
+    } else {
+      return std::get<V>(v);
+    }
+  }
+
+  TypeInfo info_;
+};
+
+template <class U>
+ComponentId detail::componentOf(const FieldValue& v) {
+  ComponentId id = std::get<ComponentId>(v);
+  Component* c = world().component(id);
+  if (c && !dynamic_cast<U*>(c)) fail("component " + c->typeName() + " is not of the field's type");
+  return id;
+}
+
+}  // namespace platform

@@ -1,0 +1,74 @@
+#pragma once
+// The services game code reaches besides the scene graph. The host (headless engine or the
+// desktop front end) installs implementations; game code only sees these interfaces.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/types.h"
+
+namespace platform {
+
+// Integer key-value settings that persist across runs. A missing key reads 0.
+class ISettings {
+ public:
+  virtual ~ISettings() = default;
+  virtual std::int32_t get(const std::string& key) const = 0;
+  virtual void set(const std::string& key, std::int32_t value) = 0;
+  virtual bool has(const std::string& key) const = 0;
+  // Puts what was set on disk now, for a save the player is about to see confirmed. False
+  // when the disk refused it; the end of the frame retries. Otherwise writes are committed
+  // at the end of the frame, at pause and at quit.
+  virtual bool commitNow() = 0;
+};
+
+// Sound output. Sources are objects with an audio source element; volumes arrive in 0..1.
+class IAudio {
+ public:
+  virtual ~IAudio() = default;
+  // Starts the source's clip from its beginning (again, if it is playing).
+  virtual void play(ObjectId source, const std::string& clip, bool loop, float volume) = 0;
+  virtual void stop(ObjectId source) = 0;
+  // A one-shot on the source: overlaps whatever plays, is never queued or cut.
+  virtual void playOneShot(ObjectId source, const std::string& clip, float volume) = 0;
+  virtual void setVolume(ObjectId source, float volume) = 0;
+  virtual bool isPlaying(ObjectId source) const = 0;
+};
+
+enum class PlatformKind { Desktop, Android };
+enum class Reachability { NotReachable, Mobile, Local };
+
+struct ScreenImage {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> rgba;  // rows from the top
+};
+
+class IDevice {
+ public:
+  virtual ~IDevice() = default;
+  virtual std::string language() const = 0;  // "Japanese", "English", ...
+  virtual PlatformKind platformKind() const = 0;
+  virtual bool backKeyDown() const = 0;  // went down in this frame
+  virtual Reachability reachability() const = 0;
+  virtual void openUrl(const std::string& address) = 0;
+  virtual void quit() = 0;
+  virtual Vec2 screenSize() const = 0;
+  virtual Rect safeArea() const = 0;
+  virtual ScreenImage captureScreen() = 0;
+};
+
+struct Services {
+  ISettings* settings = nullptr;
+  IAudio* audio = nullptr;
+  IDevice* device = nullptr;
+};
+
+// Installed by the host. Each accessor throws EngineError while its service is missing.
+void installServices(const Services& services);
+const Services& services();
+ISettings& settings();
+IAudio& audio();
+IDevice& device();
+
+}  // namespace platform

@@ -1,0 +1,124 @@
+#pragma once
+// The scene graph as game code sees it: generation-checked object handles forwarding to the
+// running world (the engine), which owns every object and component.
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/elements.h"
+#include "platform/types.h"
+
+namespace platform {
+
+class Component;
+class Obj;
+class AudioSource;
+
+// What the engine stores per object. Game code reaches it through Obj.
+struct ObjectRecord {
+  std::string name;
+  bool activeSelf = true;
+  Vec3 position;
+  float rotation = 0;  // degrees around z
+  Vec2 size;
+  ObjectId parent;
+  std::vector<ObjectId> children;
+  std::vector<ComponentId> components;
+  std::optional<Image> image;
+  std::optional<Text> text;
+  std::optional<Button> button;
+  std::optional<Slider> slider;
+  std::optional<AudioSourceData> audio;
+};
+
+class IWorld {
+ public:
+  virtual ~IWorld() = default;
+  // Structure. Lookups return nullptr for a destroyed object or removed component.
+  virtual ObjectRecord* object(ObjectId id) = 0;
+  virtual Component* component(ComponentId id) = 0;
+  virtual void setActive(ObjectId id, bool active) = 0;
+  virtual bool activeInHierarchy(ObjectId id) = 0;
+  virtual void destroyObject(ObjectId id) = 0;
+  virtual void removeComponent(ComponentId id) = 0;
+  virtual void keepAlive(ObjectId id) = 0;
+  // A path of names from a root, "Canvas/PanelRooms", searched in every loaded scene.
+  virtual ObjectId find(std::string_view path) = 0;
+  // The live component of a registered type on an active object; first created wins.
+  virtual Component* findLive(std::string_view typeName) = 0;
+  virtual void setSliderValue(ObjectId id, float value) = 0;
+
+  // Time, advanced by the frame loop.
+  virtual double time() const = 0;
+  virtual float deltaTime() const = 0;
+
+  virtual void invokeLater(ComponentId id, const std::string& operation, float delaySeconds) = 0;
+  virtual void moveLocal(ObjectId id, Vec3 target, float seconds) = 0;
+  virtual void fadeToScene(const std::string& scene, float seconds) = 0;
+  virtual std::string activeScene() const = 0;
+};
+
+// The running world; throws EngineError when no engine runs.
+IWorld& world();
+void setWorld(IWorld* world);
+
+class Obj {
+ public:
+  Obj() = default;
+  explicit Obj(ObjectId id) : id_(id) {}
+  static Obj find(std::string_view path);
+
+  ObjectId id() const { return id_; }
+  bool alive() const;
+  explicit operator bool() const { return alive(); }
+  bool operator==(const Obj& other) const { return id_ == other.id_; }
+
+  const std::string& name() const { return record().name; }
+  std::string path() const;
+  bool activeSelf() const { return record().activeSelf; }
+  bool activeInHierarchy() const;
+  // Setting the state an object already has does nothing.
+  void setActive(bool active) const;
+
+  Vec3 localPosition() const { return record().position; }
+  void setLocalPosition(Vec3 position) const { record().position = position; }
+  float rotation() const { return record().rotation; }
+  void setRotation(float degrees) const { record().rotation = degrees; }
+  Vec2 size() const { return record().size; }
+
+  Obj parent() const { return Obj(record().parent); }
+  std::vector<Obj> children() const;
+  Obj child(std::string_view path) const;  // empty when not found
+
+  bool hasImage() const { return record().image.has_value(); }
+  Image& image() const;
+  Text& text() const;
+  Button& button() const;
+  Slider& slider() const;
+  void setSliderValue(float value) const;  // clamps to the range, fires onChange when it changed
+  AudioSource audio() const;
+
+  // First component of the registered type on this object, or nullptr.
+  Component* component(std::string_view typeName) const;
+  template <class T>
+  T* get() const;
+
+  void destroy() const;
+  void keepAlive() const;
+
+  ObjectRecord& record() const;  // throws EngineError when the object is gone
+
+ private:
+  ObjectId id_;
+};
+
+// Moves a UI object's local position to target over seconds; 0 acts at once. A new move of
+// the same object replaces the one running.
+void moveLocal(Obj object, Vec3 target, float seconds);
+
+// Starts a scene change through the live scene fader; returns at once.
+void fadeToScene(const std::string& scene, float seconds);
+
+}  // namespace platform

@@ -1,0 +1,598 @@
+#include "engine/settings_store.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <fstream>
+#include <functional>
+#include <random>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/log.h"
+
+namespace {
+namespace fs = std::filesystem;
+using Values = std::map<std::string, std::int32_t>;
+using engine::SettingsFile;
+using engine::StoredSettings;
+
+class TempDir {
+ public:
+  TempDir() {
+    std::string pattern = (fs::path(::testing::TempDir()) / "settings-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+    path_ = pattern;
+  }
+  ~TempDir() {
+    std::error_code ec;
+    fs::remove_all(path_, ec);
+  }
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const fs::path& path() const { return path_; }
+  fs::path operator/(const char* name) const { return path_ / name; }
+
+ private:
+  fs::path path_;
+};
+
+void writeBytes(const fs::path& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  ASSERT_TRUE(out.good()) << path;
+}
+
+std::string readBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+std::vector<std::string> linesAt(const platform::LogCapture& capture, platform::LogLevel level) {
+  std::vector<std::string> out;
+  for (const auto& line : capture.lines())
+    if (line.level == level) out.push_back(line.text);
+  return out;
+}
+
+std::string hex16(std::uint64_t v) {
+  char buf[17];
+  std::snprintf(buf, sizeof buf, "%016llx", static_cast<unsigned long long>(v));
+  return buf;
+}
+
+std::string withChecksum(const std::string& body) {
+  return body + "checksum " + hex16(engine::fnv1a64(body)) + "\n";
+}
+
+std::string replaced(std::string text, const std::string& from, const std::string& to) {
+  auto at = text.find(from);
+  EXPECT_NE(at, std::string::npos) << from;
+  if (at != std::string::npos) text.replace(at, from.size(), to);
+  return text;
+}
+
+std::vector<fs::path> filesStartingWith(const fs::path& dir, const std::string& prefix) {
+  std::vector<fs::path> out;
+  for (const auto& entry : fs::directory_iterator(dir))
+    if (entry.path().filename().string().rfind(prefix, 0) == 0) out.push_back(entry.path());
+  return out;
+}
+
+TEST(SettingsChecksum, MatchesPublishedFnv1a64Vectors) {
+  EXPECT_EQ(engine::fnv1a64(""), 0xcbf29ce484222325ull);
+  EXPECT_EQ(engine::fnv1a64("a"), 0xaf63dc4c8601ec8cull);
+  EXPECT_EQ(engine::fnv1a64("foobar"), 0x85944171f73967e8ull);
+}
+
+TEST(SettingsFormat, IsSortedReadableTextWithTrailingChecksum) {
+  const std::string text = engine::formatSettings({{"b", -2}, {"a", 1}, {"a.c", 30}});
+  const std::string body = "escape-pack settings 1\na 1\na.c 30\nb -2\n";
+  EXPECT_EQ(text, body + "checksum " + hex16(engine::fnv1a64(body)) + "\n");
+  EXPECT_EQ(engine::formatSettings({}), withChecksum("escape-pack settings 1\n"));
+}
+
+TEST(SettingsKeys, AcceptsOnlySafeCharactersAndLengths) {
+  EXPECT_TRUE(engine::isValidSettingsKey("a"));
+  EXPECT_TRUE(engine::isValidSettingsKey("Audio.music-volume_2"));
+  EXPECT_TRUE(engine::isValidSettingsKey(std::string(200, 'k')));
+  const std::vector<std::string> bad = {
+      "", std::string(201, 'k'), "has space", "line\nbreak", "tab\tkey", "eq=sign", "slash/key",
+      "u\xc3\xbc", std::string("nul\0x", 5), "cr\r",
+  };
+  for (const auto& key : bad) EXPECT_FALSE(engine::isValidSettingsKey(key)) << key;
+}
+
+TEST(SettingsStore, RoundTripsEveryValueThroughTheFile) {
+  TempDir dir;
+  const fs::path path = dir / "settings.txt";
+  const Values expected = {
+      {"audio.music", 7},        {"best-time_1", -1},   {"checksum", 5}, {"max", INT32_MAX},
+      {"min", INT32_MIN},        {"zero", 0},           {std::string(200, 'k'), 42},
+  };
+  {
+    platform::LogCapture capture;
+    StoredSettings s(path);
+    EXPECT_TRUE(s.values().empty());
+    for (const auto& [key, value] : expected) s.set(key, value);
+    EXPECT_TRUE(s.dirty());
+    EXPECT_TRUE(s.commitIfDirty());
+    EXPECT_FALSE(s.dirty());
+    EXPECT_TRUE(capture.lines().empty());
+  }
+  EXPECT_EQ(readBytes(path), engine::formatSettings(expected));
+  EXPECT_FALSE(fs::exists(SettingsFile(path).tempPath()));
+
+  platform::LogCapture capture;
+  StoredSettings again(path);
+  EXPECT_EQ(again.values(), expected);
+  EXPECT_FALSE(again.dirty());
+  EXPECT_FALSE(again.setAside().has_value());
+  for (const auto& [key, value] : expected) {
+    EXPECT_TRUE(again.has(key)) << key;
+    EXPECT_EQ(again.get(key), value) << key;
+  }
+  EXPECT_TRUE(capture.lines().empty());
+}
+
+TEST(SettingsStore, MissingKeyReadsZero) {
+  StoredSettings s;
+  EXPECT_EQ(s.get("never.set"), 0);
+  EXPECT_FALSE(s.has("never.set"));
+  s.set("other", 3);
+  EXPECT_EQ(s.get("never.set"), 0);
+  EXPECT_FALSE(s.has("never.set"));
+}
+
+TEST(SettingsStore, MissingFileIsEmptyAndSilent) {
+  TempDir dir;
+  platform::LogCapture capture;
+  SettingsFile file(dir / "settings.txt");
+  SettingsFile::Loaded loaded = file.load();
+  EXPECT_TRUE(loaded.values.empty());
+  EXPECT_FALSE(loaded.setAside.has_value());
+  EXPECT_EQ(loaded.problem, "");
+  StoredSettings s(dir / "settings.txt");
+  EXPECT_FALSE(s.dirty());
+  EXPECT_TRUE(capture.lines().empty());
+  EXPECT_TRUE(fs::is_empty(dir.path()));
+}
+
+TEST(SettingsStore, WritingTheSameValueDoesNotMakeItDirty) {
+  TempDir dir;
+  const fs::path path = dir / "settings.txt";
+  ASSERT_TRUE(SettingsFile(path).commit({{"volume", 3}}));
+  StoredSettings s(path);
+  // With the file gone, any write by the commit below would be visible.
+  fs::remove(path);
+  s.set("volume", 3);
+  EXPECT_FALSE(s.dirty());
+  EXPECT_TRUE(s.commitIfDirty());
+  EXPECT_FALSE(fs::exists(path));
+
+  s.set("volume", 4);
+  EXPECT_TRUE(s.dirty());
+  EXPECT_TRUE(s.commitIfDirty());
+  EXPECT_FALSE(s.dirty());
+  s.set("volume", 4);
+  EXPECT_FALSE(s.dirty());
+  EXPECT_EQ(SettingsFile(path).load().values, (Values{{"volume", 4}}));
+
+  s.set("fresh", 0);  // a new key is a change even when it equals the missing-key default
+  EXPECT_TRUE(s.dirty());
+}
+
+TEST(SettingsStore, MemoryOnlyNeverTouchesDisk) {
+  StoredSettings byDefault;
+  StoredSettings byEmptyPath{fs::path()};
+  for (StoredSettings* s : {&byDefault, &byEmptyPath}) {
+    s->set("volume", 5);
+    EXPECT_TRUE(s->dirty());
+    EXPECT_TRUE(s->commitIfDirty());
+    EXPECT_FALSE(s->dirty());
+    EXPECT_EQ(s->get("volume"), 5);
+    EXPECT_FALSE(s->setAside().has_value());
+  }
+}
+
+TEST(SettingsStore, RefusesKeysThatCouldBreakTheFile) {
+  TempDir dir;
+  const fs::path path = dir / "settings.txt";
+  ASSERT_TRUE(SettingsFile(path).commit({{"volume", 3}}));
+  const std::string before = readBytes(path);
+  const std::vector<std::string> bad = {
+      "", std::string(201, 'k'), "two words", "line\nbreak 5\nchecksum 0", "eq=sign", std::string("n\0ul", 4),
+  };
+  for (const auto& key : bad) {
+    SCOPED_TRACE(key);
+    platform::LogCapture capture;
+    StoredSettings s(path);
+    s.set(key, 9);
+    EXPECT_FALSE(s.has(key));
+    EXPECT_FALSE(s.dirty());
+    EXPECT_EQ(s.values(), (Values{{"volume", 3}}));
+    EXPECT_EQ(capture.errors().size(), 1u);
+
+    capture.clear();
+    EXPECT_FALSE(SettingsFile(path).commit({{"volume", 4}, {key, 1}}));
+    ASSERT_EQ(capture.errors().size(), 1u);
+    EXPECT_NE(capture.errors()[0].find(path.string()), std::string::npos);
+    EXPECT_EQ(readBytes(path), before);
+  }
+}
+
+TEST(SettingsStore, LeftoverTempFileFromAKilledWriterIsRemoved) {
+  TempDir dir;
+  const fs::path path = dir / "settings.txt";
+  ASSERT_TRUE(SettingsFile(path).commit({{"volume", 3}}));
+  const fs::path tmp = SettingsFile(path).tempPath();
+  EXPECT_EQ(tmp.parent_path(), path.parent_path());
+  writeBytes(tmp, "escape-pack settings 1\nvolume 9\nmus");
+
+  platform::LogCapture capture;
+  StoredSettings s(path);
+  EXPECT_EQ(s.values(), (Values{{"volume", 3}}));
+  EXPECT_FALSE(s.dirty());
+  EXPECT_FALSE(fs::exists(tmp));
+  EXPECT_TRUE(capture.lines().empty());
+}
+
+TEST(SettingsStore, CommitCreatesMissingFolders) {
+  TempDir dir;
+  const fs::path path = dir.path() / "a" / "b" / "settings.txt";
+  StoredSettings s(path);
+  s.set("volume", 2);
+  EXPECT_TRUE(s.commitIfDirty());
+  EXPECT_EQ(SettingsFile(path).load().values, (Values{{"volume", 2}}));
+}
+
+struct DamageCase {
+  const char* name;
+  std::function<std::string(const std::string& good)> damage;
+  Values kept;
+  const char* problem;  // fragment of the reason given
+};
+
+const Values kGood = {{"alpha", 1}, {"beta", -2}, {"gamma", 345}};
+
+std::vector<DamageCase> damageCases() {
+  const Values all = kGood;
+  return {
+      {"truncated mid-number",
+       [](const std::string& g) { return g.substr(0, g.find("gamma 34") + 8); },
+       {{"alpha", 1}, {"beta", -2}}, "truncated"},
+      {"truncated before the checksum",
+       [](const std::string& g) { return g.substr(0, g.find("checksum")); }, all, "no checksum"},
+      {"truncated inside the checksum",
+       [](const std::string& g) { return g.substr(0, g.size() - 5); }, all, "truncated"},
+      {"wrong checksum",
+       [](const std::string& g) {
+         std::string d = g;
+         d[d.size() - 2] = d[d.size() - 2] == '0' ? '1' : '0';
+         return d;
+       },
+       all, "checksum does not match"},
+      {"value edited by hand",
+       [](const std::string& g) { return replaced(g, "beta -2\n", "beta 7\n"); },
+       {{"alpha", 1}, {"beta", 7}, {"gamma", 345}}, "checksum does not match"},
+      {"key added by hand",
+       [](const std::string& g) { return replaced(g, "gamma 345\n", "gamma 345\nzeta 9\n"); },
+       {{"alpha", 1}, {"beta", -2}, {"gamma", 345}, {"zeta", 9}}, "checksum does not match"},
+      {"newer version header",
+       [](const std::string& g) {
+         return withChecksum(replaced(g.substr(0, g.find("checksum")), "settings 1", "settings 2"));
+       },
+       all, "unsupported header"},
+      {"header deleted",
+       [](const std::string& g) { return g.substr(g.find('\n') + 1); }, all, "not the settings header"},
+      {"garbage bytes",
+       [](const std::string&) { return std::string("\x7f" "ELF\x02\x01\x00\x00\xff\xfe garbage\n\x13\x37", 20); },
+       {}, "not the settings header"},
+      {"garbage line in the middle",
+       [](const std::string& g) { return replaced(g, "beta -2\n", std::string("be\0ta\xff -2\n", 10)); },
+       {{"alpha", 1}, {"gamma", 345}}, "line 3 is not 'key value'"},
+      {"number out of range",
+       [](const std::string& g) { return replaced(g, "beta -2\n", "beta 2147483648\n"); },
+       {{"alpha", 1}, {"gamma", 345}}, "line 3 is not 'key value'"},
+      {"empty file", [](const std::string&) { return std::string(); }, {}, "empty"},
+      {"text after the checksum",
+       [](const std::string& g) { return g + "delta 4\n"; },
+       {{"alpha", 1}, {"beta", -2}, {"delta", 4}, {"gamma", 345}}, "after the checksum"},
+      {"saved with CRLF line ends",
+       [](const std::string& g) {
+         std::string d;
+         for (char c : g) d += c == '\n' ? std::string("\r\n") : std::string(1, c);
+         return d;
+       },
+       all, "header"},
+      {"repeated key under a valid checksum",
+       [](const std::string&) { return withChecksum("escape-pack settings 1\nalpha 1\nalpha 5\n"); },
+       {{"alpha", 5}}, "out of order or repeated"},
+  };
+}
+
+TEST(SettingsStore, DamagedFilesAreSetAsideKeepingReadableLines) {
+  const std::string good = engine::formatSettings(kGood);
+  for (const DamageCase& c : damageCases()) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const fs::path path = dir / "settings.txt";
+    const std::string damaged = c.damage(good);
+    ASSERT_NE(damaged, good);
+
+    // Straight through the file layer: the reason, the new name, and one warning.
+    writeBytes(path, damaged);
+    {
+      platform::LogCapture capture;
+      SettingsFile::Loaded loaded = SettingsFile(path).load();
+      EXPECT_EQ(loaded.values, c.kept);
+      EXPECT_NE(loaded.problem.find(c.problem), std::string::npos) << loaded.problem;
+      ASSERT_TRUE(loaded.setAside.has_value());
+      EXPECT_EQ(loaded.setAside->parent_path(), dir.path());
+      EXPECT_EQ(loaded.setAside->filename().string().rfind("settings.txt.damaged-", 0), 0u)
+          << *loaded.setAside;
+      EXPECT_EQ(readBytes(*loaded.setAside), damaged);
+      EXPECT_FALSE(fs::exists(path));
+      const auto warnings = linesAt(capture, platform::LogLevel::Warning);
+      ASSERT_EQ(warnings.size(), 1u);
+      EXPECT_EQ(capture.lines().size(), 1u);
+      EXPECT_NE(warnings[0].find(loaded.setAside->string()), std::string::npos) << warnings[0];
+      EXPECT_NE(warnings[0].find(loaded.problem), std::string::npos) << warnings[0];
+    }
+
+    // The same damage again, through the store: a second, distinct copy, and a clean save.
+    writeBytes(path, damaged);
+    platform::LogCapture capture;
+    StoredSettings s(path);
+    EXPECT_EQ(s.values(), c.kept);
+    ASSERT_TRUE(s.setAside().has_value());
+    EXPECT_EQ(readBytes(*s.setAside()), damaged);
+    EXPECT_EQ(filesStartingWith(dir.path(), "settings.txt.damaged-").size(), 2u);
+    EXPECT_EQ(linesAt(capture, platform::LogLevel::Warning).size(), 1u);
+    EXPECT_TRUE(s.dirty());
+    EXPECT_TRUE(s.commitIfDirty());
+    EXPECT_EQ(readBytes(path), engine::formatSettings(c.kept));
+
+    capture.clear();
+    SettingsFile::Loaded reloaded = SettingsFile(path).load();
+    EXPECT_EQ(reloaded.problem, "");
+    EXPECT_FALSE(reloaded.setAside.has_value());
+    EXPECT_EQ(reloaded.values, c.kept);
+    EXPECT_TRUE(capture.lines().empty());
+  }
+}
+
+TEST(SettingsStore, SettingAsideNeverOverwritesAnEarlierCopy) {
+  TempDir dir;
+  const fs::path path = dir / "settings.txt";
+  // Occupy the names for this second and the next two so the counter has to be used.
+  std::vector<fs::path> occupied;
+  const std::time_t now = std::time(nullptr);
+  for (std::time_t t = now; t < now + 3; ++t) {
+    std::tm local{};
+    localtime_r(&t, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    occupied.push_back(dir.path() / (std::string("settings.txt.damaged-") + stamp));
+    writeBytes(occupied.back(), "earlier copy");
+  }
+  writeBytes(path, "hand edit\n");
+  platform::LogCapture capture;
+  SettingsFile::Loaded loaded = SettingsFile(path).load();
+  ASSERT_TRUE(loaded.setAside.has_value());
+  for (const auto& p : occupied) {
+    EXPECT_NE(*loaded.setAside, p);
+    EXPECT_EQ(readBytes(p), "earlier copy");
+  }
+  EXPECT_EQ(readBytes(*loaded.setAside), "hand edit\n");
+}
+
+struct FailureCase {
+  const char* name;
+  std::function<fs::path(const fs::path& dir)> target;
+  bool previous;  // whether a good file exists before the failures
+  std::function<void(const fs::path& dir, const fs::path& target)> breakIt;
+  std::function<void(const fs::path& dir, const fs::path& target)> repair;
+};
+
+TEST(SettingsStore, FailedCommitLogsStaysDirtyAndRecoversWithoutLosingTheOldFile) {
+  const std::vector<FailureCase> cases = {
+      {"parent is a regular file",
+       [](const fs::path& d) { return d / "blocker" / "settings.txt"; }, false,
+       [](const fs::path& d, const fs::path&) { writeBytes(d / "blocker", "not a folder"); },
+       [](const fs::path& d, const fs::path&) { fs::remove(d / "blocker"); }},
+      {"temp name taken by a folder",
+       [](const fs::path& d) { return d / "settings.txt"; }, true,
+       [](const fs::path&, const fs::path& t) { fs::create_directory(SettingsFile(t).tempPath()); },
+       [](const fs::path&, const fs::path& t) { fs::remove(SettingsFile(t).tempPath()); }},
+      {"target is a folder",
+       [](const fs::path& d) { return d / "settings.txt"; }, false,
+       [](const fs::path&, const fs::path& t) { fs::create_directories(t / "inside"); },
+       [](const fs::path&, const fs::path& t) { fs::remove_all(t); }},
+  };
+  for (const FailureCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const fs::path path = c.target(dir.path());
+    std::string before;
+    if (c.previous) {
+      ASSERT_TRUE(SettingsFile(path).commit({{"volume", 3}}));
+      before = readBytes(path);
+    }
+    platform::LogCapture capture;
+    StoredSettings s(path);
+    c.breakIt(dir.path(), path);
+
+    s.set("volume", 9);
+    EXPECT_FALSE(s.commitIfDirty());
+    EXPECT_TRUE(s.dirty());
+    ASSERT_EQ(capture.errors().size(), 1u);
+    const std::string error = capture.errors()[0];
+    EXPECT_NE(error.find(path.string()), std::string::npos) << error;
+
+    // Still broken on the next frames: retried, but the log is not flooded.
+    s.set("music", 2);
+    EXPECT_FALSE(s.commitIfDirty());
+    EXPECT_FALSE(s.commitIfDirty());
+    EXPECT_TRUE(s.dirty());
+    EXPECT_EQ(capture.errors().size(), 1u);
+    if (c.previous) {
+      EXPECT_EQ(readBytes(path), before);
+    }
+    EXPECT_FALSE(fs::is_regular_file(SettingsFile(path).tempPath()));
+
+    c.repair(dir.path(), path);
+    EXPECT_TRUE(s.commitIfDirty());
+    EXPECT_FALSE(s.dirty());
+    EXPECT_EQ(capture.errors().size(), 1u);
+    EXPECT_EQ(SettingsFile(path).load().values, (Values{{"music", 2}, {"volume", 9}}));
+  }
+}
+
+TEST(SettingsStore, EachFailureStreakIsReportedOnce) {
+  TempDir dir;
+  const fs::path path = dir / "settings.txt";
+  const fs::path tmp = SettingsFile(path).tempPath();
+  platform::LogCapture capture;
+  StoredSettings s(path);
+  for (int streak = 0; streak < 3; ++streak) {
+    SCOPED_TRACE("streak " + std::to_string(streak));
+    fs::create_directory(tmp);
+    s.set("volume", streak + 1);
+    for (int frame = 0; frame < 4; ++frame) EXPECT_FALSE(s.commitIfDirty());
+    EXPECT_EQ(capture.errors().size(), static_cast<std::size_t>(streak + 1));
+    fs::remove(tmp);
+    EXPECT_TRUE(s.commitIfDirty());
+    EXPECT_EQ(SettingsFile(path).load().values, (Values{{"volume", streak + 1}}));
+  }
+}
+
+struct EnvVar {
+  explicit EnvVar(const char* name) : name_(name) {
+    if (const char* v = std::getenv(name)) saved_ = v;
+  }
+  ~EnvVar() {
+    if (saved_) ::setenv(name_, saved_->c_str(), 1);
+    else ::unsetenv(name_);
+  }
+  void set(const char* value) {
+    if (value) ::setenv(name_, value, 1);
+    else ::unsetenv(name_);
+  }
+  const char* name_;
+  std::optional<std::string> saved_;
+};
+
+TEST(SettingsDataDir, FollowsXdgThenHomeThenWorkingFolder) {
+  struct Case {
+    const char* xdg;  // nullptr: unset
+    const char* home;
+    fs::path expected;
+  };
+  const std::vector<Case> cases = {
+      {"/data/xdg", "/home/u", "/data/xdg/escape-pack"},
+      {"/data/xdg", nullptr, "/data/xdg/escape-pack"},
+      {"", "/home/u", "/home/u/.local/share/escape-pack"},
+      {"relative/xdg", "/home/u", "/home/u/.local/share/escape-pack"},
+      {nullptr, "/home/u", "/home/u/.local/share/escape-pack"},
+      {nullptr, nullptr, "./escape-pack-data"},
+      {nullptr, "", "./escape-pack-data"},
+      {"relative/xdg", nullptr, "./escape-pack-data"},
+  };
+  EnvVar xdg("XDG_DATA_HOME");
+  EnvVar home("HOME");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("XDG_DATA_HOME=") + (c.xdg ? c.xdg : "(unset)") +
+                 " HOME=" + (c.home ? c.home : "(unset)"));
+    xdg.set(c.xdg);
+    home.set(c.home);
+    EXPECT_EQ(engine::defaultDataDir(), c.expected);
+  }
+}
+
+// Every commit writes one of these; the generation can be read back from any key.
+Values generationContents(int generation) {
+  Values v;
+  for (int i = 0; i < 300; ++i) {
+    char key[32];
+    std::snprintf(key, sizeof key, "key.%03d", i);
+    v[key] = generation * 1000 + i;
+  }
+  v["generation"] = generation;
+  return v;
+}
+
+TEST(SettingsCrash, KilledWriterAlwaysLeavesTheOldOrTheNewFile) {
+  TempDir dir;
+  const fs::path path = dir / "settings.txt";
+  ASSERT_TRUE(SettingsFile(path).commit(generationContents(0)));
+
+  std::mt19937 rng(20240611u);
+  std::uniform_int_distribution<int> delayUs(0, 3000);
+  int last = 0;
+  for (int round = 0; round < 200; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    int done[2];
+    ASSERT_EQ(::pipe(done), 0);
+    // The child must never block on a full pipe, or kills would stop landing mid-write.
+    ::fcntl(done[1], F_SETFL, O_NONBLOCK);
+    const int first = last + 1;
+    SettingsFile file(path);
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      ::close(done[0]);
+      for (int g = first;; ++g) {
+        if (!file.commit(generationContents(g))) ::_exit(3);
+        const char byte = 1;
+        if (::write(done[1], &byte, 1) < 0) {
+          // Full pipe: the parent is not waiting for this one.
+        }
+      }
+    }
+    ::close(done[1]);
+    // Half the rounds wait for one finished commit first, so kills also land on later ones
+    // and the test proves the child really gets files onto disk.
+    const bool waitForCommit = round % 2 == 1;
+    if (waitForCommit) {
+      char byte = 0;
+      EXPECT_EQ(::read(done[0], &byte, 1), 1);
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(delayUs(rng)));
+    ::kill(pid, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ::close(done[0]);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "child status " << status;
+
+    platform::LogCapture capture;
+    SettingsFile::Loaded loaded = SettingsFile(path).load();
+    ASSERT_EQ(loaded.problem, "");
+    ASSERT_FALSE(loaded.setAside.has_value());
+    ASSERT_TRUE(capture.lines().empty());
+    ASSERT_EQ(loaded.values.count("generation"), 1u);
+    const int generation = loaded.values.at("generation");
+    ASSERT_GE(generation, last);
+    if (waitForCommit) {
+      ASSERT_GE(generation, first);
+    }
+    ASSERT_EQ(loaded.values, generationContents(generation));
+    ASSERT_FALSE(fs::exists(SettingsFile(path).tempPath()));
+    last = generation;
+  }
+  EXPECT_EQ(filesStartingWith(dir.path(), "settings.txt.").size(), 0u);
+}
+
+}  // namespace

@@ -1,0 +1,175 @@
+#pragma once
+// Shared fixtures: a temporary content folder and a probe component that records what the
+// engine does to it.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/headless.h"
+#include "platform/reflect.h"
+#include "platform/log.h"
+#include "platform/services.h"
+
+namespace testing_support {
+
+class TempDir {
+ public:
+  TempDir() {
+    std::string tmpl = (std::filesystem::temp_directory_path() / "escape-test-XXXXXX").string();
+    if (!mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
+    path_ = tmpl;
+  }
+  ~TempDir() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+  }
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+// What probes saw, in order: "Awake a", "Start a", "Update a", "Ping a", ...
+inline std::vector<std::string>& journal() {
+  static std::vector<std::string> j;
+  return j;
+}
+
+class Probe : public platform::Component {
+ public:
+  int value = 0;
+  std::string label;
+  platform::Obj target;
+  std::vector<bool> flags;
+  platform::Ref<Probe> peer;
+  bool logUpdates = false;
+  std::string readSetting;  // read into value at creation
+
+  void note(const std::string& what) { journal().push_back(what + " " + label); }
+  void Awake() override {
+    note("Awake");
+    if (!readSetting.empty()) value = platform::settings().get(readSetting);
+  }
+  void Start() override { note("Start"); }
+  void Update() override {
+    if (logUpdates) note("Update");
+  }
+  void OnApplicationPause(bool paused) override { note(paused ? "Pause" : "Resume"); }
+  void Ping() { note("Ping"); }
+  void Add(int n) {
+    value += n;
+    note("Add" + std::to_string(n));
+  }
+  void Scale(float f) { note("Scale" + std::to_string(static_cast<int>(f * 100))); }
+  void Say(const std::string& s) { note("Say:" + s); }
+  void Later() { note("Later"); }
+  void Explode() {
+    value = 99;  // stands: what ran before the fault is not undone
+    platform::fail("boom");
+  }
+  void OutOfRange() { (void)flags.at(1000); }
+  void RemoveMe() {
+    removeSelf();
+    value = 7;  // still safe: the memory is reclaimed at the end of the frame
+    note("after remove");
+  }
+  void DestroyMyObject() {
+    gameObject().destroy();
+    value = 8;
+    note("after destroy");
+  }
+
+  static void registerType(platform::TypeRegistry& r, const std::string& name = "Probe") {
+    platform::TypeBuilder<Probe>(name)
+        .field("value", &Probe::value)
+        .field("label", &Probe::label)
+        .field("target", &Probe::target)
+        .field("flags", &Probe::flags)
+        .field("peer", &Probe::peer)
+        .field("logUpdates", &Probe::logUpdates)
+        .field("readSetting", &Probe::readSetting)
+        .op("Ping", &Probe::Ping)
+        .op("Add", &Probe::Add)
+        .op("Scale", &Probe::Scale)
+        .op("Say", &Probe::Say)
+        .op("Explode", &Probe::Explode)
+        .op("OutOfRange", &Probe::OutOfRange)
+        .op("RemoveMe", &Probe::RemoveMe)
+        .op("DestroyMyObject", &Probe::DestroyMyObject)
+        .privateOp("Later", &Probe::Later)
+        .registerIn(r);
+  }
+};
+
+// Another type, for find-by-type and "every other component on the object".
+class Keeper : public platform::Component {
+ public:
+  std::string label;
+  int state = 0;
+  // The keep-alive rule of surviving singletons: the first keeps its object, later copies
+  // destroy their whole object.
+  void Awake() override {
+    if (platform::world().findLive("Keeper") == this)
+      gameObject().keepAlive();
+    else
+      gameObject().destroy();
+  }
+  static void registerType(platform::TypeRegistry& r) {
+    platform::TypeBuilder<Keeper>("Keeper")
+        .field("label", &Keeper::label)
+        .field("state", &Keeper::state)
+        .registerIn(r);
+  }
+};
+
+inline platform::TypeRegistry& testTypes() {
+  static platform::TypeRegistry r = [] {
+    platform::TypeRegistry reg;
+    engine::registerEngineTypes(reg);
+    Probe::registerType(reg);
+    Probe::registerType(reg, "OtherProbe");
+    Keeper::registerType(reg);
+    return reg;
+  }();
+  return r;
+}
+
+// A headless host over a temporary content folder whose scenes a test writes.
+class EngineTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    journal().clear();
+    std::filesystem::create_directories(dir_.path() / "scenes");
+  }
+
+  void writeScene(const std::string& name, const std::string& json) {
+    std::ofstream(dir_.path() / "scenes" / (name + ".json")) << json;
+  }
+
+  engine::HeadlessHost& host() {
+    if (!host_) {
+      engine::HeadlessOptions o;
+      o.contentDir = dir_.path();
+      o.types = &testTypes();
+      o.settingsFile = settingsFile_;
+      host_ = std::make_unique<engine::HeadlessHost>(o);
+    }
+    return *host_;
+  }
+  engine::Engine& eng() { return host().engine(); }
+
+  template <class T = Probe>
+  T* probe(const std::string& path, const std::string& type = "Probe") {
+    platform::Obj o = platform::Obj::find(path);
+    return o.alive() ? dynamic_cast<T*>(o.component(type)) : nullptr;
+  }
+
+  TempDir dir_;
+  std::filesystem::path settingsFile_;
+  std::unique_ptr<engine::HeadlessHost> host_;
+};
+
+}  // namespace testing_support
