@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "core/core.h"
 #include "engine/headless.h"
 
 namespace game {
@@ -11,6 +12,7 @@ void registerAllTypes() {
   std::call_once(once, [] {
     auto& registry = platform::TypeRegistry::global();
     engine::registerEngineTypes(registry);
+    core::registerCoreTypes(registry);
   });
 }
 

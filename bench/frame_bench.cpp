@@ -37,7 +37,7 @@ void BM_FrameWithPollers(benchmark::State& state) {
   std::ofstream(dir / "scenes" / "bench.json") << scene.str();
 
   engine::HeadlessOptions o;
-  o.contentDir = dir;
+  o.contentDirs = {dir};
   o.types = &types;
   engine::HeadlessHost host(o);
   host.engine().loadScene("bench");

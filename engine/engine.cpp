@@ -1,6 +1,7 @@
 #include "engine/engine.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 #include "engine/fader.h"
@@ -13,6 +14,13 @@ namespace engine {
 using platform::Component;
 using platform::ObjectRecord;
 namespace log = platform::log;
+
+namespace {
+// Generations are unique in the process, so a handle kept from an earlier engine (a static
+// cache, a test's previous host) never matches a slot of a later one.
+std::atomic<std::uint32_t> nextGeneration{1};
+std::uint32_t freshGeneration() { return nextGeneration.fetch_add(1); }
+}  // namespace
 
 Engine::Engine(EngineConfig config) : config_(std::move(config)) {
   platform::setWorld(this);
@@ -46,6 +54,7 @@ ObjectId Engine::createObject(ObjectRecord record, ObjectId parent) {
   } else {
     index = static_cast<std::uint32_t>(objects_.size());
     objects_.emplace_back();
+    objects_.back().generation = freshGeneration();
   }
   ObjectSlot& slot = objects_[index];
   ObjectId id{index, slot.generation};
@@ -74,6 +83,7 @@ ComponentId Engine::attach(ObjectId owner, std::unique_ptr<Component> c,
   } else {
     index = static_cast<std::uint32_t>(components_.size());
     components_.emplace_back();
+    components_.back().generation = freshGeneration();
   }
   ComponentSlot& slot = components_[index];
   ComponentId id{index, slot.generation};
@@ -148,7 +158,7 @@ void Engine::destroyRecursive(ObjectId id) {
   ObjectSlot& slot = objects_[id.index];
   // Handles read as empty from now on; the memory goes at the end of the frame.
   deadObjects_.push_back(std::move(slot.record));
-  ++slot.generation;
+  slot.generation = freshGeneration();
   slot.persistent = false;
   freeObjects_.push_back(id.index);
 }
@@ -159,7 +169,7 @@ void Engine::removeComponent(ComponentId id) {
   if (ObjectRecord* r = object(slot.owner)) std::erase(r->components, id);
   std::erase_if(timed_, [id](const TimedCall& t) { return t.target == id; });
   deadComponents_.push_back(std::move(slot.component));
-  ++slot.generation;
+  slot.generation = freshGeneration();
   freeComponents_.push_back(id.index);
 }
 

@@ -120,12 +120,12 @@ class Engine final : public platform::IWorld {
 
  private:
   struct ObjectSlot {
-    std::uint32_t generation = 1;
+    std::uint32_t generation = 0;
     std::unique_ptr<platform::ObjectRecord> record;
     bool persistent = false;  // kept alive across scene loads
   };
   struct ComponentSlot {
-    std::uint32_t generation = 1;
+    std::uint32_t generation = 0;
     std::unique_ptr<platform::Component> component;
     ObjectId owner;
     bool awoken = false;

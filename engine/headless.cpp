@@ -72,7 +72,7 @@ void registerEngineTypes(platform::TypeRegistry& registry) {
 HeadlessHost::HeadlessHost(HeadlessOptions options)
     : settings_(std::make_unique<StoredSettings>(options.settingsFile)) {
   EngineConfig config;
-  config.scenes = SceneSource(options.contentDir);
+  config.scenes = SceneSource(options.contentDirs);
   config.types = options.types;
   config.settings = settings_.get();
   config.audio = &audio_;

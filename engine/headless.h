@@ -82,7 +82,7 @@ namespace engine {
 void registerEngineTypes(platform::TypeRegistry& registry);
 
 struct HeadlessOptions {
-  std::filesystem::path contentDir = defaultContentDir();
+  std::vector<std::filesystem::path> contentDirs = defaultContentDirs();
   std::filesystem::path settingsFile;  // empty: settings live in memory only
   const platform::TypeRegistry* types = &platform::TypeRegistry::global();
 };

@@ -338,10 +338,23 @@ class Planner {
           PlannedField pf;
           pf.info = f;
           field(pf, value, w + " field \"" + key + "\"");
+          if (f->check && f->kind != FieldKind::Object && f->kind != FieldKind::Component &&
+              f->kind != FieldKind::ObjectList && f->kind != FieldKind::ComponentList) {
+            std::string wrong = f->check(pf.value);
+            if (!wrong.empty()) refuse(w + " field \"" + key + "\"", wrong);
+          }
           pc.fields.push_back(std::move(pf));
         }
       }
     }
+    for (PlannedComponent& pc : plan_.nodes[n].components)
+      for (const platform::FieldInfo& f : pc.type->fields) {
+        if (!f.check) continue;
+        bool given = false;
+        for (const PlannedField& pf : pc.fields) given = given || pf.info == &f;
+        if (!given)
+          refuse(sources_[n].where + " component " + pc.type->name, "field \"" + f.name + "\" must be given");
+      }
   }
 
   platform::Arg arg(const json& j, const std::string& where) {

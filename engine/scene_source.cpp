@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 namespace engine {
@@ -14,7 +15,21 @@ bool SceneSource::validName(const std::string& name) {
 }
 
 std::filesystem::path SceneSource::fileFor(const std::string& name) const {
-  return dir_ / "scenes" / (name + ".json");
+  std::error_code ec;
+  for (const auto& d : dirs_)
+    if (std::filesystem::is_regular_file(d / "scenes" / (name + ".json"), ec))
+      return d / "scenes" / (name + ".json");
+  return (dirs_.empty() ? std::filesystem::path(".") : dirs_.front()) / "scenes" / (name + ".json");
+}
+
+std::vector<std::string> SceneSource::names() const {
+  std::set<std::string> out;
+  std::error_code ec;
+  for (const auto& d : dirs_)
+    for (const auto& e : std::filesystem::directory_iterator(d / "scenes", ec))
+      if (e.path().extension() == ".json" && validName(e.path().stem().string()))
+        out.insert(e.path().stem().string());
+  return {out.begin(), out.end()};
 }
 
 bool SceneSource::exists(const std::string& name) const {
@@ -31,9 +46,21 @@ std::optional<std::string> SceneSource::read(const std::string& name) const {
   return text.str();
 }
 
-std::filesystem::path defaultContentDir() {
-  if (const char* env = std::getenv("ESCAPE_PACK_CONTENT"); env && *env) return env;
-  return ESCAPE_CONTENT_DIR;
+static std::vector<std::filesystem::path> split(const std::string& list) {
+  std::vector<std::filesystem::path> out;
+  std::size_t at = 0;
+  while (at <= list.size()) {
+    std::size_t colon = list.find(':', at);
+    if (colon == std::string::npos) colon = list.size();
+    if (colon > at) out.emplace_back(list.substr(at, colon - at));
+    at = colon + 1;
+  }
+  return out;
+}
+
+std::vector<std::filesystem::path> defaultContentDirs() {
+  if (const char* env = std::getenv("ESCAPE_PACK_CONTENT"); env && *env) return split(env);
+  return split(ESCAPE_CONTENT_DIRS);
 }
 
 }  // namespace engine

@@ -2,26 +2,32 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace engine {
 
-// Where scene files come from: DIR/scenes/NAME.json.
+// Where scene files come from: DIR/scenes/NAME.json, for the first of the content folders
+// that has it (generated scenes and hand-made ones live in different folders).
 class SceneSource {
  public:
   SceneSource() = default;
-  explicit SceneSource(std::filesystem::path contentDir) : dir_(std::move(contentDir)) {}
+  explicit SceneSource(std::filesystem::path contentDir) : dirs_{std::move(contentDir)} {}
+  explicit SceneSource(std::vector<std::filesystem::path> contentDirs) : dirs_(std::move(contentDirs)) {}
 
   static bool validName(const std::string& name);
   std::filesystem::path fileFor(const std::string& name) const;
   bool exists(const std::string& name) const;
   std::optional<std::string> read(const std::string& name) const;
-  const std::filesystem::path& contentDir() const { return dir_; }
+  const std::vector<std::filesystem::path>& contentDirs() const { return dirs_; }
+  // Every scene name any folder has, sorted.
+  std::vector<std::string> names() const;
 
  private:
-  std::filesystem::path dir_;
+  std::vector<std::filesystem::path> dirs_;
 };
 
-// The content folder of a build: ESCAPE_PACK_CONTENT if set, else the one compiled in.
-std::filesystem::path defaultContentDir();
+// The content folders of a build: ESCAPE_PACK_CONTENT (':'-separated) if set, else the
+// ones compiled in.
+std::vector<std::filesystem::path> defaultContentDirs();
 
 }  // namespace engine

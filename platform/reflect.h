@@ -36,6 +36,8 @@ struct FieldInfo {
   std::function<void(Component&, const FieldValue&)> assign;
   // Component references: whether a component may be assigned (checked before a scene loads).
   std::function<bool(const Component&)> accepts;
+  // A field with a check must be given; the check returns what is wrong, or "".
+  std::function<std::string(const FieldValue&)> check;
 };
 
 struct OpInfo {
@@ -88,8 +90,10 @@ class TypeBuilder {
     info_.create = [make = std::move(make)]() -> std::unique_ptr<Component> { return make(); };
   }
 
-  template <class V>
-  TypeBuilder& field(std::string name, V T::*member, Needs needs = Needs::Nothing) {
+  // C is T or a base of T, so fields declared in a shared base can be registered.
+  template <class V, class C>
+    requires std::is_base_of_v<C, T>
+  TypeBuilder& field(std::string name, V C::*member, Needs needs = Needs::Nothing) {
     FieldInfo f;
     f.name = std::move(name);
     f.needs = needs;
@@ -97,6 +101,7 @@ class TypeBuilder {
     f.assign = [member](Component& c, const FieldValue& v) {
       static_cast<T&>(c).*member = convert<V>(v);
     };
+
     if constexpr (IsRef<V>::value) {
       f.accepts = [](const Component& c) {
         return dynamic_cast<const typename IsRef<V>::Target*>(&c) != nullptr;
@@ -107,6 +112,20 @@ class TypeBuilder {
       };
     }
     info_.fields.push_back(std::move(f));
+    return *this;
+  }
+
+  // A field the scene must give, with a check of its value: "" for fine, else what is wrong.
+  template <class V, class C>
+    requires std::is_base_of_v<C, T>
+  TypeBuilder& field(std::string name, V C::*member, std::function<std::string(const V&)> check) {
+    field(std::move(name), member);
+    info_.fields.back().check = [check = std::move(check)](const FieldValue& v) {
+      if constexpr (std::is_same_v<V, Obj> || IsRef<V>::value)
+        return check(convert<V>(v));
+      else
+        return check(std::get<V>(v));
+    };
     return *this;
   }
 

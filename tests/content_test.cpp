@@ -11,15 +11,10 @@ namespace {
 
 TEST(ShippedContent, EverySceneFileLoadsWithoutAnError) {
   game::registerAllTypes();
-  std::filesystem::path dir = ESCAPE_TEST_CONTENT_DIR;
   int loaded = 0;
-  for (const auto& entry : std::filesystem::directory_iterator(dir / "scenes")) {
-    if (entry.path().extension() != ".json") continue;
-    std::string name = entry.path().stem().string();
+  for (const std::string& name : engine::SceneSource(engine::defaultContentDirs()).names()) {
     SCOPED_TRACE(name);
-    engine::HeadlessOptions o;
-    o.contentDir = dir;
-    engine::HeadlessHost host(o);
+    engine::HeadlessHost host;
     platform::LogCapture logs;
     EXPECT_TRUE(host.engine().loadScene(name));
     host.frames(3);

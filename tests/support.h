@@ -152,7 +152,7 @@ class EngineTest : public ::testing::Test {
   engine::HeadlessHost& host() {
     if (!host_) {
       engine::HeadlessOptions o;
-      o.contentDir = dir_.path();
+      o.contentDirs = {dir_.path()};
       o.types = &testTypes();
       o.settingsFile = settingsFile_;
       host_ = std::make_unique<engine::HeadlessHost>(o);

@@ -1,0 +1,11 @@
+#include "core/core.h"
+
+#include "core/flag_store.h"
+#include "core/sound.h"
+
+namespace core {
+void registerCoreTypes(platform::TypeRegistry& registry) {
+  registerFlagStores(registry);
+  registerSound(registry);
+}
+}  // namespace core

@@ -1,0 +1,7 @@
+#pragma once
+#include "platform/reflect.h"
+
+namespace core {
+// Flag stores, the sound player and its helpers, the room music windows.
+void registerCoreTypes(platform::TypeRegistry& registry);
+}  // namespace core
