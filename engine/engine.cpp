@@ -24,7 +24,7 @@ std::uint32_t freshGeneration() { return nextGeneration.fetch_add(1); }
 
 Engine::Engine(EngineConfig config) : config_(std::move(config)) {
   platform::setWorld(this);
-  platform::installServices({config_.settings, config_.audio, config_.device});
+  platform::installServices({config_.settings, config_.audio, config_.device, config_.config});
 }
 
 Engine::~Engine() {

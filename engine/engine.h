@@ -46,6 +46,7 @@ struct EngineConfig {
   StoredSettings* settings = nullptr;  // committed at the end of frames, at pause and quit
   platform::IAudio* audio = nullptr;
   HostDevice* device = nullptr;
+  platform::IConfig* config = nullptr;
 };
 
 class Engine final : public platform::IWorld {

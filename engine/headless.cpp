@@ -70,13 +70,15 @@ void registerEngineTypes(platform::TypeRegistry& registry) {
 }
 
 HeadlessHost::HeadlessHost(HeadlessOptions options)
-    : settings_(std::make_unique<StoredSettings>(options.settingsFile)) {
+    : settings_(std::make_unique<StoredSettings>(options.settingsFile)),
+      config_(ConfigFile::fromFolders(options.contentDirs)) {
   EngineConfig config;
   config.scenes = SceneSource(options.contentDirs);
   config.types = options.types;
   config.settings = settings_.get();
   config.audio = &audio_;
   config.device = &device_;
+  config.config = &config_;
   engine_ = std::make_unique<Engine>(std::move(config));
 }
 

@@ -74,6 +74,7 @@ class HeadlessDevice : public HostDevice {
 #include <filesystem>
 #include <memory>
 
+#include "engine/config_file.h"
 #include "engine/settings_store.h"
 
 namespace engine {
@@ -97,6 +98,7 @@ class HeadlessHost {
   HeadlessAudio& audio() { return audio_; }
   HeadlessDevice& device() { return device_; }
   StoredSettings& settings() { return *settings_; }
+  ConfigFile& config() { return config_; }
 
   static constexpr double kFrame = 1.0 / 60;
   void frames(int count, double dt = kFrame);
@@ -109,6 +111,7 @@ class HeadlessHost {
 
  private:
   std::unique_ptr<StoredSettings> settings_;
+  ConfigFile config_;
   HeadlessAudio audio_;
   HeadlessDevice device_;
   std::unique_ptr<Engine> engine_;

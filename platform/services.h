@@ -35,6 +35,14 @@ class IAudio {
   virtual bool isPlaying(ObjectId source) const = 0;
 };
 
+// Text settings of the build: link addresses, ad identifiers. Read at start from content/.
+class IConfig {
+ public:
+  virtual ~IConfig() = default;
+  // Empty when the key is not set.
+  virtual std::string text(const std::string& key) const = 0;
+};
+
 enum class PlatformKind { Desktop, Android };
 enum class Reachability { NotReachable, Mobile, Local };
 
@@ -62,6 +70,7 @@ struct Services {
   ISettings* settings = nullptr;
   IAudio* audio = nullptr;
   IDevice* device = nullptr;
+  IConfig* config = nullptr;
 };
 
 // Installed by the host. Each accessor throws EngineError while its service is missing.
@@ -70,5 +79,6 @@ const Services& services();
 ISettings& settings();
 IAudio& audio();
 IDevice& device();
+IConfig& config();
 
 }  // namespace platform

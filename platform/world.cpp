@@ -64,6 +64,11 @@ IDevice& device() {
   return *currentServices.device;
 }
 
+IConfig& config() {
+  if (!currentServices.config) fail("no configuration");
+  return *currentServices.config;
+}
+
 // ---- Obj
 
 Obj Obj::find(std::string_view path) { return Obj(world().find(path)); }

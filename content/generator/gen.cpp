@@ -1,0 +1,154 @@
+#include "content/generator/gen.h"
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include "core/flag_store.h"
+#include "core/sound.h"
+
+namespace gen {
+
+json object(const std::string& name, float x, float y, float w, float h) {
+  json o = {{"name", name}};
+  if (x != 0 || y != 0) o["position"] = {x, y};
+  if (w != 0 || h != 0) o["size"] = {w, h};
+  return o;
+}
+
+json& inactive(json& o) {
+  o["active"] = false;
+  return o;
+}
+
+json& image(json& o, Rgb c, const std::string& sprite) {
+  o["image"] = {{"color", {c.r, c.g, c.b, c.a}}};
+  if (!sprite.empty()) o["image"]["sprite"] = sprite;
+  return o;
+}
+
+json& text(json& o, const std::string& s, int fontSize, Rgb c) {
+  o["text"] = {{"text", s}, {"fontSize", fontSize}, {"color", {c.r, c.g, c.b, c.a}}};
+  return o;
+}
+
+json& audio(json& o, const std::string& clip, bool loop, float volume, bool playOnLoad) {
+  o["audio"] = {{"clip", clip}, {"loop", loop}, {"volume", volume}, {"playOnLoad", playOnLoad}};
+  return o;
+}
+
+json& slider(json& o, float min, float max, float value, std::vector<json> onChange) {
+  o["slider"] = {{"min", min}, {"max", max}, {"value", value}, {"onChange", onChange}};
+  return o;
+}
+
+json& component(json& o, const std::string& type, json fields) {
+  json c = {{"type", type}};
+  if (!fields.empty()) c["fields"] = std::move(fields);
+  o["components"].push_back(std::move(c));
+  return o;
+}
+
+json& child(json& parent, json c) {
+  parent["children"].push_back(std::move(c));
+  return parent["children"].back();
+}
+
+json call(const std::string& path, const std::string& type, const std::string& operation) {
+  return {{"target", path}, {"component", type}, {"operation", operation}};
+}
+
+json call(const std::string& path, const std::string& type, const std::string& operation, json arg) {
+  json b = call(path, type, operation);
+  b["arg"] = std::move(arg);
+  return b;
+}
+
+json& onClick(json& o, std::vector<json> bindings) {
+  o["button"] = {{"onClick", bindings}};
+  return o;
+}
+
+json button(const std::string& name, float x, float y, float w, float h, const std::string& label,
+            std::vector<json> bindings, Rgb c) {
+  json b = object(name, x, y, w, h);
+  image(b, c);
+  text(b, label, static_cast<int>(std::min(40.0f, h * 0.45f)));
+  onClick(b, std::move(bindings));
+  return b;
+}
+
+json buttonPanel(const std::string& name, float x, float y, float w, float h,
+                 const std::vector<std::pair<std::string, json>>& labelled, int columns) {
+  json panel = object(name, x, y, w, h);
+  image(panel, colour::panel);
+  int rows = static_cast<int>((labelled.size() + columns - 1) / columns);
+  float cw = w / static_cast<float>(columns);
+  float ch = rows ? std::min(90.0f, h / static_cast<float>(rows)) : 0;
+  for (std::size_t i = 0; i < labelled.size(); ++i) {
+    int col = static_cast<int>(i % columns), row = static_cast<int>(i / columns);
+    float bx = -w / 2 + cw * (static_cast<float>(col) + 0.5f);
+    float by = h / 2 - ch * (static_cast<float>(row) + 0.5f);
+    child(panel, button(labelled[i].first, bx, by, cw - 6, ch - 6, labelled[i].first,
+                        {labelled[i].second}, colour::quiet));
+  }
+  return panel;
+}
+
+std::string effectClip(int number) {
+  char buf[8];
+  std::snprintf(buf, sizeof buf, "se%02d", number);
+  return buf;
+}
+
+void addSingletons(json& objects) {
+  json fader = object("Fader");
+  component(fader, "SceneFader");
+  objects.push_back(fader);
+
+  json gd = object("GameData");
+  component(gd, "GdManager", {{"flags", std::vector<bool>(kGlobalFlags, false)}});
+  objects.push_back(gd);
+
+  json stores = object("RoomStores");
+  for (int room = core::kFirstRoom; room <= core::kLastRoom; ++room)
+    component(stores, core::roomStoreTypeName(room));
+  objects.push_back(stores);
+
+  json sound = object("SoundEffects");
+  audio(sound, "", false, 1);
+  std::vector<std::string> clips;
+  for (int i = 0; i < core::kMinClips; ++i) clips.push_back(effectClip(i));
+  component(sound, "AudioManager", {{"AudioSource_SE", "SoundEffects"}, {"clip", clips}});
+  objects.push_back(sound);
+}
+
+json scene(std::vector<json> objects, const std::string& comment) {
+  json s = {{"objects", std::move(objects)}};
+  if (!comment.empty()) s["comment"] = comment;
+  return s;
+}
+
+void Sink::add(const std::string& name, json scene) {
+  if (scenes_.count(name)) throw std::runtime_error("scene " + name + " is generated twice");
+  scenes_.emplace(name, std::move(scene));
+}
+
+void Sink::write(const std::filesystem::path& dir) const {
+  std::filesystem::create_directories(dir);
+  for (const auto& [name, s] : scenes_) {
+    std::string textOut = s.dump(1) + "\n";
+    std::filesystem::path file = dir / (name + ".json");
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream old;
+    if (in) old << in.rdbuf();
+    if (old.str() == textOut) continue;
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out << textOut;
+    if (!out) throw std::runtime_error("cannot write " + file.string());
+  }
+}
+
+}  // namespace gen

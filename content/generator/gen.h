@@ -1,0 +1,81 @@
+#pragma once
+// Building blocks of the content generator: scenes are written as JSON trees in the format
+// the engine loads (engine/scene_loader.h), greybox style: every picture is a coloured
+// rectangle with a label, so every rule can be reached with a pointer.
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace gen {
+
+using nlohmann::json;
+
+inline constexpr float kCanvasWidth = 1080;
+inline constexpr float kCanvasHeight = 1920;
+
+struct Rgb {
+  float r, g, b, a = 1;
+};
+
+namespace colour {
+inline constexpr Rgb background{0.12f, 0.13f, 0.16f};
+inline constexpr Rgb panel{0.20f, 0.22f, 0.27f};
+inline constexpr Rgb button{0.85f, 0.55f, 0.20f};
+inline constexpr Rgb quiet{0.35f, 0.38f, 0.45f};
+inline constexpr Rgb text{1, 1, 1};
+inline constexpr Rgb dark{0, 0, 0};
+inline constexpr Rgb mark{0.25f, 0.75f, 0.35f};
+inline constexpr Rgb frame{1.0f, 0.85f, 0.1f};
+}  // namespace colour
+
+// An object with a position and rect size; add elements and children to it.
+json object(const std::string& name, float x = 0, float y = 0, float w = 0, float h = 0);
+json& inactive(json& o);
+json& image(json& o, Rgb c, const std::string& sprite = "");
+json& text(json& o, const std::string& s, int fontSize = 40, Rgb c = colour::text);
+json& audio(json& o, const std::string& clip, bool loop = false, float volume = 1, bool playOnLoad = false);
+json& slider(json& o, float min, float max, float value, std::vector<json> onChange);
+json& component(json& o, const std::string& type, json fields = json::object());
+json& child(json& parent, json c);  // returns the added child
+
+// A call bound to a button: the operation of the component type on the object at path.
+json call(const std::string& path, const std::string& type, const std::string& operation);
+json call(const std::string& path, const std::string& type, const std::string& operation, json arg);
+json& onClick(json& o, std::vector<json> bindings);
+// A labelled button of the default look.
+json button(const std::string& name, float x, float y, float w, float h, const std::string& label,
+            std::vector<json> bindings, Rgb c = colour::button);
+
+// A grid of small buttons, one per binding, for a room's many operations.
+json buttonPanel(const std::string& name, float x, float y, float w, float h,
+                 const std::vector<std::pair<std::string, json>>& labelledBindings, int columns);
+
+// The survivors every scene carries: fader, global store, the fourteen room stores and the
+// sound player with its 97 clips. The keep-alive rule keeps the first of each.
+void addSingletons(json& objects);
+inline constexpr int kGlobalFlags = 25;
+std::string effectClip(int number);  // se00 .. se96
+
+// A scene: {"objects": [...]}.
+json scene(std::vector<json> objects, const std::string& comment = "");
+
+// Collects scenes and writes them as NAME.json.
+class Sink {
+ public:
+  void add(const std::string& name, json scene);
+  const std::map<std::string, json>& scenes() const { return scenes_; }
+  // Writes every scene whose text differs from what is on disk.
+  void write(const std::filesystem::path& scenesDir) const;
+
+ private:
+  std::map<std::string, json> scenes_;
+};
+
+// The parts of the game's content, one function per area.
+void buildRooms(Sink& sink);
+void buildScreens(Sink& sink);
+
+}  // namespace gen

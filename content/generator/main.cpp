@@ -1,0 +1,44 @@
+// Writes the game's generated scenes from the room tables and the screens' layouts, then
+// loads every one of them against the game's types, so no scene ships that binds an
+// operation or field that does not exist.
+#include <iostream>
+
+#include "app/game_types.h"
+#include "content/generator/gen.h"
+#include "engine/headless.h"
+#include "platform/log.h"
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::cerr << "usage: escape-content OUTPUT-CONTENT-DIR\n";
+    return 2;
+  }
+  std::filesystem::path out = argv[1];
+  try {
+    gen::Sink sink;
+    gen::buildRooms(sink);
+    gen::buildScreens(sink);
+    sink.write(out / "scenes");
+
+    game::registerAllTypes();
+    engine::HeadlessOptions options;
+    options.contentDirs = {out};
+    int refused = 0;
+    for (const auto& [name, scene] : sink.scenes()) {
+      engine::HeadlessHost host(options);
+      platform::LogCapture logs;
+      if (!host.engine().loadScene(name)) {
+        for (const auto& e : logs.errors()) std::cerr << e << "\n";
+        ++refused;
+      }
+    }
+    if (refused) {
+      std::cerr << "escape-content: " << refused << " generated scenes do not load\n";
+      return 1;
+    }
+  } catch (const std::exception& e) {
+    std::cerr << "escape-content: " << e.what() << "\n";
+    return 1;
+  }
+  return 0;
+}

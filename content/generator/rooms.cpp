@@ -1,0 +1,7 @@
+#include "content/generator/gen.h"
+
+namespace gen {
+
+void buildRooms(Sink&) {}
+
+}  // namespace gen
