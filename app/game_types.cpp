@@ -3,7 +3,10 @@
 #include <mutex>
 
 #include "core/core.h"
+#include "inventory/inventory.h"
+#include "rooms/controller.h"
 #include "engine/headless.h"
+#include "screens/screens.h"
 
 namespace game {
 
@@ -13,6 +16,9 @@ void registerAllTypes() {
     auto& registry = platform::TypeRegistry::global();
     engine::registerEngineTypes(registry);
     core::registerCoreTypes(registry);
+    inventory::registerInventoryTypes(registry);
+    screens::registerScreenTypes(registry);
+    rooms::registerRoomTypes(registry);
   });
 }
 

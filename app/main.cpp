@@ -1,4 +1,4 @@
-// escape-pack: the game's executable. Until the window exists it runs headless.
+// escape-pack: the game's executable: a desktop window, or headless on a virtual or real clock.
 #include <atomic>
 #include <chrono>
 #include <csignal>
@@ -10,6 +10,7 @@
 #include "app/game_types.h"
 #include "engine/headless.h"
 #include "engine/replay.h"
+#include "frontend/desktop_host.h"
 #include "platform/log.h"
 
 namespace {
@@ -26,17 +27,25 @@ struct Options {
   std::string scene;
   std::string replay;
   bool strict = false;
+  bool headless = false;
+  bool offline = false;
 };
+
+// Exit status when no window can be opened here; scripts/play then runs the play-through.
+constexpr int kNoDisplay = 3;
 
 void usage(std::ostream& out) {
   out << "usage: escape-pack [--data-dir DIR] [--scene NAME] [--headless] [--replay FILE] [--strict]\n"
+         "                   [--offline]\n"
          "  --data-dir DIR  where saves live (default: $XDG_DATA_HOME/escape-pack or\n"
          "                  ~/.local/share/escape-pack)\n"
          "  --scene NAME    start in this scene instead of the splash\n"
-         "  --headless      run without a window\n"
+         "  --headless      run without a window; without it the game opens one, or\n"
+         "                  exits with status 3 where it cannot\n"
          "  --replay FILE   play a script of taps and expectations headless, print a\n"
          "                  transcript, exit 1 when an expectation fails\n"
          "  --strict        with --replay, also fail on any logged engine error\n"
+         "  --offline       act as if there were no network\n"
          "  --help, --version\n";
 }
 
@@ -83,7 +92,9 @@ int main(int argc, char** argv) {
     } else if (a == "--strict") {
       options.strict = true;
     } else if (a == "--headless") {
-      // The only mode until the window exists.
+      options.headless = true;
+    } else if (a == "--offline") {
+      options.offline = true;
     } else {
       std::cerr << "escape-pack: unknown option " << a << "\n";
       usage(std::cerr);
@@ -92,16 +103,34 @@ int main(int argc, char** argv) {
   }
 
   game::registerAllTypes();
-  engine::HeadlessOptions ho;
-  ho.settingsFile = (options.dataDir.empty() ? engine::defaultDataDir() : options.dataDir) /
-                    "settings.txt";
-  engine::HeadlessHost host(ho);
-
+  std::filesystem::path settingsFile =
+      (options.dataDir.empty() ? engine::defaultDataDir() : options.dataDir) / "settings.txt";
   std::string first = options.scene.empty() ? kFirstScene : options.scene;
-  if (!engine::SceneSource::validName(first) || !host.engine().sceneExists(first)) {
+  if (!engine::SceneSource::validName(first) ||
+      !engine::SceneSource(engine::defaultContentDirs()).exists(first)) {
     std::cerr << "escape-pack: no scene named \"" << first << "\"\n";
     return 2;
   }
+
+  if (!options.headless && options.replay.empty()) {
+    frontend::DesktopOptions wo;
+    wo.settingsFile = settingsFile;
+    wo.offline = options.offline;
+    wo.maxFrameStep = kMaxFrameStep;
+    std::string why;
+    auto window = frontend::DesktopHost::open(wo, &why);
+    if (!window) {
+      std::cerr << "escape-pack: " << why << "; --headless runs without a window\n";
+      return kNoDisplay;
+    }
+    if (!window->engine().loadScene(first)) return 2;
+    return window->run();
+  }
+
+  engine::HeadlessOptions ho;
+  ho.settingsFile = settingsFile;
+  engine::HeadlessHost host(ho);
+  if (options.offline) host.device().setReachability(platform::Reachability::NotReachable);
   if (!host.engine().loadScene(first)) return 2;
 
   if (options.replay.empty()) return runRealTime(host);

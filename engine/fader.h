@@ -31,6 +31,7 @@ class SceneFader : public platform::Component {
   float alpha() const { return alpha_; }
   bool busy() const { return phase_ != Phase::Idle; }
   const std::string& target() const { return target_; }
+  double interval() const { return interval_; }
 
  private:
   enum class Phase { Idle, Out, Load, Loading, In };

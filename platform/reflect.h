@@ -129,6 +129,20 @@ class TypeBuilder {
     return *this;
   }
 
+  // An object reference field stored by a callable, for fields that are data (Waku1..Waku10,
+  // a room's extra sources).
+  TypeBuilder& objectField(std::string name, Needs needs, std::function<void(T&, Obj)> store) {
+    FieldInfo f;
+    f.name = std::move(name);
+    f.kind = FieldKind::Object;
+    f.needs = needs;
+    f.assign = [store = std::move(store)](Component& c, const FieldValue& v) {
+      store(static_cast<T&>(c), Obj(std::get<ObjectId>(v)));
+    };
+    info_.fields.push_back(std::move(f));
+    return *this;
+  }
+
   TypeBuilder& op(std::string name, void (T::*fn)()) { return add(std::move(name), true, fn); }
   TypeBuilder& op(std::string name, void (T::*fn)(int)) { return add(std::move(name), true, fn); }
   TypeBuilder& op(std::string name, void (T::*fn)(float)) { return add(std::move(name), true, fn); }

@@ -125,7 +125,7 @@ void addSingletons(json& objects) {
   objects.push_back(sound);
 }
 
-json scene(std::vector<json> objects, const std::string& comment) {
+json scene(json objects, const std::string& comment) {
   json s = {{"objects", std::move(objects)}};
   if (!comment.empty()) s["comment"] = comment;
   return s;

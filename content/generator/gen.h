@@ -60,7 +60,7 @@ inline constexpr int kGlobalFlags = 25;
 std::string effectClip(int number);  // se00 .. se96
 
 // A scene: {"objects": [...]}.
-json scene(std::vector<json> objects, const std::string& comment = "");
+json scene(json objects, const std::string& comment = "");
 
 // Collects scenes and writes them as NAME.json.
 class Sink {
@@ -77,5 +77,13 @@ class Sink {
 // The parts of the game's content, one function per area.
 void buildRooms(Sink& sink);
 void buildScreens(Sink& sink);
+std::string roomSceneName(int room);  // no02room1
+
+// Pieces of a room scene from the other areas.
+// The in-room menu windows with their components.
+void addRoomWindows(json& objects, int room);
+// The inventory bar "Inventory": slots, icons, variants, frames and its components.
+bool hasInventory(int room);
+json inventoryBar(int room, float y, float slotSize);
 
 }  // namespace gen

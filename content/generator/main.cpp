@@ -15,12 +15,12 @@ int main(int argc, char** argv) {
   }
   std::filesystem::path out = argv[1];
   try {
+    game::registerAllTypes();
     gen::Sink sink;
     gen::buildRooms(sink);
     gen::buildScreens(sink);
     sink.write(out / "scenes");
 
-    game::registerAllTypes();
     engine::HeadlessOptions options;
     options.contentDirs = {out};
     int refused = 0;

@@ -1,7 +1,411 @@
+// The screens around the rooms: splash, consent, game select, the room titles and endings,
+// the all-clear screen, and the menu windows every room scene carries.
+#include <algorithm>
+#include <cstdio>
+
 #include "content/generator/gen.h"
+#include "core/flag_store.h"
+#include "screens/common.h"
+#include "screens/ending.h"
+#include "screens/game_select.h"
+#include "screens/room_windows.h"
+#include "screens/start.h"
+#include "screens/title.h"
 
 namespace gen {
 
-void buildScreens(Sink&) {}
+namespace {
+
+constexpr Rgb kOverlay{0.75f, 0.15f, 0.15f};
+constexpr Rgb kCover{0.05f, 0.05f, 0.07f};
+constexpr Rgb kWindow{0.17f, 0.19f, 0.24f};
+constexpr Rgb kLink{0.30f, 0.50f, 0.80f};
+
+std::string two(int n) {
+  char buf[8];
+  std::snprintf(buf, sizeof buf, "%02d", n);
+  return buf;
+}
+
+json label(const std::string& name, float x, float y, float w, float h, const std::string& s,
+           int size = 44) {
+  json o = object(name, x, y, w, h);
+  text(o, s, size);
+  return o;
+}
+
+json screen(const std::string& name) {
+  json o = object(name, 0, 0, kCanvasWidth, kCanvasHeight);
+  image(o, colour::background);
+  return o;
+}
+
+// Shown by the network check while there is no connection; it covers only the top band.
+json networkOverlay() {
+  json o = object("NetworkWindow", 0, 880, kCanvasWidth, 160);
+  image(o, kOverlay);
+  text(o, "No network connection", 44);
+  return inactive(o);
+}
+
+// A cover over the foot of the screen, lifted when its timer runs out.
+json cover() {
+  json o = object("KAKUSI", 0, -870, kCanvasWidth, 180);
+  image(o, kCover);
+  text(o, "...", 44);
+  return o;
+}
+
+json windowPanel(const std::string& name, platform::Vec3 closed, const std::string& heading,
+                 const std::string& body) {
+  json w = object(name, closed.x, closed.y, kCanvasWidth, kCanvasHeight);
+  image(w, kWindow);
+  child(w, label("Heading", 0, 700, 960, 120, heading, 64));
+  if (!body.empty()) child(w, label("Body", 0, 380, 900, 460, body, 42));
+  return w;
+}
+
+// ---- splash and consent
+
+json splash() {
+  json objects = json::array();
+  addSingletons(objects);
+  json s = screen("Splash");
+  component(s, "splashMove");
+  child(s, label("Title", 0, 120, 960, 200, "Escape Pack", 96));
+  child(s, label("Subtitle", 0, -60, 960, 100, "fourteen rooms to escape", 44));
+  objects.push_back(s);
+  return scene(std::move(objects),
+               "Loads the global store, then goes on to consent or game select.");
+}
+
+std::vector<std::string> countries() {
+  std::vector<std::string> all;
+  for (std::string_view listed : screens::kConsentCountries) all.emplace_back(listed.substr(1));
+  for (const char* other : {"Argentina",
+                            "Australia",
+                            "Brazil",
+                            "Canada",
+                            "Chile",
+                            "China",
+                            "Colombia",
+                            "Egypt",
+                            "India",
+                            "Indonesia",
+                            "Israel",
+                            "Japan",
+                            "Kenya",
+                            "Malaysia",
+                            "Mexico",
+                            "New Zealand",
+                            "Nigeria",
+                            "Peru",
+                            "Philippines",
+                            "Saudi Arabia",
+                            "Serbia",
+                            "Singapore",
+                            "South Africa",
+                            "South Korea",
+                            "Switzerland",
+                            "Taiwan",
+                            "Thailand",
+                            "Turkey",
+                            "Ukraine",
+                            "United Arab Emirates",
+                            "United States of America",
+                            "Vietnam"})
+    all.emplace_back(other);
+  std::sort(all.begin(), all.end());
+  all.emplace_back("Other country");
+  return all;
+}
+
+constexpr int kCountriesPerPage = 12;
+constexpr float kCountryRow = 78;
+
+json countryPicker() {
+  json list = object("Countries", 0, 170, 960, kCountriesPerPage * kCountryRow + 20);
+  image(list, colour::panel);
+  std::vector<std::string> names = countries();
+  std::vector<std::string> pages;
+  for (std::size_t first = 0; first < names.size(); first += kCountriesPerPage) {
+    std::string page = "Page" + std::to_string(pages.size() + 1);
+    json p = object(page);
+    for (std::size_t i = first; i < std::min(names.size(), first + kCountriesPerPage); ++i) {
+      float y =
+          (kCountriesPerPage - 1) * kCountryRow / 2 - static_cast<float>(i - first) * kCountryRow;
+      child(p, button(names[i], 0, y, 920, kCountryRow - 8, names[i],
+                      {call("Consent/Countries", "CountryPicker", "Choose", names[i])},
+                      colour::quiet));
+    }
+    if (!pages.empty()) inactive(p);
+    child(list, p);
+    pages.push_back("Consent/Countries/" + page);
+  }
+  float below = -(kCountriesPerPage * kCountryRow + 20) / 2 - 70;
+  child(list, button("Previous", -330, below, 280, 100, "< previous",
+                     {call("Consent/Countries", "CountryPicker", "PreviousPage")}));
+  child(list, label("PageNumber", 0, below, 300, 100, "1 / " + std::to_string(pages.size())));
+  child(list, button("Next", 330, below, 280, 100, "next >",
+                     {call("Consent/Countries", "CountryPicker", "NextPage")}));
+  component(list, "CountryPicker",
+            {{"label", "Consent/KUNI"},
+             {"pages", pages},
+             {"pageNumber", "Consent/Countries/PageNumber"}});
+  return list;
+}
+
+json gdpr() {
+  json objects = json::array();
+  addSingletons(objects);
+  auto op = [](const std::string& operation) { return call("Consent", "gdprSystem", operation); };
+
+  json c = screen("Consent");
+  component(c, "gdprSystem",
+            {{"KUNI", "Consent/KUNI"},
+             {"TANK", "Consent/TANK"},
+             {"APPEND", "Consent/APPEND"},
+             {"GDAD", "Consent/GDAD"}});
+  child(c, label("Heading", 0, 860, 960, 100, "Where do you play from?", 56));
+  child(c, countryPicker());
+  child(c, label("Chosen", -330, -570, 280, 90, "Country:", 44));
+  json kuni = object("KUNI", 150, -570, 640, 90);
+  image(kuni, colour::panel);
+  text(kuni, "", 44);
+  child(c, kuni);
+  child(c, button("Select", 0, -700, 600, 120, "OK", {op("Selectbutton")}));
+  child(c,
+        button("Privacy", 0, -860, 600, 100, "Privacy policy", {op("PrivacyPolicyPUSH")}, kLink));
+
+  json gdad = windowPanel("GDAD", {0, 0, 0}, "Your consent",
+                          "This game shows ads. In your country we may only show them after you "
+                          "agree; they will not be personalised. Agree and continue?");
+  child(gdad, button("Yes", -240, -200, 400, 140, "Agree", {op("YesButton")}));
+  child(gdad, button("No", 240, -200, 400, 140, "Disagree", {op("NoButton")}, colour::quiet));
+  child(gdad,
+        button("Privacy", 0, -420, 600, 100, "Privacy policy", {op("PrivacyPolicyPUSH")}, kLink));
+  child(c, inactive(gdad));
+
+  json append = windowPanel("APPEND", {0, 0, 0}, "Quit?",
+                            "Without your agreement the game cannot go on. Quit the app?");
+  child(append, button("Yes", -240, -200, 400, 140, "Quit", {op("AppYes")}));
+  child(append, button("No", 240, -200, 400, 140, "Back", {op("AppNo")}, colour::quiet));
+  child(c, inactive(append));
+
+  json tank = object("TANK", 0, 0, 900, 300);
+  image(tank, colour::mark);
+  text(tank, "Thank you!", 72);
+  child(c, inactive(tank));
+
+  objects.push_back(c);
+  // No button reaches gdprSystem.Save: consent is stored only by its own steps.
+  return scene(std::move(objects),
+               "Consent: the country check, the consent panel and the quit panel.");
+}
+
+// ---- game select
+
+json game() {
+  json objects = json::array();
+  addSingletons(objects);
+  auto op = [](const std::string& operation) { return call("Home", "GameSelect", operation); };
+
+  json home = screen("Home");
+  json fields = {
+      {"END", "Home/END"}, {"NetworkWindow", "Home/NetworkWindow"}, {"KAKUSI", "Home/KAKUSI"}};
+  child(home, label("Heading", 0, 760, 960, 120, "Choose a room", 64));
+  json rooms = object("RoomButtons");
+  for (int room = core::kFirstRoom; room <= core::kLastRoom; ++room) {
+    int i = room - core::kFirstRoom;
+    float x = i % 2 ? 250 : -250;
+    float y = 580 - static_cast<float>(i / 2) * 180;
+    json b = button("Room" + two(room), x, y, 460, 150, "Room " + std::to_string(room),
+                    {op("GameNo" + two(room))});
+    json mark = object("Clear", 150, -45, 140, 50);
+    image(mark, colour::mark);
+    text(mark, "CLEAR", 30);
+    child(b, inactive(mark));
+    child(rooms, b);
+    fields["CLEAR" + std::to_string(room)] = "Home/RoomButtons/Room" + two(room) + "/Clear";
+  }
+  child(home, rooms);
+  child(home,
+        button("Privacy", 0, -700, 600, 100, "Privacy policy", {op("PrivacyPolicyPUSH")}, kLink));
+  child(home, cover());
+
+  json end = windowPanel("END", {0, 0, 0}, "Every room escaped!",
+                         "You cleared all fourteen rooms. One more screen is waiting for you.");
+  child(end, button("AllEND", 0, -100, 600, 140, "Go on", {op("AllEND")}));
+  child(end, button("ENDclose", 0, -300, 600, 120, "Close", {op("ENDclose")}, colour::quiet));
+  child(home, inactive(end));
+  child(home, networkOverlay());
+  component(home, "GameSelect", fields);
+  objects.push_back(home);
+
+  // Parked off the canvas; Android's back key brings it in.
+  json quit = object("QuitDialog");
+  component(quit, "Daiarogu", {{"End1", "QuitDialog/End1"}});
+  json panel = object("End1", screens::kQuitDialogParked.x, 0, 900, 600);
+  image(panel, kWindow);
+  child(panel, label("Question", 0, 150, 800, 120, "Quit the game?", 56));
+  child(panel,
+        button("Yes", -200, -120, 340, 140, "Quit", {call("QuitDialog", "Daiarogu", "PushYes")}));
+  child(panel, button("No", 200, -120, 340, 140, "Stay", {call("QuitDialog", "Daiarogu", "PushNo")},
+                      colour::quiet));
+  child(quit, panel);
+  objects.push_back(quit);
+  return scene(std::move(objects), "Game select: the rooms with their cleared marks.");
+}
+
+// ---- room titles and endings
+
+json title(int room) {
+  json objects = json::array();
+  addSingletons(objects);
+  std::string type = screens::movesTitleTypeName(room);
+  auto op = [&](const std::string& operation) { return call("Title", type, operation); };
+  json t = screen("Title");
+  component(t, type, {{"NetworkWindow", "Title/NetworkWindow"}, {"KAKUSI", "Title/KAKUSI"}});
+  child(t, label("Heading", 0, 500, 960, 200, "Room " + std::to_string(room), 96));
+  child(t, button("NewGame", 0, 100, 600, 140, "New game", {op("NewScene")}));
+  child(t, button("Continue", 0, -80, 600, 140, "Continue", {op("LoadScene")}));
+  child(t, button("Back", 0, -260, 600, 120, "Back", {op("GameSceneback")}, colour::quiet));
+  child(t, cover());
+  child(t, networkOverlay());
+  objects.push_back(t);
+  return scene(std::move(objects), "Title of room " + std::to_string(room) + ".");
+}
+
+void addEndingButtons(json& screenObject, const std::string& path, const std::string& type) {
+  auto op = [&](const std::string& operation) { return call(path, type, operation); };
+  child(screenObject, button("Follow", 0, 120, 600, 120, "Follow us", {op("OnFollow")}, kLink));
+  child(screenObject,
+        button("Review", 0, -30, 600, 120, "Review this game", {op("OnReview")}, kLink));
+  child(screenObject,
+        button("MoreGames", 0, -180, 600, 120, "More games", {op("GamesApp")}, kLink));
+}
+
+json ending(int room) {
+  json objects = json::array();
+  addSingletons(objects);
+  std::string type = screens::moveEndTypeName(room);
+  json e = screen("Ending");
+  json music = object("Music");
+  audio(music, "ending" + two(room), true, 0.8f);
+  child(e, music);
+  component(e, type, {{"NetworkWindow", "Ending/NetworkWindow"}, {"EndBGM", "Ending/Music"}});
+  child(e,
+        label("Heading", 0, 520, 960, 260, "You escaped room " + std::to_string(room) + "!", 80));
+  addEndingButtons(e, "Ending", type);
+  child(e, button("Title", 0, -400, 600, 130, "Room " + std::to_string(room) + " title",
+                  {call("Ending", type, "OnTitle")}));
+  child(e, button("GameSelect", 0, -560, 600, 130, "Choose a room",
+                  {call("Ending", type, "OnGameSelect")}));
+  child(e, networkOverlay());
+  objects.push_back(e);
+  return scene(std::move(objects), "Ending of room " + std::to_string(room) + ".");
+}
+
+json allEnding() {
+  json objects = json::array();
+  addSingletons(objects);
+  json e = screen("AllClear");
+  component(e, "MoveEndALL", {{"NetworkWindow", "AllClear/NetworkWindow"}});
+  child(e, label("Heading", 0, 520, 960, 300, "All fourteen rooms escaped. Thank you for playing!",
+                 72));
+  addEndingButtons(e, "AllClear", "MoveEndALL");
+  child(e, button("GameSelect", 0, -480, 600, 130, "Choose a room",
+                  {call("AllClear", "MoveEndALL", "OnGameSelect")}));
+  child(e, networkOverlay());
+  objects.push_back(e);
+  return scene(std::move(objects), "The all-clear screen.");
+}
+
+}  // namespace
+
+void addRoomWindows(json& objects, int room) {
+  std::string type = screens::movesWindowTypeName(room);
+  auto op = [&](const std::string& operation) { return call("Windows", type, operation); };
+  const std::string roomName = "Room " + std::to_string(room);
+
+  json w = object("Windows");
+  component(w, type,
+            {{"storywindow", "Windows/Story"},
+             {"seikou", "Windows/Menu/Saved"},
+             {"Howto", "Windows/Howto"},
+             {"Menuwindow", "Windows/Menu"},
+             {"NetworkWindow", "Windows/NetworkWindow"},
+             {"SNSwindow", "Windows/SNS"},
+             {"HINTwindow", "Windows/Hint"},
+             {"TITLEBACKWINDOW", "Windows/TitleBack"}});
+  // The return dialog's panel is the back-to-title window itself.
+  component(w, "TitleDaiarogu", {{"Title1", "Windows/TitleBack"}});
+
+  child(w, button("MenuButton", 450, 900, 160, 80, "Menu", {op("MenuOpen")}));
+
+  // Drawing order: the menu under the windows it opens, the first-visit windows above
+  // everything but the network overlay; the story on top so it is read first.
+  json menu = windowPanel("Menu", screens::kMenuClosed, "Menu", "");
+  child(menu, button("Save", 0, 460, 600, 130, "Save", {op("Save")}));
+  json saved = object("Saved", 0, 330, 400, 80);
+  image(saved, colour::mark);
+  text(saved, "Saved", 44);
+  child(menu, inactive(saved));
+  child(menu, button("Howto", 0, 170, 600, 130, "How to play", {op("OpenHowtoplay")}));
+  child(menu, button("Hint", 0, 10, 600, 130, "Hints", {op("HintOpen")}));
+  child(menu, button("SNS", 0, -150, 600, 130, "Follow us", {op("SNSOpen")}));
+  child(menu, button("TitleBack", 0, -310, 600, 130, "Back to title", {op("TitleBackOpen")}));
+  child(menu, button("Close", 0, -520, 600, 120, "Close", {op("MenuClose")}, colour::quiet));
+  child(w, menu);
+
+  json sns = windowPanel("SNS", screens::kSnsClosed, "Follow us", "");
+  child(sns, button("Feed", 0, 400, 600, 130, "Social feed", {op("FollowFeed")}, kLink));
+  child(sns, button("Page", 0, 240, 600, 130, "Social page", {op("FollowPage")}, kLink));
+  child(sns, button("Channel", 0, 80, 600, 130, "Video channel", {op("FollowChannel")}, kLink));
+  child(sns, button("MoreGames", 0, -80, 600, 130, "More games", {op("GamesApp")}, kLink));
+  child(sns, button("Close", 0, -520, 600, 120, "Close", {op("SNSClose")}, colour::quiet));
+  child(w, sns);
+
+  json hint = windowPanel("Hint", screens::kHintClosed, "Hints for " + roomName,
+                          "Stuck? Ask other players or watch the hint video.");
+  child(hint, button("Forum", 0, 40, 600, 130, "Hint forum", {op("OnBBSgoto")}, kLink));
+  child(hint, button("Video", 0, -120, 600, 130, "Hint video", {op("HintVideo")}, kLink));
+  child(hint, button("Close", 0, -520, 600, 120, "Close", {op("HintClose")}, colour::quiet));
+  child(w, hint);
+
+  json back = windowPanel("TitleBack", screens::kTitleBackClosed, "Back to the title?",
+                          "Progress since your last save will be lost.");
+  child(back, button("Yes", -240, -100, 400, 140, "Back to title",
+                     {call("Windows", "TitleDaiarogu", screens::moveTitleOpName(room))}));
+  child(back, button("No", 240, -100, 400, 140, "Stay", {op("TitleBackClose")}, colour::quiet));
+  child(w, back);
+
+  json howto = windowPanel("Howto", screens::kHowtoClosed, "How to play",
+                           "Tap around the room to look closer and to move on. What you pick up "
+                           "goes into the bar below: tap an item to select it, then tap where it "
+                           "should be used. The menu saves your progress and has hints.");
+  child(howto, button("Close", 0, -520, 600, 120, "Close", {op("CloseHowtoplay")}, colour::quiet));
+  child(w, howto);
+
+  json story = windowPanel("Story", screens::kStoryClosed, roomName,
+                           "You wake up in a locked room. Look around, find what you need and "
+                           "get out.");
+  child(story, button("Close", 0, -520, 600, 120, "Start", {op("CloseStory")}));
+  child(w, story);
+
+  child(w, networkOverlay());
+  objects.push_back(w);
+}
+
+void buildScreens(Sink& sink) {
+  sink.add("splash", splash());
+  sink.add(screens::kConsentScene, gdpr());
+  sink.add(screens::kGameScene, game());
+  for (int room = core::kFirstRoom; room <= core::kLastRoom; ++room) {
+    sink.add(screens::titleScene(room), title(room));
+    sink.add(screens::endingScene(room), ending(room));
+  }
+  sink.add(screens::kAllEndingScene, allEnding());
+}
 
 }  // namespace gen

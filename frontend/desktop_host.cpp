@@ -1,0 +1,322 @@
+#include "frontend/desktop_host.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+
+#include "platform/log.h"
+
+namespace frontend {
+
+namespace log = platform::log;
+
+bool invisibleVideoDriver(std::string_view driver, std::string_view asked) {
+  if (driver != "offscreen" && driver != "dummy") return false;
+  std::string want(asked);
+  std::transform(want.begin(), want.end(), want.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return want.find(driver) == std::string::npos;
+}
+
+std::string systemLanguage() {
+  std::string lang;
+  if (SDL_Locale* locales = SDL_GetPreferredLocales()) {
+    if (locales[0].language) lang = locales[0].language;
+    SDL_free(locales);
+  }
+  return languageName(lang);
+}
+
+// SDL's process-wide state, up for as long as the host lives.
+struct DesktopHost::Sdl {
+  bool video = false, ttf = false, image = false;
+  ~Sdl() {
+    if (image) IMG_Quit();
+    if (ttf) TTF_Quit();
+    if (video) SDL_Quit();
+  }
+};
+
+namespace {
+
+// 9:16, nine tenths of the usable height of the main display.
+void defaultWindowSize(int& w, int& h) {
+  w = 540;
+  h = 960;
+  SDL_Rect usable;
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.h <= 0) return;
+  int height = usable.h * 9 / 10;
+  int width = height * 9 / 16;
+  if (width > usable.w * 9 / 10) {
+    width = usable.w * 9 / 10;
+    height = width * 16 / 9;
+  }
+  if (width >= 180 && height >= 320) {
+    w = width;
+    h = height;
+  }
+}
+
+}  // namespace
+
+DesktopHost::DesktopHost(DesktopOptions options) : options_(std::move(options)) {}
+
+std::unique_ptr<DesktopHost> DesktopHost::open(DesktopOptions options, std::string* why) {
+  std::unique_ptr<DesktopHost> host(new DesktopHost(std::move(options)));
+  std::string reason;
+  if (!host->start(&reason)) {
+    if (why) *why = reason;
+    return nullptr;
+  }
+  return host;
+}
+
+bool DesktopHost::start(std::string* why) {
+  sdl_ = std::make_unique<Sdl>();
+  // Touches arrive as finger events only, so one tap is never taken twice.
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    *why = std::string("no display: ") + SDL_GetError();
+    return false;
+  }
+  sdl_->video = true;
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  if (invisibleVideoDriver(driver ? driver : "", asked ? asked : "")) {
+    *why = "no display: only the invisible \"" + std::string(driver) +
+           "\" video driver is available";
+    return false;
+  }
+  sdl_->ttf = TTF_Init() == 0;
+  if (!sdl_->ttf) log::warning("texts are not drawn: ", TTF_GetError());
+  sdl_->image = (IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) != 0;
+  if (!sdl_->image) log::warning("sprites are not drawn: ", IMG_GetError());
+
+  int w = options_.windowWidth, h = options_.windowHeight;
+  if (w <= 0 || h <= 0) defaultWindowSize(w, h);
+  window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             w, h, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!window_) {
+    *why = std::string("cannot open a window: ") + SDL_GetError();
+    return false;
+  }
+  SDL_SetWindowMinimumSize(window_, 90, 160);
+  if (!options_.softwareRenderer)
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  if (!renderer_) {
+    // Drawn by the CPU into the window's own surface, without loading a graphics driver.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  }
+  if (!renderer_) {
+    *why = std::string("cannot draw in the window: ") + SDL_GetError();
+    return false;
+  }
+  // Creating the window shows (and on some drivers hides and reshows) it: that is not the
+  // player leaving, so it must not reach the game as a pause.
+  SDL_PumpEvents();
+  SDL_FlushEvent(SDL_WINDOWEVENT);
+  painter_ = std::make_unique<Painter>(renderer_, options_.contentDirs,
+                                       sdl_->ttf ? defaultFontFiles()
+                                                 : std::vector<std::filesystem::path>{});
+
+  settings_ = std::make_unique<engine::StoredSettings>(options_.settingsFile);
+  audio_ = std::make_unique<DesktopAudio>(options_.contentDirs);
+  DesktopDevice::Hooks hooks;
+  hooks.openUrl = options_.openUrl ? options_.openUrl
+                                   : [](const std::string& a) { return SDL_OpenURL(a.c_str()) == 0; };
+  hooks.capture = [this] { return capture(); };
+  hooks.screenSize = [this] {
+    int pw = 0, ph = 0;
+    SDL_GetRendererOutputSize(renderer_, &pw, &ph);
+    return platform::Vec2{static_cast<float>(pw), static_cast<float>(ph)};
+  };
+  hooks.interfaces = options_.interfaces;
+  device_ = std::make_unique<DesktopDevice>(systemLanguage(), options_.offline, std::move(hooks));
+
+  engine::EngineConfig config;
+  config.scenes = engine::SceneSource(options_.contentDirs);
+  config.types = options_.types;
+  config.settings = settings_.get();
+  config.audio = audio_.get();
+  config.device = device_.get();
+  engine_ = std::make_unique<engine::Engine>(std::move(config));
+  return true;
+}
+
+DesktopHost::~DesktopHost() {
+  if (engine_) engine_->shutdown();
+  engine_.reset();
+  device_.reset();
+  audio_.reset();
+  painter_.reset();
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (window_) SDL_DestroyWindow(window_);
+  sdl_.reset();
+}
+
+std::uint32_t DesktopHost::windowId() const { return window_ ? SDL_GetWindowID(window_) : 0; }
+
+bool DesktopHost::closing() const { return closed_ || (engine_ && engine_->quitRequested()); }
+
+Point DesktopHost::toPixels(float x, float y) const {
+  int ww = 0, wh = 0, pw = 0, ph = 0;
+  SDL_GetWindowSize(window_, &ww, &wh);
+  SDL_GetRendererOutputSize(renderer_, &pw, &ph);
+  if (ww <= 0 || wh <= 0) return {x, y};
+  return {x * static_cast<float>(pw) / static_cast<float>(ww),
+          y * static_cast<float>(ph) / static_cast<float>(wh)};
+}
+
+void DesktopHost::setPaused(bool paused) {
+  if (paused == paused_) return;
+  paused_ = paused;
+  pointer_.cancel();
+  finger_ = -1;
+  audio_->setPaused(paused);
+  engine_->setPaused(paused);
+}
+
+void DesktopHost::apply(const std::optional<PointerAction>& action) {
+  if (!action) return;
+  if (action->kind == PointerAction::Kind::Press) {
+    engine_->press(action->target);
+    return;
+  }
+  platform::ObjectRecord* r = engine_->object(action->target);
+  if (!r || !r->slider) return;
+  const platform::Slider& s = *r->slider;
+  engine_->moveSlider(action->target, s.minValue + (s.maxValue - s.minValue) * action->fraction);
+}
+
+void DesktopHost::pointerDown(Point p) { apply(pointer_.down(shown_, p)); }
+void DesktopHost::pointerMove(Point p) { apply(pointer_.move(shown_, p)); }
+void DesktopHost::pointerUp(Point p) { apply(pointer_.up(shown_, p)); }
+
+void DesktopHost::handle(const SDL_Event& e) {
+  switch (e.type) {
+    case SDL_QUIT:
+      closed_ = true;
+      break;
+    case SDL_APP_WILLENTERBACKGROUND:
+      setPaused(true);
+      break;
+    case SDL_APP_DIDENTERFOREGROUND:
+      setPaused(false);
+      break;
+    case SDL_WINDOWEVENT:
+      if (e.window.windowID != windowId()) break;
+      switch (e.window.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+          closed_ = true;
+          break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN:
+          setPaused(true);
+          break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+          setPaused(false);
+          break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          pointer_.cancel();
+          break;
+        default:
+          break;
+      }
+      break;
+    case SDL_KEYDOWN:
+      if (!e.key.repeat &&
+          (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK))
+        device_->pressBack();
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+      if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+        pointerDown(toPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+      break;
+    case SDL_MOUSEMOTION:
+      if (e.motion.which != SDL_TOUCH_MOUSEID && pointer_.holding())
+        pointerMove(toPixels(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+      break;
+    case SDL_MOUSEBUTTONUP:
+      if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+        pointerUp(toPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+      break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+      // Finger positions are fractions of the window.
+      int pw = 0, ph = 0;
+      SDL_GetRendererOutputSize(renderer_, &pw, &ph);
+      Point p{e.tfinger.x * static_cast<float>(pw), e.tfinger.y * static_cast<float>(ph)};
+      auto id = static_cast<std::int64_t>(e.tfinger.fingerId);
+      if (e.type == SDL_FINGERDOWN) {
+        if (finger_ >= 0) break;  // a second finger does not steal the first one's press
+        finger_ = id;
+        pointerDown(p);
+      } else if (id == finger_) {
+        if (e.type == SDL_FINGERMOTION) {
+          pointerMove(p);
+        } else {
+          finger_ = -1;
+          pointerUp(p);
+        }
+      }
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+DrawList DesktopHost::current() {
+  int pw = 0, ph = 0;
+  SDL_GetRendererOutputSize(renderer_, &pw, &ph);
+  LayoutInput in{engine_->roots(), engine_->fadeAlpha(), pointer_.pressed()};
+  return layout(*engine_, in, pw, ph);
+}
+
+platform::ScreenImage DesktopHost::capture() {
+  painter_->draw(current());
+  return painter_->read();
+}
+
+void DesktopHost::frame(double dt) {
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) handle(e);
+  if (closing() || paused_) return;
+  engine_->step(dt);
+  audio_->update();
+  shown_ = current();
+  painter_->draw(shown_);
+  SDL_RenderPresent(renderer_);
+}
+
+int DesktopHost::run() {
+  const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+  constexpr double kFrameSeconds = 1.0 / 60;
+  Uint64 last = SDL_GetPerformanceCounter();
+  while (!closing()) {
+    Uint64 begin = SDL_GetPerformanceCounter();
+    double dt = static_cast<double>(begin - last) / frequency;
+    last = begin;
+    frame(std::min(dt, options_.maxFrameStep));
+    if (paused_) {
+      SDL_WaitEventTimeout(nullptr, 200);
+      continue;
+    }
+    // Without vsync the loop would spin: keep to about sixty frames a second.
+    double spent = static_cast<double>(SDL_GetPerformanceCounter() - begin) / frequency;
+    if (spent < kFrameSeconds)
+      SDL_Delay(static_cast<Uint32>(std::floor((kFrameSeconds - spent) * 1000)));
+  }
+  engine_->shutdown();
+  return 0;
+}
+
+}  // namespace frontend

@@ -1,0 +1,105 @@
+#pragma once
+// The game in a desktop window: an engine with SDL-backed services, drawn every frame from
+// the scene graph. One host at a time per process (SDL is process-wide).
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/engine.h"
+#include "engine/scene_source.h"
+#include "engine/settings_store.h"
+#include "frontend/audio.h"
+#include "frontend/device.h"
+#include "frontend/layout.h"
+#include "frontend/painter.h"
+#include "frontend/pointer.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+union SDL_Event;
+
+namespace frontend {
+
+struct DesktopOptions {
+  std::vector<std::filesystem::path> contentDirs = engine::defaultContentDirs();
+  std::filesystem::path settingsFile;  // empty: settings live in memory only
+  const platform::TypeRegistry* types = &platform::TypeRegistry::global();
+  int windowWidth = 0;  // 0: as large as the display comfortably takes, at 9:16
+  int windowHeight = 0;
+  bool offline = false;           // the network reads as unreachable
+  bool softwareRenderer = false;  // no graphics driver needed
+  double maxFrameStep = 0.1;      // longest step the real-time loop hands the engine
+  std::string title = "escape-pack";
+  std::function<bool(const std::string&)> openUrl;  // default: the system's browser
+  std::function<std::vector<NetworkInterface>()> interfaces = machineInterfaces;
+};
+
+class DesktopHost {
+ public:
+  // Null, with the reason, when no window can be opened here. The offscreen and dummy
+  // video drivers count only when SDL_VIDEODRIVER asks for them: they show nothing.
+  static std::unique_ptr<DesktopHost> open(DesktopOptions options, std::string* why = nullptr);
+  ~DesktopHost();
+  DesktopHost(const DesktopHost&) = delete;
+  DesktopHost& operator=(const DesktopHost&) = delete;
+
+  engine::Engine& engine() { return *engine_; }
+  DesktopAudio& audio() { return *audio_; }
+  DesktopDevice& device() { return *device_; }
+  engine::StoredSettings& settings() { return *settings_; }
+
+  // One frame: window and input events, a step of dt (not while paused), sound upkeep,
+  // drawing, presenting.
+  void frame(double dt);
+  // Frames in real time until the window closes or the game quits; settings are then on disk.
+  int run();
+
+  bool closing() const;
+  bool paused() const { return paused_; }
+  const DrawList& shown() const { return shown_; }  // the last frame presented
+  // Draws the scene graph as it is now and reads it back without presenting.
+  platform::ScreenImage capture();
+  SDL_Window* window() const { return window_; }
+  std::uint32_t windowId() const;
+  // A window position in screen coordinates (mouse events) to drawing pixels.
+  Point toPixels(float x, float y) const;
+
+ private:
+  struct Sdl;
+  explicit DesktopHost(DesktopOptions options);
+  bool start(std::string* why);
+  void handle(const SDL_Event& e);
+  void pointerDown(Point p);
+  void pointerMove(Point p);
+  void pointerUp(Point p);
+  void apply(const std::optional<PointerAction>& action);
+  void setPaused(bool paused);
+  DrawList current();
+
+  DesktopOptions options_;
+  std::unique_ptr<Sdl> sdl_;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  std::unique_ptr<Painter> painter_;
+  std::unique_ptr<engine::StoredSettings> settings_;
+  std::unique_ptr<DesktopAudio> audio_;
+  std::unique_ptr<DesktopDevice> device_;
+  std::unique_ptr<engine::Engine> engine_;
+  Pointer pointer_;
+  std::int64_t finger_ = -1;  // the touch that drives the pointer, -1 for none
+  DrawList shown_;
+  bool paused_ = false;
+  bool closed_ = false;
+};
+
+// The system's preferred language as the game names it.
+std::string systemLanguage();
+
+// True for a video driver that shows nothing (offscreen, dummy) unless SDL_VIDEODRIVER
+// (given as asked) names it: on a machine without a display SDL falls back to one of them.
+bool invisibleVideoDriver(std::string_view driver, std::string_view asked);
+
+}  // namespace frontend

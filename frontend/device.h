@@ -1,0 +1,67 @@
+#pragma once
+// The desktop's device service: language from the system's preferred locales, the Escape
+// key as the back key, network state from the machine's interfaces, links through the
+// system's browser, and captures of the window.
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/engine.h"
+
+namespace frontend {
+
+// "ja" (any case, with or without a region) is Japanese; everything else English.
+std::string languageName(std::string_view localeLanguage);
+
+// Only http:// and https:// addresses with a host and without spaces or control characters.
+bool isWebAddress(std::string_view address);
+
+struct NetworkInterface {
+  bool up = false;
+  bool loopback = false;
+  bool hasAddress = false;
+};
+
+// Any interface that is up, has an address and is not loopback counts as a local network.
+platform::Reachability reachabilityOf(const std::vector<NetworkInterface>& interfaces);
+std::vector<NetworkInterface> machineInterfaces();
+
+class DesktopDevice : public engine::HostDevice {
+ public:
+  struct Hooks {
+    std::function<bool(const std::string&)> openUrl;  // true when the system took the link
+    std::function<platform::ScreenImage()> capture;
+    std::function<platform::Vec2()> screenSize;
+    std::function<std::vector<NetworkInterface>()> interfaces = machineInterfaces;
+  };
+
+  DesktopDevice(std::string language, bool offline, Hooks hooks);
+
+  std::string language() const override { return language_; }
+  platform::PlatformKind platformKind() const override { return platform::PlatformKind::Desktop; }
+  bool backKeyDown() const override { return backDown_; }
+  platform::Reachability reachability() const override;
+  void openUrl(const std::string& address) override;
+  void quit() override { quit_ = true; }
+  platform::Vec2 screenSize() const override;
+  platform::Rect safeArea() const override;
+  platform::ScreenImage captureScreen() override;
+  void beginFrame() override {
+    backDown_ = backQueued_;
+    backQueued_ = false;
+  }
+  bool quitRequested() const override { return quit_; }
+
+  void pressBack() { backQueued_ = true; }  // seen as down in the next frame
+  const std::vector<std::string>& openedUrls() const { return opened_; }
+
+ private:
+  std::string language_;
+  bool offline_;
+  Hooks hooks_;
+  bool backQueued_ = false, backDown_ = false, quit_ = false;
+  std::vector<std::string> opened_;
+};
+
+}  // namespace frontend

@@ -1,0 +1,192 @@
+#include "frontend/layout.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace frontend {
+
+using platform::ObjectId;
+using platform::ObjectRecord;
+
+Viewport Viewport::fit(int windowWidth, int windowHeight) {
+  Viewport v;
+  v.windowWidth = std::max(windowWidth, 0);
+  v.windowHeight = std::max(windowHeight, 0);
+  v.scale = std::min(static_cast<float>(v.windowWidth) / kCanvasWidth,
+                     static_cast<float>(v.windowHeight) / kCanvasHeight);
+  v.left = (static_cast<float>(v.windowWidth) - v.width()) / 2;
+  v.top = (static_cast<float>(v.windowHeight) - v.height()) / 2;
+  return v;
+}
+
+Point Viewport::toWindow(Point canvas) const {
+  return {left + (canvas.x + kCanvasWidth / 2) * scale,
+          top + (kCanvasHeight / 2 - canvas.y) * scale};
+}
+
+Point Viewport::toCanvas(Point window) const {
+  if (scale <= 0) return {};
+  return {(window.x - left) / scale - kCanvasWidth / 2,
+          kCanvasHeight / 2 - (window.y - top) / scale};
+}
+
+bool Viewport::showsWindowPoint(Point p) const {
+  return scale > 0 && p.x >= left && p.x < left + width() && p.y >= top && p.y < top + height();
+}
+
+namespace {
+
+constexpr float kRadians = std::numbers::pi_v<float> / 180;
+
+// p relative to the quad's centre, turned back into the quad's own axes.
+Point local(const Quad& q, Point p) {
+  float dx = p.x - q.centre.x, dy = p.y - q.centre.y;
+  float c = std::cos(q.angle * kRadians), s = std::sin(q.angle * kRadians);
+  return {dx * c + dy * s, -dx * s + dy * c};
+}
+
+}  // namespace
+
+bool Quad::contains(Point p) const {
+  if (width <= 0 || height <= 0) return false;
+  Point l = local(*this, p);
+  return std::abs(l.x) <= width / 2 && std::abs(l.y) <= height / 2;
+}
+
+float Quad::fractionAlong(Point p) const {
+  if (width <= 0) return 0;
+  return std::clamp(local(*this, p).x / width + 0.5f, 0.0f, 1.0f);
+}
+
+std::vector<Point> Quad::corners() const {
+  float c = std::cos(angle * kRadians), s = std::sin(angle * kRadians);
+  std::vector<Point> out;
+  for (auto [ux, uy] : {std::pair{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}}) {
+    float x = ux * width, y = uy * height;
+    out.push_back({centre.x + x * c - y * s, centre.y + x * s + y * c});
+  }
+  return out;
+}
+
+platform::Color pressedColor(platform::Color c) {
+  constexpr float kDarken = 0.7f;
+  return {c.r * kDarken, c.g * kDarken, c.b * kDarken, c.a};
+}
+
+namespace {
+
+// Where an object sits on the canvas once its parents are applied.
+struct Placement {
+  float x = 0, y = 0;  // canvas units, y up
+  float degrees = 0;   // counter-clockwise
+};
+
+struct Interactive {
+  ObjectId target;
+  bool slider = false;
+  Quad quad;
+};
+
+class Builder {
+ public:
+  Builder(platform::IWorld& world, const LayoutInput& input, DrawList& out)
+      : world_(world), input_(input), out_(out) {}
+
+  void walk(ObjectId id, const Placement& parent, const Interactive& above) {
+    ObjectRecord* r = world_.object(id);
+    if (!r || !r->activeSelf) return;
+
+    float pr = parent.degrees * kRadians;
+    float c = std::cos(pr), s = std::sin(pr);
+    Placement here{parent.x + r->position.x * c - r->position.y * s,
+                   parent.y + r->position.x * s + r->position.y * c, parent.degrees + r->rotation};
+    const Viewport& v = out_.view;
+    Quad quad{v.toWindow({here.x, here.y}), r->size.x * v.scale, r->size.y * v.scale,
+              -here.degrees};
+
+    Interactive mine = above;
+    if (r->button) {
+      mine = {r->button->interactable ? id : ObjectId{}, false, quad};
+    } else if (r->slider) {
+      mine = {id, true, quad};
+    }
+
+    bool drewImage = false;
+    if (r->image && r->image->enabled) {
+      drewImage = true;
+      addImage(id, *r, quad);
+    }
+    if ((drewImage || r->button || r->slider) && quad.width > 0 && quad.height > 0)
+      out_.hits.push_back({quad, mine.target, mine.slider, mine.quad});
+    if (r->text && !r->text->text.empty()) addText(id, *r, quad);
+
+    // Copied: the walk reads records only, but a record's vector may not outlive a lookup.
+    std::vector<ObjectId> children = r->children;
+    for (ObjectId child : children) walk(child, here, mine);
+  }
+
+ private:
+  void addImage(ObjectId id, const ObjectRecord& r, const Quad& quad) {
+    const platform::Image& img = *r.image;
+    float fill = std::clamp(img.fillAmount, 0.0f, 1.0f);
+    if (fill <= 0) return;
+    DrawItem item;
+    item.kind = DrawItem::Kind::Image;
+    item.object = id;
+    item.quad = quad;
+    item.sourceFraction = fill;
+    if (fill < 1) {
+      // Keep the left edge where it is and give up width on the right.
+      float a = quad.angle * kRadians;
+      float shift = (1 - fill) * quad.width / 2;
+      item.quad.width = quad.width * fill;
+      item.quad.centre = {quad.centre.x - shift * std::cos(a), quad.centre.y - shift * std::sin(a)};
+    }
+    item.color = (id == input_.pressed) ? pressedColor(img.color) : img.color;
+    item.sprite = img.sprite;
+    out_.items.push_back(std::move(item));
+  }
+
+  void addText(ObjectId id, const ObjectRecord& r, const Quad& quad) {
+    DrawItem item;
+    item.kind = DrawItem::Kind::Text;
+    item.object = id;
+    item.quad = quad;
+    item.color = r.text->color;
+    item.text = r.text->text;
+    item.fontPixels = static_cast<float>(r.text->fontSize) * out_.view.scale;
+    item.wrapPixels = quad.width;
+    out_.items.push_back(std::move(item));
+  }
+
+  platform::IWorld& world_;
+  const LayoutInput& input_;
+  DrawList& out_;
+};
+
+}  // namespace
+
+DrawList layout(platform::IWorld& world, const LayoutInput& input, int windowWidth,
+                int windowHeight) {
+  DrawList out;
+  out.view = Viewport::fit(windowWidth, windowHeight);
+  Builder builder(world, input, out);
+  for (ObjectId root : input.roots) builder.walk(root, {}, {});
+  if (input.fadeAlpha > 0) {
+    DrawItem overlay;
+    overlay.quad = {out.view.toWindow({0, 0}), out.view.width(), out.view.height(), 0};
+    overlay.color = {0, 0, 0, std::min(input.fadeAlpha, 1.0f)};
+    out.items.push_back(std::move(overlay));
+  }
+  return out;
+}
+
+Hit hitTest(const DrawList& list, Point window) {
+  if (!list.view.showsWindowPoint(window)) return {};
+  for (auto it = list.hits.rbegin(); it != list.hits.rend(); ++it)
+    if (it->quad.contains(window)) return {it->target, it->slider, it->targetQuad};
+  return {};
+}
+
+}  // namespace frontend

@@ -1,0 +1,387 @@
+// The real front end on SDL's offscreen driver: what it draws, what clicks and keys do, and
+// how the window's life reaches the game.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "app/game_types.h"
+#include "engine/settings_store.h"
+#include "frontend/desktop_host.h"
+#include "frontend/synth.h"
+#include "platform/audio_source.h"
+#include "frontend/tests/support.h"
+
+namespace frontend {
+namespace {
+
+using frontend_test::ContentDir;
+using frontend_test::InputProbe;
+using frontend_test::near;
+using frontend_test::pixel;
+using frontend_test::probeAt;
+using frontend_test::Rgb;
+using frontend_test::rgb;
+using platform::Obj;
+
+constexpr double kFrame = 1.0 / 60;
+
+struct Size {
+  int w, h;
+};
+const Size kWindowSizes[] = {{540, 960}, {960, 540}, {500, 1100}};
+
+std::string named(Size s) { return std::to_string(s.w) + "x" + std::to_string(s.h); }
+
+class WindowTest : public ::testing::Test {
+ protected:
+  // A window over the game's own content, or over a scratch folder with the test's types.
+  std::unique_ptr<DesktopHost> open(Size size, const ContentDir* content = nullptr) {
+    DesktopOptions o;
+    o.windowWidth = size.w;
+    o.windowHeight = size.h;
+    o.softwareRenderer = true;
+    o.settingsFile = settingsFile_;
+    if (content) {
+      o.contentDirs = {content->path()};
+      o.types = &frontend_test::testTypes();
+    } else {
+      game::registerAllTypes();
+    }
+    std::string why;
+    auto host = DesktopHost::open(o, &why);
+    EXPECT_TRUE(host) << why;
+    return host;
+  }
+
+  static void frames(DesktopHost& host, int n) {
+    for (int i = 0; i < n; ++i) host.frame(kFrame);
+  }
+
+  static void mouse(DesktopHost& host, Uint32 type, Point p) {
+    SDL_Event e{};
+    e.type = type;
+    if (type == SDL_MOUSEMOTION) {
+      e.motion.windowID = host.windowId();
+      e.motion.state = SDL_BUTTON_LMASK;
+      e.motion.x = static_cast<Sint32>(p.x);
+      e.motion.y = static_cast<Sint32>(p.y);
+    } else {
+      e.button.windowID = host.windowId();
+      e.button.button = SDL_BUTTON_LEFT;
+      e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+      e.button.clicks = 1;
+      e.button.x = static_cast<Sint32>(p.x);
+      e.button.y = static_cast<Sint32>(p.y);
+    }
+    ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+  }
+
+  static void click(DesktopHost& host, Point p) {
+    mouse(host, SDL_MOUSEBUTTONDOWN, p);
+    mouse(host, SDL_MOUSEBUTTONUP, p);
+  }
+
+  static void windowEvent(DesktopHost& host, Uint8 what) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.windowID = host.windowId();
+    e.window.event = what;
+    ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+  }
+
+  static void key(SDL_Keycode sym, bool repeat = false) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.state = SDL_PRESSED;
+    e.key.repeat = repeat ? 1 : 0;
+    e.key.keysym.sym = sym;
+    ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+  }
+
+  // Where a canvas point is in the last frame shown.
+  static Point at(const DesktopHost& host, float x, float y) {
+    return host.shown().view.toWindow({x, y});
+  }
+
+  static Rgb seen(const platform::ScreenImage& img, Point p) {
+    return pixel(img, static_cast<int>(p.x), static_cast<int>(p.y));
+  }
+
+  std::filesystem::path settingsFile_;
+};
+
+// fixture-a: a canvas in (0.2, 0.3, 0.4) with an orange "go" button at the centre, 400x160.
+const Rgb kCanvasA = rgb(0.2f, 0.3f, 0.4f);
+const Rgb kOrange = rgb(0.9f, 0.6f, 0.2f);
+
+TEST_F(WindowTest, DrawsTheSceneGraphScaledIntoTheWindow) {
+  for (Size size : kWindowSizes) {
+    auto host = open(size);
+    ASSERT_TRUE(host);
+    ASSERT_TRUE(host->engine().loadScene("fixture-a"));
+    frames(*host, 2);
+    platform::ScreenImage img = platform::device().captureScreen();
+    ASSERT_EQ(img.width, size.w);
+    ASSERT_EQ(img.height, size.h);
+    EXPECT_EQ(platform::device().screenSize(),
+              (platform::Vec2{static_cast<float>(size.w), static_cast<float>(size.h)}));
+    const Viewport& v = host->shown().view;
+    // Left of the label, still on the button; off the button, the canvas.
+    EXPECT_TRUE(near(seen(img, at(*host, -160, 0)), kOrange)) << named(size);
+    EXPECT_TRUE(near(seen(img, at(*host, 160, -60)), kOrange)) << named(size);
+    EXPECT_TRUE(near(seen(img, at(*host, -240, 0)), kCanvasA)) << named(size);
+    EXPECT_TRUE(near(seen(img, at(*host, -500, 900)), kCanvasA)) << named(size);
+    EXPECT_TRUE(near(seen(img, at(*host, 500, -900)), kCanvasA)) << named(size);
+    // The bars stay black.
+    if (v.left >= 2) {
+      EXPECT_EQ(pixel(img, 0, size.h / 2), (Rgb{0, 0, 0})) << named(size);
+    }
+    if (v.top >= 2) {
+      EXPECT_EQ(pixel(img, size.w / 2, 0), (Rgb{0, 0, 0})) << named(size);
+    }
+    // The title is drawn: something in its band differs from the canvas.
+    Point title = at(*host, 0, 600);
+    bool inked = false;
+    for (int dx = -60; dx <= 60 && !inked; ++dx)
+      for (int dy = -10; dy <= 10 && !inked; ++dy)
+        inked = !near(pixel(img, static_cast<int>(title.x) + dx, static_cast<int>(title.y) + dy),
+                      kCanvasA, 30);
+    EXPECT_TRUE(inked) << named(size);
+  }
+}
+
+TEST_F(WindowTest, AClickOnTheButtonFadesToTheNextScene) {
+  for (Size size : kWindowSizes) {
+    auto host = open(size);
+    ASSERT_TRUE(host);
+    ASSERT_TRUE(host->engine().loadScene("fixture-a"));
+    frames(*host, 2);
+    click(*host, at(*host, -150, 40));
+    frames(*host, 30);
+    EXPECT_EQ(host->engine().activeScene(), "fixture-a") << named(size);
+    // Half way out, the fader's black covers the canvas.
+    Rgb dim = seen(host->capture(), at(*host, -500, 900));
+    EXPECT_LT(dim.b, kCanvasA.b - 20) << named(size) << " " << dim;
+    frames(*host, 150);
+    EXPECT_EQ(host->engine().activeScene(), "fixture-b") << named(size);
+    EXPECT_FALSE(Obj::find("Canvas/Go").alive());
+    EXPECT_TRUE(near(seen(host->capture(), at(*host, -500, 900)), rgb(0.4f, 0.3f, 0.2f)))
+        << named(size);
+  }
+}
+
+TEST_F(WindowTest, AButtonLooksPressedWhileHeldAndPressesOnlyWhenReleasedOnIt) {
+  auto host = open({540, 960});
+  ASSERT_TRUE(host);
+  ASSERT_TRUE(host->engine().loadScene("fixture-a"));
+  frames(*host, 2);
+  Point on = at(*host, -160, 0), off = at(*host, -160, 400);
+  mouse(*host, SDL_MOUSEBUTTONDOWN, on);
+  frames(*host, 1);
+  Rgb held = seen(host->capture(), on);
+  EXPECT_LT(held.r, kOrange.r - 30) << held;
+  EXPECT_LT(held.g, kOrange.g - 20) << held;
+  // Sliding off lets the button go back; letting go there presses nothing.
+  mouse(*host, SDL_MOUSEMOTION, off);
+  frames(*host, 1);
+  EXPECT_TRUE(near(seen(host->capture(), on), kOrange));
+  mouse(*host, SDL_MOUSEBUTTONUP, off);
+  frames(*host, 120);
+  EXPECT_EQ(host->engine().activeScene(), "fixture-a");
+  // A click on the letterbox bar beside the canvas presses nothing either.
+  host.reset();
+  host = open({960, 540});
+  ASSERT_TRUE(host->engine().loadScene("fixture-a"));
+  frames(*host, 2);
+  click(*host, {5, 270});
+  frames(*host, 120);
+  EXPECT_EQ(host->engine().activeScene(), "fixture-a");
+}
+
+TEST_F(WindowTest, CapturesRowsFromTheTop) {
+  ContentDir content;
+  content.scene("corner", R"({"objects": [
+    {"name": "Canvas", "size": [1080, 1920], "image": {"color": [0, 0, 1]},
+     "children": [{"name": "Corner", "position": [-440, 860], "size": [200, 200],
+                   "image": {"color": [1, 0, 0]}}]}]})");
+  auto host = open({540, 960}, &content);
+  ASSERT_TRUE(host);
+  ASSERT_TRUE(host->engine().loadScene("corner"));
+  frames(*host, 1);
+  platform::ScreenImage img = host->capture();
+  ASSERT_EQ(img.rgba.size(), 540u * 960u * 4u);
+  EXPECT_EQ(pixel(img, 10, 10), (Rgb{255, 0, 0}));
+  EXPECT_EQ(pixel(img, 10, 950), (Rgb{0, 0, 255}));
+  EXPECT_EQ(pixel(img, 530, 10), (Rgb{0, 0, 255}));
+  EXPECT_EQ(img.rgba[3], 255);  // opaque
+}
+
+TEST_F(WindowTest, DrawsSpriteFilesAndStandInsForMissingOnes) {
+  ContentDir content;
+  std::filesystem::create_directories(content.path() / "sprites");
+  SDL_Surface* green = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_RGBA32);
+  ASSERT_TRUE(green);
+  SDL_FillRect(green, nullptr, SDL_MapRGBA(green->format, 0, 255, 0, 255));
+  ASSERT_EQ(IMG_SavePNG(green, (content.path() / "sprites" / "block.png").c_str()), 0);
+  SDL_FreeSurface(green);
+  content.scene("pictures", R"({"objects": [
+    {"name": "Canvas", "size": [1080, 1920], "image": {"color": [0, 0, 0]},
+     "children": [
+       {"name": "Pic", "position": [-250, 300], "size": [400, 400], "image": {"sprite": "block"}},
+       {"name": "Tinted", "position": [250, 300], "size": [400, 400],
+        "image": {"sprite": "block", "color": [0.5, 0.5, 0.5]}},
+       {"name": "Missing", "position": [0, -200], "size": [800, 200],
+        "image": {"sprite": "no_such_picture", "color": [1, 0, 1]}},
+       {"name": "Half", "position": [0, -600], "size": [800, 100],
+        "image": {"color": [1, 1, 1], "fill": 0.5}}
+     ]}]})");
+  auto host = open({540, 960}, &content);
+  ASSERT_TRUE(host);
+  ASSERT_TRUE(host->engine().loadScene("pictures"));
+  frames(*host, 1);
+  platform::ScreenImage img = host->capture();
+  EXPECT_EQ(seen(img, at(*host, -250, 300)), (Rgb{0, 255, 0}));
+  EXPECT_TRUE(near(seen(img, at(*host, 250, 300)), (Rgb{0, 128, 0})));
+  EXPECT_EQ(seen(img, at(*host, -380, -200)), (Rgb{255, 0, 255}));  // beside the label
+  EXPECT_EQ(seen(img, at(*host, -300, -600)), (Rgb{255, 255, 255}));
+  EXPECT_EQ(seen(img, at(*host, 300, -600)), (Rgb{0, 0, 0}));
+}
+
+TEST_F(WindowTest, DraggingASliderMovesItsValue) {
+  ContentDir content;
+  content.scene("slider", R"({"objects": [
+    {"name": "Probe", "components": [{"type": "InputProbe"}]},
+    {"name": "Canvas", "size": [1080, 1920], "image": {},
+     "children": [{"name": "Volume", "position": [0, -300], "size": [600, 60],
+                   "slider": {"value": 0.5, "onChange": [
+                     {"target": "Probe", "component": "InputProbe", "operation": "Slid"}]},
+                   "children": [{"name": "Track", "size": [600, 20], "image": {}}]}]}]})");
+  auto host = open({540, 960}, &content);
+  ASSERT_TRUE(host);
+  ASSERT_TRUE(host->engine().loadScene("slider"));
+  frames(*host, 1);
+  Obj volume = Obj::find("Canvas/Volume");
+  mouse(*host, SDL_MOUSEBUTTONDOWN, at(*host, 150, -300));  // three quarters along
+  frames(*host, 1);
+  EXPECT_NEAR(volume.slider().value, 0.75f, 0.01f);
+  mouse(*host, SDL_MOUSEMOTION, at(*host, -900, 0));  // past the left end, off the track
+  frames(*host, 1);
+  EXPECT_NEAR(volume.slider().value, 0, 0.01f);
+  mouse(*host, SDL_MOUSEBUTTONUP, at(*host, -900, 0));
+  mouse(*host, SDL_MOUSEMOTION, at(*host, 300, -300));  // not held any more
+  frames(*host, 1);
+  EXPECT_NEAR(volume.slider().value, 0, 0.01f);
+  ASSERT_EQ(probeAt("Probe")->slid.size(), 2u);
+  EXPECT_NEAR(probeAt("Probe")->slid[0], 0.75f, 0.01f);
+}
+
+constexpr const char* kProbeScene = R"({"objects": [
+  {"name": "Probe", "components": [{"type": "InputProbe"}]},
+  {"name": "Canvas", "size": [1080, 1920], "image": {}}]})";
+
+TEST_F(WindowTest, EscapeIsTheBackKeyForOneFrame) {
+  ContentDir content;
+  content.scene("probe", kProbeScene);
+  auto host = open({540, 960}, &content);
+  ASSERT_TRUE(host);
+  ASSERT_TRUE(host->engine().loadScene("probe"));
+  frames(*host, 1);
+  InputProbe& probe = *probeAt("Probe");
+  probe.backByFrame.clear();
+  key(SDLK_a);
+  key(SDLK_ESCAPE, /*repeat=*/true);  // held from before: not a new press
+  frames(*host, 1);
+  key(SDLK_ESCAPE);
+  frames(*host, 3);
+  EXPECT_EQ(probe.backByFrame, (std::vector<bool>{false, true, false, false}));
+}
+
+TEST_F(WindowTest, HidingTheWindowPausesTheGameUntilItComesBack) {
+  const std::pair<Uint32, Uint32> ways[] = {
+      {SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_RESTORED},
+      {SDL_WINDOWEVENT_HIDDEN, SDL_WINDOWEVENT_SHOWN},
+      {SDL_APP_WILLENTERBACKGROUND, SDL_APP_DIDENTERFOREGROUND},
+  };
+  ContentDir content;
+  content.scene("probe", kProbeScene);
+  for (auto [away, back] : ways) {
+    auto send = [](DesktopHost& host, Uint32 what) {
+      if (what >= SDL_APP_TERMINATING && what <= SDL_APP_DIDENTERFOREGROUND) {
+        SDL_Event e{};
+        e.type = what;
+        SDL_PushEvent(&e);
+      } else {
+        windowEvent(host, static_cast<Uint8>(what));
+      }
+    };
+    auto host = open({540, 960}, &content);
+    ASSERT_TRUE(host);
+    ASSERT_TRUE(host->engine().loadScene("probe"));
+    frames(*host, 1);
+    InputProbe& probe = *probeAt("Probe");
+    send(*host, away);
+    send(*host, away);  // told twice, paused once
+    frames(*host, 3);
+    EXPECT_TRUE(host->paused()) << away;
+    auto steps = host->engine().frameCount();
+    frames(*host, 3);
+    EXPECT_EQ(host->engine().frameCount(), steps) << "no frames run while away";
+    send(*host, back);
+    frames(*host, 2);
+    EXPECT_FALSE(host->paused()) << back;
+    EXPECT_EQ(host->engine().frameCount(), steps + 2);
+    EXPECT_EQ(probe.pauses, (std::vector<bool>{true, false})) << away;
+  }
+}
+
+TEST_F(WindowTest, ClosingTheWindowQuitsWithTheSettingsOnDisk) {
+  frontend_test::TempDir data;
+  settingsFile_ = data.path() / "settings.txt";
+  ContentDir content;
+  content.scene("probe", kProbeScene);
+  const std::pair<const char*, std::function<void(DesktopHost&)>> ways[] = {
+      {"window closed", [](DesktopHost& h) { windowEvent(h, SDL_WINDOWEVENT_CLOSE); }},
+      {"quit event",
+       [](DesktopHost&) {
+         SDL_Event e{};
+         e.type = SDL_QUIT;
+         SDL_PushEvent(&e);
+       }},
+      {"the game quits", [](DesktopHost& h) { h.device().quit(); }},
+  };
+  int round = 0;
+  for (const auto& [what, close] : ways) {
+    auto host = open({540, 960}, &content);
+    ASSERT_TRUE(host);
+    ASSERT_TRUE(host->engine().loadScene("probe"));
+    host->settings().set("rounds", ++round);
+    close(*host);
+    EXPECT_EQ(host->run(), 0) << what;
+    EXPECT_TRUE(host->closing()) << what;
+    // On disk before the host is gone.
+    auto loaded = engine::SettingsFile(settingsFile_).load();
+    EXPECT_EQ(loaded.values["rounds"], round) << what;
+  }
+}
+
+TEST_F(WindowTest, OpensTheInvisibleDriversOnlyWhenAskedFor) {
+  const std::tuple<const char*, const char*, bool> cases[] = {
+      {"offscreen", "", true},          {"dummy", "", true},
+      {"offscreen", "offscreen", false}, {"dummy", "DUMMY", false},
+      {"x11", "", false},               {"wayland", "", false},
+  };
+  for (auto [driver, asked, invisible] : cases)
+    EXPECT_EQ(invisibleVideoDriver(driver, asked), invisible) << driver << " / " << asked;
+
+  if (std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY"))
+    GTEST_SKIP() << "this machine has a display";
+  frontend_test::ScopedEnv noDriver("SDL_VIDEODRIVER", nullptr);
+  std::string why;
+  EXPECT_FALSE(DesktopHost::open({}, &why));
+  EXPECT_NE(why.find("no display"), std::string::npos) << why;
+}
+
+}  // namespace
+}  // namespace frontend

@@ -1,0 +1,31 @@
+#pragma once
+// MoveAboutItemsNo2 .. : opens the selected item's close-up on the page the room's open
+// rules (inventory/tables.h) choose. It only reads flags and moves the strip.
+//
+// Fields from the scene, required: PanelItems, the close-up strip.
+// Operations: OpenItemN for every item with pages in the room's close-up (room 4: 1..8), and
+// the page setters ITEM1_1 .. of the room's layout (rooms/layout.h), the same names and
+// positions as the view controller's.
+#include "inventory/tables.h"
+#include "platform/reflect.h"
+
+namespace inventory {
+
+class MoveAboutItems : public platform::Component {
+ public:
+  explicit MoveAboutItems(const OpenTable& table) : table_(table) {}
+
+  platform::Obj PanelItems;
+
+  // Nothing unless the item is selected; then the first rule that holds shows its page.
+  void open(int item);
+  void showPage(int item, int page);
+
+ private:
+  bool holds(const std::vector<Cond>& conds) const;
+  const OpenTable& table_;
+};
+
+void registerChoosers(platform::TypeRegistry& registry);
+
+}  // namespace inventory

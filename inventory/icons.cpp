@@ -1,0 +1,30 @@
+#include "inventory/icons.h"
+
+#include "core/flag_store.h"
+#include "inventory/common.h"
+
+namespace inventory {
+
+void IconShowDel::Update() {
+  for (int n = 1; n <= kSlots; ++n) {
+    const platform::Obj& icon = Item[n - 1];
+    // The used flag is read only for a held item.
+    if (!core::roomFlag(room_, core::heldFlag(n)))
+      detail::setShown(icon, false);
+    else
+      detail::setShown(icon, !core::roomFlag(room_, core::usedFlag(n)));
+  }
+}
+
+void registerIconShowDel(platform::TypeRegistry& registry) {
+  for (int room = core::kFirstRoom; room <= core::kLastRoom; ++room) {
+    platform::TypeBuilder<IconShowDel> b(detail::familyName("IconShowDel", room),
+                                         [room] { return std::make_unique<IconShowDel>(room); });
+    for (int n = 1; n <= kSlots; ++n)
+      b.objectField("Item" + std::to_string(n), platform::Needs::Nothing,
+                    [n](IconShowDel& c, platform::Obj o) { c.Item[n - 1] = o; });
+    detail::registerRequired(registry, b.build());
+  }
+}
+
+}  // namespace inventory

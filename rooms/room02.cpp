@@ -1,0 +1,84 @@
+// Room 2: the waterfall room.
+#include "core/sound.h"
+#include "rooms/table.h"
+
+namespace rooms {
+
+namespace {
+// Room 2's got and state flags.
+enum : int {
+  Item1Got = 78, Item2Got = 79, Item3Got = 80, Item4Got = 81, Item5Got = 82, Item6Got = 83,
+  Item7Got = 84, Item8Got = 85, Item9Got = 86, Item10Got = 94,
+  Item6Applied = 104, Item3Applied = 105, Item7Applied = 106, Item2Applied = 107,
+  Item4Applied = 108, Item8Applied = 109, Idou07Done = 110, Item10Applied = 133,
+};
+using namespace core;  // shared sound numbers
+
+RoomTable build() {
+  RoomTable t;
+  t.room = 2;
+  t.extraFields = {{"Taki_BGM", true}};
+  t.operations = {
+      // Move rules.
+      twoWay("Idou01no02", Item2Got, {view(9), sound(11)}, {view(7)}),
+      twoWay("Idou02no02", Item3Got, {view(11), sound(11)}, {view(10), sound(11)}),
+      twoWay("Idou03no02", Item9Got, {view(17), sound(11)}, {view(16), sound(11)}),
+      twoWay("Idou04no02", Item9Got, {view(17)}, {view(16)}),
+      twoWay("Idou05no02", Item6Got, {sound(14), view(25)}, {view(23)}),
+      branches("Idou06no02",
+               {{{on(85), on(107), on(108), on(109), on(110)}, {view(34), sound(16)}},
+                {{on(85), on(107), on(108), on(109), off(110)}, {view(33), sound(16)}},
+                {{on(85), on(107), on(108), off(109), off(110)}, {view(32), sound(16)}},
+                {{on(85), on(107), off(108), off(109), off(110)}, {view(31), sound(16)}},
+                {{on(85), off(107), off(108), off(109), off(110)}, {view(30), sound(16)}},
+                {{off(85), off(107), off(108), off(109), off(110)}, {view(29), sound(16)}}}),
+      always("Idou07no02", {set(Idou07Done), sound(19), view(34)}),
+      twoWay("Idou08no02", Item7Applied, {view(15)}, {view(14)}),
+      twoWay("Idou09no02", Item5Got, {view(39)}, {view(38)}),
+      twoWay("Idou10no02", Idou07Done, {view(13), play("Taki_BGM")}, {sound(20), stop("Taki_BGM")}),
+
+      // Pick-ups: the two flags in the room's order, the item-got sound, page, view.
+      always("Item1get1no02", {set(Item1Got), set(1), sound(SeItemGot), page(1, 1)}),
+      always("Item2get1no02", {set(Item2Got), set(2), sound(SeItemGot), page(2, 1), view(9)}),
+      always("Item3get1no02", {set(Item3Got), set(3), sound(SeItemGot), page(3, 1), view(11)}),
+      always("Item4get1no02", {set(Item4Got), set(4), sound(SeItemGot), page(4, 1), view(41)}),
+      always("Item5get1no02", {set(Item5Got), set(5), sound(SeItemGot), page(5, 1), view(39)}),
+      always("Item6get1no02", {set(6), set(Item6Got), sound(SeItemGot), page(6, 1), view(25)}),
+      always("Item7get1no02", {set(7), set(Item7Got), sound(SeItemGot), page(7, 1), view(43)}),
+      always("Item8get1no02", {set(8), set(Item8Got), sound(SeItemGot), page(8, 1), view(30)}),
+      always("Item9get1no02", {set(9), set(Item9Got), sound(SeItemGot), page(9, 1), view(21)}),
+      always("Item10get1no48", {set(10), set(Item10Got), sound(SeItemGot), page(10, 1), view(85)}),
+
+      // Uses.
+      guarded("Item1use1no02", {on(11), on(Item1Got)}, {sound(SeSuccess), view(27)}, {sound(SeNoFit)}),
+      guarded("Item2use1no02", {on(12), on(Item2Got)},
+              {set(Item2Applied), set(22), clear(12), sound(17), view(31), hideFrame(2)}),
+      guarded("Item3use1no02", {on(13), on(Item3Got), off(Item3Applied)},
+              {set(Item3Applied), sound(SeItemGot), page(3, 2)}, {view(12), stop("Taki_BGM")}),
+      guarded("Item3use2no02", {on(13), on(Item3Got), on(Item3Applied)},
+              {clear(Item3Applied), sound(13), view(20)}),
+      guarded("Item4use1no02", {on(14), on(Item4Got)},
+              {set(Item4Applied), set(24), clear(14), sound(17), hideFrame(4), view(32)}),
+      guarded("Item5use1no02", {on(15), on(Item5Got)}, {sound(SeSuccess), view(24)}),
+      guarded("Item6use1no02", {on(16), on(Item6Got)}, {set(Item6Applied), sound(10), page(9, 2)}),
+      guarded("Item7use1no02", {on(17), on(Item7Got)}, {set(Item7Applied), sound(SeMechanism), view(15)}),
+      guarded("Item8use1no02", {on(18), on(Item8Got)}, {set(Item8Applied), sound(18), view(33)}),
+      guarded("Item10use1no48", {on(20), on(Item10Got), off(Item10Applied)},
+              {set(30), set(Item10Applied), clear(20), sound(18), hideFrame(10)}),
+
+      escape(2, {"no02ending1", 3, SeEscape, {2, 1, 3, 4, 5}, {}, {}}),
+      always("Save", {saveRoom()}),
+      always("GdSave", {saveGlobal()}),
+      always("BgmPlay", {play("Taki_BGM")}),
+      always("BgmStop", {stop("Taki_BGM")}),
+  };
+  return t;
+}
+}  // namespace
+
+const RoomTable& room2Table() {
+  static const RoomTable table = build();
+  return table;
+}
+
+}  // namespace rooms

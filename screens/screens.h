@@ -1,0 +1,7 @@
+#pragma once
+#include "platform/reflect.h"
+
+namespace screens {
+// Splash, consent, game select, room titles, in-room windows, endings.
+void registerScreenTypes(platform::TypeRegistry& registry);
+}  // namespace screens

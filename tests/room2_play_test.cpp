@@ -1,0 +1,151 @@
+// Room 2 played through its scene's buttons, from a new game to the escape, and a long run
+// of random taps that must keep the inventory's invariants.
+#include <random>
+
+#include "engine/fader.h"
+#include "platform/audio_source.h"
+#include "room_support.h"
+
+using namespace testing_support;
+using platform::Obj;
+
+namespace {
+
+class Room2Play : public RoomTest {
+ protected:
+  void newGame() {
+    enter(2);
+    core::roomStore(2).ResetFlags();
+    enter(2);
+    sounds();
+  }
+  bool shown(const std::string& path) { return Obj::find(path).activeInHierarchy(); }
+  std::string slot(int n) { return "Inventory/Slot" + std::to_string(n); }
+  std::string icon(int n) { return slot(n) + "/Item" + std::to_string(n); }
+  std::string frame(int n) { return slot(n) + "/Waku" + std::to_string(n); }
+};
+
+TEST_F(Room2Play, FromANewGameToTheEscape) {
+  newGame();
+  for (int n = 1; n <= 10; ++n) {
+    EXPECT_FALSE(shown(icon(n))) << n;
+    EXPECT_FALSE(shown(frame(n))) << n;
+  }
+
+  // Item 2: find it, take it, select it, place it.
+  op("Idou01no02");
+  EXPECT_EQ(view(), 7);
+  op("Item2get1no02");
+  EXPECT_EQ(view(), 9);
+  EXPECT_TRUE(shown(icon(2)));
+  tap(slot(2));
+  EXPECT_TRUE(flag(12));
+  EXPECT_TRUE(shown(frame(2)));
+  op("Idou06no02");  // the spot before item 8 is taken
+  EXPECT_EQ(view(), 29);
+  op("Item8get1no02");
+  EXPECT_EQ(view(), 30);
+  op("Item2use1no02");
+  EXPECT_EQ(view(), 31);
+  EXPECT_FALSE(shown(frame(2)));
+  EXPECT_FALSE(shown(icon(2)));
+  EXPECT_EQ(sounds(), (std::vector<std::string>{"se01", "se08", "se16", "se01", "se17"}));
+
+  // Item 4 and item 8 on the same spot, then the press.
+  op("Item4get1no02");
+  tap(slot(4));
+  op("Item4use1no02");
+  EXPECT_EQ(view(), 32);
+  tap(slot(8));
+  op("Item8use1no02");
+  EXPECT_EQ(view(), 33);
+  EXPECT_TRUE(shown(icon(8))) << "item 8 stays";
+  EXPECT_TRUE(shown(frame(8)));
+  op("Idou06no02");
+  EXPECT_EQ(view(), 33);
+  op("Idou07no02");
+  op("Idou06no02");
+  EXPECT_EQ(view(), 34);
+  op("Idou10no02");
+  EXPECT_EQ(view(), 13);
+  EXPECT_TRUE(Obj::find("Controller/Taki_BGM").audio().isPlaying());
+
+  // Item 3 turns on its close-up; closing the close-up drops the selection.
+  op("Item3get1no02");
+  tap(slot(3));
+  EXPECT_FALSE(flag(18)) << "selecting item 3 dropped item 8";
+  EXPECT_FALSE(shown(frame(8)));
+  op("Item3use1no02");
+  EXPECT_TRUE(flag(105));
+  EXPECT_EQ(closeUpX(), rooms::closeUpLayout(2).position(3, 2).x);
+  tap("Items/PanelItems/Page3_2/Close");
+  EXPECT_EQ(closeUpX(), rooms::kClosedCloseUp.x);
+  EXPECT_FALSE(flag(13));
+
+  // The escape.
+  op("Save");
+  host().frames(1);
+  int savedRoomKey = host().settings().get("no2flag105");
+  EXPECT_EQ(savedRoomKey, 1);
+  op("Item5get1no02");  // after the save: must not reach the stored room keys
+  sounds();
+  op("GameEnding1");
+  auto* fader = dynamic_cast<engine::SceneFader*>(platform::world().findLive("SceneFader"));
+  ASSERT_NE(fader, nullptr);
+  EXPECT_EQ(fader->target(), "no02ending1");
+  EXPECT_EQ(fader->interval(), 3);
+  EXPECT_EQ(sounds(), std::vector<std::string>{"se09"});
+  EXPECT_EQ(host().settings().get("gd011"), 1);
+  EXPECT_EQ(engine::SettingsFile(data_.path() / "settings.txt").load().values["gd011"], 1)
+      << "on disk before the fade has darkened the screen";
+  EXPECT_EQ(host().settings().get("no2flag082"), 0) << "the room store is not saved";
+  EXPECT_EQ(Obj::find("Controller").component("MovesNo2"), nullptr);
+
+  std::string why;
+  EXPECT_TRUE(host().tap("Controls/Ops/Item1get1no02", &why)) << why;
+  EXPECT_FALSE(flag(78)) << "a tap after the escape does nothing";
+  EXPECT_TRUE(sounds().empty());
+  host().wait(3.5);
+  EXPECT_EQ(host().engine().activeScene(), "no02ending1");
+}
+
+TEST_F(Room2Play, RandomTapsKeepTheBarsInvariants) {
+  newGame();
+  std::vector<std::string> paths;
+  std::vector<Obj> stack;
+  for (platform::ObjectId r : host().engine().roots()) stack.emplace_back(r);
+  while (!stack.empty()) {
+    Obj o = stack.back();
+    stack.pop_back();
+    if (o.record().button) {
+      std::string p = o.path();
+      // Leaving the room ends the run; the escape and scene changes are played elsewhere.
+      bool leaves = false;
+      for (const auto& b : o.button().onClick)
+        leaves = leaves || b.operation == "GameEnding1" || b.component.rfind("MovesWindow", 0) == 0 ||
+                 b.component.rfind("TitleDaiarogu", 0) == 0;
+      if (!leaves) paths.push_back(p);
+    }
+    for (Obj c : o.children()) stack.push_back(c);
+  }
+  ASSERT_GT(paths.size(), 100u);
+
+  std::mt19937 rng(20270101);
+  platform::LogCapture logs;
+  for (int i = 0; i < 5000; ++i) {
+    const std::string& p = paths[rng() % paths.size()];
+    std::string why;
+    host().tap(p, &why);  // a hidden button is simply not pressed
+    if (rng() % 4 == 0) host().frames(1 + static_cast<int>(rng() % 3));
+    int selected = 0;
+    for (int n = 1; n <= 10; ++n) {
+      selected += flag(10 + n);
+      ASSERT_EQ(shown(frame(n)), flag(10 + n)) << "tap " << i << " " << p << " frame " << n;
+      ASSERT_EQ(shown(icon(n)), flag(n) && !flag(20 + n)) << "tap " << i << " " << p << " icon " << n;
+    }
+    ASSERT_LE(selected, 1) << "tap " << i << " " << p;
+    ASSERT_TRUE(logs.errors().empty()) << "tap " << i << " " << p << ": " << logs.errors().front();
+  }
+}
+
+}  // namespace

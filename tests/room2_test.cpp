@@ -1,0 +1,246 @@
+// Room 2's controller as the generated scene's buttons drive it, and every room table's check.
+#include "platform/audio_source.h"
+#include "room_support.h"
+#include "rooms/controller.h"
+#include "rooms/table.h"
+
+using namespace testing_support;
+using platform::Obj;
+
+namespace {
+
+class Room2 : public RoomTest {
+ protected:
+  void SetUp() override {
+    RoomTest::SetUp();
+    enter(2);
+    sounds();
+  }
+  bool waterfallPlaying() { return Obj::find("Controller/Taki_BGM").audio().isPlaying(); }
+};
+
+TEST_F(Room2, SettersPlaceTheStripsFromTheCountsAndTheLayout) {
+  struct Case { const char* op; const char* strip; float x; };
+  for (Case c : {Case{"STAGE001", "Rooms/PanelRooms", 0}, Case{"STAGE009", "Rooms/PanelRooms", -20000},
+                 Case{"STAGE120", "Rooms/PanelRooms", -297500}, Case{"ITEM1_1", "Items/PanelItems", 0},
+                 Case{"ITEM2_1", "Items/PanelItems", 7500}, Case{"ITEM9_2", "Items/PanelItems", 62500},
+                 Case{"ITEM10_1", "Items/PanelItems", 72500}, Case{"ITEM10_5", "Items/PanelItems", 82500}}) {
+    SCOPED_TRACE(c.op);
+    auto* moves = Obj::find("Controller").component("MovesNo2");
+    ASSERT_TRUE(host().engine().call(*moves, c.op, {}));
+    EXPECT_EQ(Obj::find(c.strip).localPosition(), (platform::Vec3{c.x, 0, 0}));
+  }
+  auto* moves = Obj::find("Controller").component("MovesNo2");
+  EXPECT_EQ(moves->type().op("STAGE121"), nullptr);
+  EXPECT_EQ(moves->type().op("ITEM10_6"), nullptr);
+  EXPECT_TRUE(sounds().empty()) << "setters are silent";
+}
+
+struct RuleCase {
+  const char* what;
+  std::vector<int> flagsSet;
+  const char* op;
+  int view;  // 0: the view stays where it was
+  std::vector<std::string> sounds;
+};
+
+TEST_F(Room2, MoveRulesShowTheirViewAndSoundOnlyWhereTheRowSays) {
+  const RuleCase cases[] = {
+      {"item 2 not taken", {}, "Idou01no02", 7, {}},
+      {"item 2 taken", {79}, "Idou01no02", 9, {"se11"}},
+      {"item 3 not taken", {}, "Idou02no02", 10, {"se11"}},
+      {"item 3 taken", {80}, "Idou02no02", 11, {"se11"}},
+      {"item 9 not taken", {}, "Idou03no02", 16, {"se11"}},
+      {"item 9 taken", {86}, "Idou03no02", 17, {"se11"}},
+      {"the silent twin", {86}, "Idou04no02", 17, {}},
+      {"item 6 not taken", {}, "Idou05no02", 23, {}},
+      {"item 6 taken", {83}, "Idou05no02", 25, {"se14"}},
+      {"spot untouched", {}, "Idou06no02", 29, {"se16"}},
+      {"item 8 taken", {85}, "Idou06no02", 30, {"se16"}},
+      {"item 2 placed", {85, 107}, "Idou06no02", 31, {"se16"}},
+      {"item 4 placed", {85, 107, 108}, "Idou06no02", 32, {"se16"}},
+      {"item 8 applied", {85, 107, 108, 109}, "Idou06no02", 33, {"se16"}},
+      {"pressed", {85, 107, 108, 109, 110}, "Idou06no02", 34, {"se16"}},
+      {"unlisted: placed without item 8", {107}, "Idou06no02", 0, {}},
+      {"unlisted: pressed early", {85, 110}, "Idou06no02", 0, {}},
+      {"unlisted: item 8 applied alone", {85, 109}, "Idou06no02", 0, {}},
+      {"the press", {}, "Idou07no02", 34, {"se19"}},
+      {"item 7 not applied", {}, "Idou08no02", 14, {}},
+      {"item 7 applied", {106}, "Idou08no02", 15, {}},
+      {"item 5 taken", {82}, "Idou09no02", 39, {}},
+      {"waterfall spot before the press", {}, "Idou10no02", 0, {"se20"}},
+      {"waterfall spot after the press", {110}, "Idou10no02", 13, {}},
+  };
+  for (const RuleCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    core::roomStore(2).ResetFlags();
+    for (int f : c.flagsSet) setFlag(f);
+    tap("Controls/Views/STAGE050");
+    sounds();
+    op(c.op);
+    EXPECT_EQ(view(), c.view ? c.view : 50);
+    EXPECT_EQ(sounds(), c.sounds);
+  }
+}
+
+TEST_F(Room2, OnlyThePressWritesAFlagAndTheWaterfallFollowsIt) {
+  op("Idou10no02");
+  EXPECT_FALSE(waterfallPlaying());
+  op("Idou07no02");
+  EXPECT_TRUE(flag(110));
+  op("Idou10no02");
+  EXPECT_TRUE(waterfallPlaying());
+  op("BgmStop");
+  EXPECT_FALSE(waterfallPlaying());
+  op("BgmPlay");
+  EXPECT_TRUE(waterfallPlaying());
+  EXPECT_EQ(sounds(), (std::vector<std::string>{"se20", "se19"}));
+}
+
+TEST_F(Room2, APickUpSetsItsFlagsShowsItsPageAndViewAndRepeats) {
+  struct Case { const char* op; int got, held; int item; int view; };
+  for (Case c : {Case{"Item1get1no02", 78, 1, 1, 0}, Case{"Item2get1no02", 79, 2, 2, 9},
+                 Case{"Item6get1no02", 83, 6, 6, 25}, Case{"Item9get1no02", 86, 9, 9, 21},
+                 Case{"Item10get1no48", 94, 10, 10, 85}}) {
+    SCOPED_TRACE(c.op);
+    tap("Controls/Views/STAGE050");
+    for (int twice = 0; twice < 2; ++twice) {
+      op(c.op);
+      EXPECT_TRUE(flag(c.got));
+      EXPECT_TRUE(flag(c.held));
+      EXPECT_EQ(sounds(), std::vector<std::string>{"se01"});
+      EXPECT_EQ(closeUpX(), rooms::closeUpLayout(2).position(c.item, 1).x);
+      EXPECT_EQ(view(), c.view ? c.view : 50);
+    }
+    for (int f = 11; f <= 20; ++f) EXPECT_FALSE(flag(f)) << "a pick-up selects nothing";
+  }
+}
+
+TEST_F(Room2, UsesNeedTheirItemSelectedAndTakenElseDoTheirRowsFallback) {
+  // Not selected: nothing, or the row's own fallback.
+  setFlag(79);
+  setFlag(2);
+  op("Item2use1no02");
+  EXPECT_FALSE(flag(107));
+  EXPECT_TRUE(sounds().empty());
+  op("Item1use1no02");
+  EXPECT_EQ(sounds(), std::vector<std::string>{"se15"});
+
+  // Selected and taken: the consume runs, once.
+  setFlag(12);
+  op("Item2use1no02");
+  EXPECT_TRUE(flag(107));
+  EXPECT_TRUE(flag(22));
+  EXPECT_FALSE(flag(12));
+  EXPECT_EQ(view(), 31);
+  EXPECT_EQ(sounds(), std::vector<std::string>{"se17"});
+  tap("Controls/Views/STAGE050");
+  op("Item2use1no02");
+  EXPECT_EQ(view(), 50) << "after a consume the same use no longer succeeds";
+  EXPECT_TRUE(sounds().empty());
+}
+
+TEST_F(Room2, ItemThreeTurnsBetweenItsStatesAndItsFallbackStopsTheWaterfall) {
+  setFlag(110);
+  op("Idou10no02");
+  ASSERT_TRUE(waterfallPlaying());
+  op("Item3use1no02");  // nothing selected
+  EXPECT_EQ(view(), 12);
+  EXPECT_FALSE(waterfallPlaying());
+  EXPECT_TRUE(sounds().empty());
+
+  setFlag(80);
+  setFlag(3);
+  setFlag(13);
+  op("Item3use1no02");
+  EXPECT_TRUE(flag(105));
+  EXPECT_EQ(closeUpX(), rooms::closeUpLayout(2).position(3, 2).x);
+  op("Item3use2no02");
+  EXPECT_FALSE(flag(105));
+  EXPECT_EQ(view(), 20);
+  op("Item3use1no02");
+  EXPECT_TRUE(flag(105));
+  EXPECT_TRUE(flag(13)) << "a keep leaves the item selected";
+  EXPECT_EQ(sounds(), (std::vector<std::string>{"se01", "se13", "se01"}));
+
+  tap("Controls/Views/STAGE050");
+  op("Item3use1no02");  // already in its second state: the fallback again
+  EXPECT_EQ(view(), 12);
+  EXPECT_TRUE(sounds().empty());
+}
+
+TEST_F(Room2, ItemTenIsUsedOnceWithoutMovingTheView) {
+  op("Item10get1no48");
+  setFlag(20);
+  tap("Controls/Views/STAGE050");
+  sounds();
+  op("Item10use1no48");
+  EXPECT_TRUE(flag(30));
+  EXPECT_TRUE(flag(133));
+  EXPECT_FALSE(flag(20));
+  EXPECT_EQ(view(), 50);
+  setFlag(20);
+  op("Item10use1no48");
+  EXPECT_TRUE(flag(20)) << "the second use finds 133 set and does nothing";
+  EXPECT_EQ(sounds(), std::vector<std::string>{"se18"});
+}
+
+TEST_F(Room2, SaveWritesTheRoomStoreOnly) {
+  setFlag(79);
+  op("Save");
+  host().frames(1);
+  int roomKeys = 0, globalKeys = 0;
+  for (const auto& [key, value] : host().settings().values()) {
+    roomKeys += key.rfind("no2flag", 0) == 0;
+    globalKeys += key.rfind("gd", 0) == 0;
+  }
+  EXPECT_EQ(roomKeys, 256);
+  EXPECT_EQ(globalKeys, 0);
+  EXPECT_EQ(host().settings().get("no2flag079"), 1);
+  EXPECT_TRUE(sounds().empty());
+}
+
+// ---- the tables themselves
+
+TEST(RoomTables, EveryTableIsSound) {
+  for (const rooms::RoomTable* t : rooms::roomTables()) {
+    SCOPED_TRACE(t->room);
+    EXPECT_EQ(rooms::check(*t), std::vector<std::string>{});
+  }
+}
+
+TEST(RoomTables, TheCheckFindsEachKindOfFault) {
+  using namespace rooms;
+  RoomTable t;
+  t.room = 4;
+  t.extraFields = {{"Taki_BGM", true}, {"Kesi1", false}};
+  t.operations = {
+      always("A", {set(256)}),
+      always("B", {view(121)}),
+      always("C", {page(9, 1)}),
+      always("A", {sound(1)}),
+      always("D", {play("Kesi1"), hide("Taki_BGM"), stop("Nope")}),
+      twoWay("E", -1, {}, {}),
+      always("STAGE001", {}),
+      always("F", {when({on(300)}, {hideFrame(11)})}),
+      always("G", {setGlobal(25)}),
+  };
+  std::vector<std::string> expected = {
+      "room 4 A: flag 256 is outside the room store",
+      "room 4 B: view 121 is beyond the room's 120",
+      "room 4 C: page 9_1 is not in the layout",
+      "room 4 A: operation name is used twice",
+      "room 4 D: audio field Kesi1 is not declared",
+      "room 4 D: object field Taki_BGM is not declared",
+      "room 4 D: audio field Nope is not declared",
+      "room 4 E: flag -1 is outside the room store",
+      "room 4 E: flag -1 is outside the room store",
+      "room 4 STAGE001: operation name is used twice",
+      "room 4 F: flag 300 is outside the room store",
+      "room 4 F: frame 11 does not exist",
+      "room 4 G: global flag 25 does not exist",
+  };
+  EXPECT_EQ(rooms::check(t), expected);
+}
+
+}  // namespace

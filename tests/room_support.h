@@ -1,0 +1,72 @@
+#pragma once
+// A room scene from the generated content on a headless host, driven through its buttons.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app/game_types.h"
+#include "core/flag_store.h"
+#include "engine/headless.h"
+#include "rooms/layout.h"
+#include "support.h"
+
+namespace testing_support {
+
+class RoomTest : public ::testing::Test {
+ protected:
+  void SetUp() override { game::registerAllTypes(); }
+
+  engine::HeadlessHost& host() {
+    if (!host_) {
+      engine::HeadlessOptions o;
+      o.settingsFile = data_.path() / "settings.txt";
+      host_ = std::make_unique<engine::HeadlessHost>(o);
+    }
+    return *host_;
+  }
+
+  void enter(int room) {
+    room_ = room;
+    char name[16];
+    std::snprintf(name, sizeof name, "no%02droom1", room);
+    ASSERT_TRUE(host().engine().loadScene(name)) << name;
+    host().frames(1);
+  }
+
+  // Taps a button of the room's operation panel.
+  void op(const std::string& name) {
+    std::string why;
+    ASSERT_TRUE(host().tap("Controls/Ops/" + name, &why)) << why;
+  }
+  void tap(const std::string& path) {
+    std::string why;
+    ASSERT_TRUE(host().tap(path, &why)) << why;
+  }
+
+  bool flag(int i) { return core::roomFlag(room_, i); }
+  void setFlag(int i, bool v = true) { core::setRoomFlag(room_, i, v); }
+
+  // The view shown, from the strip's position.
+  int view() {
+    float x = platform::Obj::find("Rooms/PanelRooms").localPosition().x;
+    return static_cast<int>(-x / rooms::kStripStep) + 1;
+  }
+  float closeUpX() { return platform::Obj::find("Items/PanelItems").localPosition().x; }
+
+  // Effects played since the last call.
+  std::vector<std::string> sounds() {
+    std::vector<std::string> out;
+    const auto& events = host().audio().events();
+    for (std::size_t i = seen_; i < events.size(); ++i)
+      if (events[i].kind == engine::AudioEvent::Kind::OneShot) out.push_back(events[i].clip);
+    seen_ = events.size();
+    return out;
+  }
+
+  TempDir data_;
+  std::unique_ptr<engine::HeadlessHost> host_;
+  int room_ = 2;
+  std::size_t seen_ = 0;
+};
+
+}  // namespace testing_support
