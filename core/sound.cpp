@@ -64,7 +64,7 @@ const std::vector<std::string>& sego2TypeNames() {
 
 void registerSound(platform::TypeRegistry& registry) {
   using platform::Needs;
-  platform::TypeBuilder<AudioManager>(AudioManager::kTypeName)
+  platform::registerRequiringObjects(registry, platform::TypeBuilder<AudioManager>(AudioManager::kTypeName)
       .field("AudioSource_SE", &AudioManager::AudioSource_SE, Needs::Audio)
       .field("clip", &AudioManager::clip,
              std::function<std::string(const std::vector<std::string>&)>(
@@ -75,7 +75,7 @@ void registerSound(platform::TypeRegistry& registry) {
                  }))
       .field("se", &AudioManager::se)
       .op("PlaySE", &AudioManager::PlaySE)
-      .registerIn(registry);
+      .build());
 
   for (const auto& name : segoTypeNames())
     platform::TypeBuilder<SoundTrigger>(name)
@@ -88,14 +88,14 @@ void registerSound(platform::TypeRegistry& registry) {
         .op("Sego2", &SoundTrigger::Sego)
         .registerIn(registry);
 
-  platform::TypeBuilder<SEmizu>("SEmizu")
+  platform::registerRequiringObjects(registry, platform::TypeBuilder<SEmizu>("SEmizu")
       .field("Taki_BGM", &SEmizu::Taki_BGM, Needs::Audio)
       .op("BgmPlay", &SEmizu::BgmPlay)
       .op("BgmStop", &SEmizu::BgmStop)
-      .registerIn(registry);
+      .build());
 
   for (int room = kFirstRoom; room <= kLastRoom; ++room)
-    platform::TypeBuilder<BgmManager>(bgmManagerTypeName(room),
+    platform::registerRequiringObjects(registry, platform::TypeBuilder<BgmManager>(bgmManagerTypeName(room),
                                       [room] { return std::make_unique<BgmManager>(room); })
         .field("BgmWindow", &BgmManager::BgmWindow)
         .field("AudioSource_BGM", &BgmManager::AudioSource_BGM, Needs::Audio)
@@ -106,7 +106,7 @@ void registerSound(platform::TypeRegistry& registry) {
         .op("click_slider", &BgmManager::click_slider)
         .op("OpenBgmWindow", &BgmManager::OpenBgmWindow)
         .op("CloseBgmWindow", &BgmManager::CloseBgmWindow)
-        .registerIn(registry);
+        .build());
 }
 
 }  // namespace core

@@ -33,11 +33,16 @@ void SceneFader::advance(double dt) {
   double rate = interval_ > 0 ? dt / interval_ : 1.0;
   switch (phase_) {
     case Phase::Out:
+      // With interval 0 the screen never darkens: the load comes in the next frame.
+      if (interval_ <= 0) {
+        phase_ = Phase::Load;
+        break;
+      }
       alpha_ = static_cast<float>(std::min(1.0, alpha_ + rate));
       if (alpha_ >= 1) phase_ = Phase::Load;
       break;
     case Phase::In:
-      alpha_ = static_cast<float>(std::max(0.0, alpha_ - rate));
+      alpha_ = interval_ > 0 ? static_cast<float>(std::max(0.0, alpha_ - rate)) : 0.0f;
       if (alpha_ <= 0) phase_ = Phase::Idle;
       break;
     case Phase::Idle:

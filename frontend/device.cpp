@@ -28,22 +28,6 @@ std::string languageName(std::string_view lang) {
   return "English";
 }
 
-bool isWebAddress(std::string_view address) {
-  std::string_view rest;
-  if (startsWithNoCase(address, "https://"))
-    rest = address.substr(8);
-  else if (startsWithNoCase(address, "http://"))
-    rest = address.substr(7);
-  else
-    return false;
-  if (rest.empty() || rest.front() == '/' || rest.front() == '?' || rest.front() == '#')
-    return false;
-  return std::none_of(address.begin(), address.end(), [](char c) {
-    auto u = static_cast<unsigned char>(c);
-    return u <= 0x20 || u == 0x7f;
-  });
-}
-
 platform::Reachability reachabilityOf(const std::vector<NetworkInterface>& interfaces) {
   bool any = std::any_of(interfaces.begin(), interfaces.end(), [](const NetworkInterface& i) {
     return i.up && !i.loopback && i.hasAddress;
@@ -76,7 +60,7 @@ platform::Reachability DesktopDevice::reachability() const {
 }
 
 void DesktopDevice::openUrl(const std::string& address) {
-  if (!isWebAddress(address)) {
+  if (!platform::isWebAddress(address)) {
     platform::log::warning("refused to open \"", address, "\": only http and https links open");
     return;
   }

@@ -14,8 +14,6 @@ namespace frontend {
 // "ja" (any case, with or without a region) is Japanese; everything else English.
 std::string languageName(std::string_view localeLanguage);
 
-// Only http:// and https:// addresses with a host and without spaces or control characters.
-bool isWebAddress(std::string_view address);
 
 struct NetworkInterface {
   bool up = false;

@@ -43,7 +43,7 @@ void registerChoosers(platform::TypeRegistry& registry) {
       for (int p = 1; p <= layout.pages[item - 1]; ++p)
         b.op(rooms::pageSetterName(item, p), ArgKind::None,
              [item, p](MoveAboutItems& c, const Arg&) { c.showPage(item, p); });
-    detail::registerRequired(registry, b.build());
+    platform::registerRequiringObjects(registry, b.build());
   }
 }
 

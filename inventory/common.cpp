@@ -12,13 +12,6 @@ bool holds(int room, const std::vector<Cond>& conds) {
   return true;
 }
 
-void registerRequired(platform::TypeRegistry& registry, platform::TypeInfo type) {
-  for (platform::FieldInfo& f : type.fields)
-    if (f.kind == platform::FieldKind::Object && !f.check)
-      f.check = [](const platform::FieldValue&) { return std::string(); };
-  registry.add(std::move(type));
-}
-
 std::string familyName(const char* family, int room) {
   return family + std::string("No") + std::to_string(room);
 }

@@ -14,9 +14,6 @@ bool holds(int room, const std::vector<Cond>& conds);
 // Shows or hides an object; the state it already has costs one lookup and nothing more.
 inline void setShown(const platform::Obj& object, bool shown) { object.setActive(shown); }
 
-// Registers the type with every object field required, so a scene that leaves one out is
-// refused when it loads instead of failing at a tap in play.
-void registerRequired(platform::TypeRegistry& registry, platform::TypeInfo type);
 
 std::string familyName(const char* family, int room);  // ItemWakuNo2
 std::string twoDigits(int n);                          // 01

@@ -23,7 +23,7 @@ void registerIconShowDel(platform::TypeRegistry& registry) {
     for (int n = 1; n <= kSlots; ++n)
       b.objectField("Item" + std::to_string(n), platform::Needs::Nothing,
                     [n](IconShowDel& c, platform::Obj o) { c.Item[n - 1] = o; });
-    detail::registerRequired(registry, b.build());
+    platform::registerRequiringObjects(registry, b.build());
   }
 }
 

@@ -64,7 +64,7 @@ void registerItemWaku(platform::TypeRegistry& registry) {
           slot + "OFF", ArgKind::None, [n](ItemWaku& c, const Arg&) { c.deselect(n); }, false);
     }
     b.op("ITEM_CLOSE", &ItemWaku::ITEM_CLOSE);
-    detail::registerRequired(registry, b.build());
+    platform::registerRequiringObjects(registry, b.build());
   }
 }
 

@@ -41,7 +41,7 @@ void registerItemIcons(platform::TypeRegistry& registry) {
                       [index](ItemIcon& c, platform::Obj o) { c.objects[index] = o; });
         ++index;
       }
-    detail::registerRequired(registry, b.build());
+    platform::registerRequiringObjects(registry, b.build());
   }
 }
 

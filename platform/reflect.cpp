@@ -72,6 +72,13 @@ std::vector<const TypeInfo*> TypeRegistry::all() const {
   return out;
 }
 
+const TypeInfo& registerRequiringObjects(TypeRegistry& registry, TypeInfo type) {
+  for (FieldInfo& f : type.fields)
+    if (f.kind == FieldKind::Object && !f.check)
+      f.check = [](const FieldValue&) { return std::string(); };
+  return registry.add(std::move(type));
+}
+
 Arg detail::coerce(const Arg& given, ArgKind wanted) {
   ArgKind have = kindOf(given);
   if (have == wanted) return given;

@@ -71,6 +71,10 @@ class TypeRegistry {
   std::map<std::string, std::unique_ptr<TypeInfo>, std::less<>> types_;
 };
 
+// Registers the type with every object field required, so a scene that leaves one out is
+// refused when it loads instead of failing at a tap in play.
+const TypeInfo& registerRequiringObjects(TypeRegistry& registry, TypeInfo type);
+
 namespace detail {
 template <class U>
 ComponentId componentOf(const FieldValue& v);

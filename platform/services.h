@@ -3,6 +3,7 @@
 // desktop front end) installs implementations; game code only sees these interfaces.
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/types.h"
@@ -42,6 +43,10 @@ class IConfig {
   // Empty when the key is not set.
   virtual std::string text(const std::string& key) const = 0;
 };
+
+// An address the system browser may be given: http or https, a host, no blanks or control
+// characters.
+bool isWebAddress(std::string_view address);
 
 enum class PlatformKind { Desktop, Android };
 enum class Reachability { NotReachable, Mobile, Local };

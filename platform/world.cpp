@@ -1,6 +1,7 @@
 #include "platform/world.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 
 #include "platform/audio_source.h"
@@ -67,6 +68,28 @@ IDevice& device() {
 IConfig& config() {
   if (!currentServices.config) fail("no configuration");
   return *currentServices.config;
+}
+
+static bool startsWithNoCase(std::string_view s, std::string_view prefix) {
+  if (s.size() < prefix.size()) return false;
+  for (std::size_t i = 0; i < prefix.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(s[i])) != prefix[i]) return false;
+  return true;
+}
+
+bool isWebAddress(std::string_view address) {
+  std::string_view rest;
+  if (startsWithNoCase(address, "https://"))
+    rest = address.substr(8);
+  else if (startsWithNoCase(address, "http://"))
+    rest = address.substr(7);
+  else
+    return false;
+  if (rest.empty() || rest.front() == '/' || rest.front() == '?' || rest.front() == '#') return false;
+  return std::none_of(address.begin(), address.end(), [](char c) {
+    auto u = static_cast<unsigned char>(c);
+    return u <= 0x20 || u == 0x7f;
+  });
 }
 
 // ---- Obj

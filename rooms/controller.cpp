@@ -87,7 +87,7 @@ void registerRoomTypes(platform::TypeRegistry& registry) {
              [item, p](RoomController& c, const platform::Arg&) { c.showPage(item, p); });
     for (const Operation& op : t.operations)
       b.op(op.name, ArgKind::None, [&op](RoomController& c, const platform::Arg&) { c.run(op); });
-    b.registerIn(registry);
+    platform::registerRequiringObjects(registry, b.build());
   }
 }
 

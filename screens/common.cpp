@@ -16,12 +16,6 @@ std::string withRoom(const char* format, int room) {
   return buf;
 }
 
-bool startsWithNoCase(std::string_view s, std::string_view prefix) {
-  if (s.size() < prefix.size()) return false;
-  for (std::size_t i = 0; i < prefix.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(s[i])) != prefix[i]) return false;
-  return true;
-}
 }  // namespace
 
 std::string titleScene(int room) { return withRoom("no%02dtitle", room); }
@@ -36,31 +30,13 @@ void networkCheck(platform::Obj overlay) {
   core::setGlobalFlag(core::OfflineFlag, offline);
 }
 
-bool isWebAddress(std::string_view address) {
-  std::size_t rest;
-  if (startsWithNoCase(address, "https://"))
-    rest = 8;
-  else if (startsWithNoCase(address, "http://"))
-    rest = 7;
-  else
-    return false;
-  if (address.size() == rest) return false;
-  char first = address[rest];
-  if (first == '/' || first == '?' || first == '#') return false;  // no host
-  for (char c : address) {
-    auto u = static_cast<unsigned char>(c);
-    if (u <= 0x20 || u == 0x7f) return false;  // the browser gets one clean address
-  }
-  return true;
-}
-
 void openLink(const std::string& key) {
   std::string address = platform::config().text(key);
   if (address.empty()) {
     platform::log::warning("link setting ", key, " is not set; nothing opened");
     return;
   }
-  if (!isWebAddress(address)) {
+  if (!platform::isWebAddress(address)) {
     platform::log::warning("link setting ", key,
                            " is not an http(s) address; nothing opened: ", address);
     return;
@@ -70,13 +46,6 @@ void openLink(const std::string& key) {
 
 void openPrivacyPolicy() {
   openLink(platform::device().language() == "Japanese" ? kPrivacyJapaneseKey : kPrivacyEnglishKey);
-}
-
-void registerWithObjects(platform::TypeRegistry& registry, platform::TypeInfo type) {
-  for (platform::FieldInfo& f : type.fields)
-    if (f.kind == platform::FieldKind::Object && !f.check)
-      f.check = [](const platform::FieldValue&) { return std::string(); };
-  registry.add(std::move(type));
 }
 
 }  // namespace screens

@@ -31,15 +31,10 @@ inline constexpr const char* kStoreReviewKey = "storeReviewUrl";
 std::string hintForumKey(int room);  // hintForumUrl02
 std::string hintVideoKey(int room);  // hintVideoUrl02
 
-// Only an http or https address with a host reaches the browser.
-bool isWebAddress(std::string_view address);
 // Opens the address of a link setting; a missing or unfit one opens nothing and logs why.
 void openLink(const std::string& key);
 // Japanese players get the Japanese page, everyone else the English one.
 void openPrivacyPolicy();
 
-// Registers a type whose object fields all must be given in the scene, so a scene that
-// leaves one out is refused when it loads instead of failing on a tap.
-void registerWithObjects(platform::TypeRegistry& registry, platform::TypeInfo type);
 
 }  // namespace screens

@@ -43,10 +43,10 @@ void registerEndingTypes(platform::TypeRegistry& registry) {
     endingOps(b)
         .field("EndBGM", &MoveEnd::EndBGM, platform::Needs::Audio)
         .op("OnTitle", &MoveEnd::OnTitle);
-    registerWithObjects(registry, b.build());
+    platform::registerRequiringObjects(registry, b.build());
   }
   platform::TypeBuilder<MoveEndALL> all("MoveEndALL");
-  registerWithObjects(registry, endingOps(all).build());
+  platform::registerRequiringObjects(registry, endingOps(all).build());
 }
 
 }  // namespace screens

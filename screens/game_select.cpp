@@ -64,9 +64,9 @@ void registerGameSelectTypes(platform::TypeRegistry& registry) {
       .op("ENDclose", &GameSelect::ENDclose)
       .op("PrivacyPolicyPUSH", &GameSelect::PrivacyPolicyPUSH)
       .privateOp("KAOP", &GameSelect::KAOP);
-  registerWithObjects(registry, select.build());
+  platform::registerRequiringObjects(registry, select.build());
 
-  registerWithObjects(registry, platform::TypeBuilder<Daiarogu>("Daiarogu")
+  platform::registerRequiringObjects(registry, platform::TypeBuilder<Daiarogu>("Daiarogu")
                                     .field("End1", &Daiarogu::End1)
                                     .op("PushYes", &Daiarogu::PushYes)
                                     .op("PushNo", &Daiarogu::PushNo)

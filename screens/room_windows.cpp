@@ -72,17 +72,17 @@ void MovesWindow::Save() {
 }
 
 void MovesWindow::OnBBSgoto() { openLink(hintForumKey(room_)); }
-void MovesWindow::HintVideo() { openLink(hintVideoKey(room_)); }
-void MovesWindow::FollowFeed() { openLink(kSocialFeedKey); }
-void MovesWindow::FollowPage() { openLink(kSocialPageKey); }
-void MovesWindow::FollowChannel() { openLink(kVideoChannelKey); }
+void MovesWindow::HintYoutube() { openLink(hintVideoKey(room_)); }
+void MovesWindow::FollowTwitter() { openLink(kSocialFeedKey); }
+void MovesWindow::FollowFacebook() { openLink(kSocialPageKey); }
+void MovesWindow::FollowYouTube() { openLink(kVideoChannelKey); }
 void MovesWindow::GamesApp() { openLink(kMoreGamesKey); }
 
 std::string movesWindowTypeName(int room) { return "MovesWindowNo" + std::to_string(room); }
 
 void registerRoomWindowTypes(platform::TypeRegistry& registry) {
   for (int room = core::kFirstRoom; room <= core::kLastRoom; ++room)
-    registerWithObjects(registry, platform::TypeBuilder<MovesWindow>(
+    platform::registerRequiringObjects(registry, platform::TypeBuilder<MovesWindow>(
                                       movesWindowTypeName(room),
                                       [room] { return std::make_unique<MovesWindow>(room); })
                                       .field("storywindow", &MovesWindow::storywindow)
@@ -106,10 +106,10 @@ void registerRoomWindowTypes(platform::TypeRegistry& registry) {
                                       .op("TitleBackClose", &MovesWindow::TitleBackClose)
                                       .op("Save", &MovesWindow::Save)
                                       .op("OnBBSgoto", &MovesWindow::OnBBSgoto)
-                                      .op("HintVideo", &MovesWindow::HintVideo)
-                                      .op("FollowFeed", &MovesWindow::FollowFeed)
-                                      .op("FollowPage", &MovesWindow::FollowPage)
-                                      .op("FollowChannel", &MovesWindow::FollowChannel)
+                                      .op("HintYoutube", &MovesWindow::HintYoutube)
+                                      .op("FollowTwitter", &MovesWindow::FollowTwitter)
+                                      .op("FollowFacebook", &MovesWindow::FollowFacebook)
+                                      .op("FollowYouTube", &MovesWindow::FollowYouTube)
                                       .op("GamesApp", &MovesWindow::GamesApp)
                                       .build());
 }

@@ -44,10 +44,10 @@ class MovesWindow : public platform::Component {
   void TitleBackClose();
   void Save();
   void OnBBSgoto();
-  void HintVideo();
-  void FollowFeed();
-  void FollowPage();
-  void FollowChannel();
+  void HintYoutube();
+  void FollowTwitter();
+  void FollowFacebook();
+  void FollowYouTube();
   void GamesApp();
 
   int room() const { return room_; }

@@ -60,7 +60,9 @@ void CountryPicker::Awake() { show(0); }
 
 void CountryPicker::Choose(const std::string& country) {
   std::size_t start = country.find_first_not_of(' ');
-  label.text().text = " " + (start == std::string::npos ? std::string() : country.substr(start));
+  std::string chosen = " ";
+  if (start != std::string::npos) chosen.append(country, start, std::string::npos);
+  label.text().text = chosen;
 }
 
 void CountryPicker::NextPage() {
@@ -83,10 +85,10 @@ void CountryPicker::show(int page) {
 void registerStartTypes(platform::TypeRegistry& registry) {
   using platform::Needs;
   using platform::TypeBuilder;
-  registerWithObjects(registry,
+  platform::registerRequiringObjects(registry,
                       TypeBuilder<splashMove>("splashMove").op("Go1", &splashMove::Go1).build());
 
-  registerWithObjects(registry, TypeBuilder<gdprSystem>("gdprSystem")
+  platform::registerRequiringObjects(registry, TypeBuilder<gdprSystem>("gdprSystem")
                                     .field("KUNI", &gdprSystem::KUNI, Needs::Text)
                                     .field("TANK", &gdprSystem::TANK)
                                     .field("APPEND", &gdprSystem::APPEND)
@@ -100,7 +102,7 @@ void registerStartTypes(platform::TypeRegistry& registry) {
                                     .op("Save", &gdprSystem::Save)
                                     .build());
 
-  registerWithObjects(registry, TypeBuilder<CountryPicker>("CountryPicker")
+  platform::registerRequiringObjects(registry, TypeBuilder<CountryPicker>("CountryPicker")
                                     .field("label", &CountryPicker::label, Needs::Text)
                                     .field("pages", &CountryPicker::pages)
                                     .field("pageNumber", &CountryPicker::pageNumber, Needs::Text)

@@ -50,7 +50,7 @@ std::string moveTitleOpName(int room) { return "MoveTitleNo" + std::to_string(ro
 
 void registerTitleTypes(platform::TypeRegistry& registry) {
   for (int room = core::kFirstRoom; room <= core::kLastRoom; ++room)
-    registerWithObjects(registry, platform::TypeBuilder<MovesTitle>(
+    platform::registerRequiringObjects(registry, platform::TypeBuilder<MovesTitle>(
                                       movesTitleTypeName(room),
                                       [room] { return std::make_unique<MovesTitle>(room); })
                                       .field("NetworkWindow", &MovesTitle::NetworkWindow)
@@ -68,7 +68,7 @@ void registerTitleTypes(platform::TypeRegistry& registry) {
   for (int room = core::kFirstRoom; room <= core::kLastRoom; ++room)
     dialog.op(moveTitleOpName(room), platform::ArgKind::None,
               [room](TitleDaiarogu& d, const platform::Arg&) { d.MoveTitle(room); });
-  registerWithObjects(registry, dialog.build());
+  platform::registerRequiringObjects(registry, dialog.build());
 }
 
 }  // namespace screens

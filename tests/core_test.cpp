@@ -11,34 +11,18 @@ using platform::Obj;
 
 namespace {
 
-std::string clips(int n) {
-  std::string s = "[";
-  for (int i = 0; i < n; ++i) {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%s\"se%02d\"", i ? ", " : "", i);
-    s += buf;
-  }
-  return s + "]";
-}
-
-std::string falses(int n) {
-  std::string s = "[";
-  for (int i = 0; i < n; ++i) s += i ? ", false" : "false";
-  return s + "]";
-}
-
 // The singletons every scene carries, plus what a test adds.
 std::string scene(const std::string& extra = "", int globalFlags = 25, int clipCount = 97,
                   const std::string& storeExtra = "") {
   return R"({"objects": [
     {"name": "Fader", "components": [{"type": "SceneFader"}]},
     {"name": "GameData", "components": [{"type": "GdManager", "fields": {"flags": )" +
-         falses(globalFlags) + R"(}})" + storeExtra + R"(]},
+         jsonFalses(globalFlags) + R"(}})" + storeExtra + R"(]},
     {"name": "Room2", "components": [{"type": "no02FlagManager"}]},
     {"name": "Room10", "components": [{"type": "no10FlagManager"}]},
     {"name": "Sound", "audio": {}, "components": [{"type": "AudioManager", "fields": {
        "AudioSource_SE": "Sound", "clip": )" +
-         clips(clipCount) + R"(}}]})" + extra + "]}";
+         jsonClips(clipCount) + R"(}}]})" + extra + "]}";
 }
 
 const char* kMusic = R"(,
@@ -53,31 +37,17 @@ const char* kMusic = R"(,
     {"name": "Manager", "components": [{"type": "BgmManagerNo2", "fields": {
        "BgmWindow": "BgmWindow", "AudioSource_BGM": "Music", "slider3": "BgmWindow/Volume"}}]})";
 
-class Core : public EngineTest {
+class Core : public GameSceneTest {
  protected:
-  void SetUp() override {
-    EngineTest::SetUp();
-    game::registerAllTypes();
-  }
-  engine::HeadlessHost& gameHost() {
-    if (!host_) {
-      engine::HeadlessOptions o;
-      o.contentDirs = {dir_.path()};
-      o.settingsFile = settingsFile_;
-      host_ = std::make_unique<engine::HeadlessHost>(o);
-    }
-    return *host_;
-  }
   void load(const std::string& json, const std::string& name = "s") {
     writeScene(name, json);
     ASSERT_TRUE(gameHost().engine().loadScene(name));
   }
   core::FlagStore& room2() { return core::roomStore(2); }
+  // Every effect since the scene was entered.
   std::vector<std::string> oneShots() {
-    std::vector<std::string> out;
-    for (const auto& e : gameHost().audio().events())
-      if (e.kind == engine::AudioEvent::Kind::OneShot) out.push_back(e.clip);
-    return out;
+    std::size_t from = 0;
+    return effectsSince(gameHost().audio(), from);
   }
 };
 
@@ -226,8 +196,8 @@ TEST_F(Core, TheFirstStoreSurvivesSceneLoadsAndALaterCopyGoesWithItsObject) {
 
 TEST_F(Core, TwoCopiesInOneSceneLeaveOneAndItIsTheOneInstanceReturns) {
   load(R"({"objects": [
-    {"name": "G1", "components": [{"type": "GdManager", "fields": {"flags": )" + falses(25) + R"(}}]},
-    {"name": "G2", "components": [{"type": "GdManager", "fields": {"flags": )" + falses(30) + R"(}}]}]})");
+    {"name": "G1", "components": [{"type": "GdManager", "fields": {"flags": )" + jsonFalses(25) + R"(}}]},
+    {"name": "G2", "components": [{"type": "GdManager", "fields": {"flags": )" + jsonFalses(30) + R"(}}]}]})");
   EXPECT_TRUE(Obj::find("G1").alive());
   EXPECT_FALSE(Obj::find("G2").alive());
   EXPECT_EQ(core::globalStore().size(), 25);

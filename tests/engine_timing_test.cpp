@@ -117,7 +117,8 @@ TEST_F(Timing, TheFaderLoadsInALaterFrameSoStepsAfterTheCallAreSeenByTheNewScene
   host().settings().set("marker", 7);      // a step after the call, in the same handler
   EXPECT_EQ(eng().activeScene(), "one");   // nothing loads inside the call
   journal().clear();
-  host().frames(1);  // fades out at once
+  host().frames(1);
+  EXPECT_EQ(eng().fadeAlpha(), 0.0f) << "interval 0 never darkens the screen";
   host().frames(1);  // loads
   EXPECT_EQ(eng().activeScene(), "two");
   EXPECT_TRUE(Obj::find("C").alive());

@@ -17,22 +17,6 @@ namespace {
 
 constexpr int kSlots = 10;
 
-std::string clips(int n) {
-  std::string s = "[";
-  for (int i = 0; i < n; ++i) {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%s\"se%02d\"", i ? ", " : "", i);
-    s += buf;
-  }
-  return s + "]";
-}
-
-std::string falses(int n) {
-  std::string s = "[";
-  for (int i = 0; i < n; ++i) s += i ? ", false" : "false";
-  return s + "]";
-}
-
 std::string q(const std::string& s) { return "\"" + s + "\""; }
 std::string two(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
 
@@ -127,13 +111,13 @@ std::string roomScene(int room, const SceneOptions& o = {}) {
   std::vector<std::string> objects = {
       node("Fader", "\"components\": [" + component("SceneFader") + "]"),
       node("GameData",
-           "\"components\": [" + component("GdManager", "\"flags\": " + falses(25)) + "]"),
+           "\"components\": [" + component("GdManager", "\"flags\": " + jsonFalses(25)) + "]"),
       node("Store", "\"components\": [" + component(core::roomStoreTypeName(room)) + "]")};
   if (o.soundPlayer)
     objects.push_back(node(
         "Sound",
         "\"audio\": {}, \"components\": [" +
-            component("AudioManager", "\"AudioSource_SE\": \"Sound\", \"clip\": " + clips(97)) +
+            component("AudioManager", "\"AudioSource_SE\": \"Sound\", \"clip\": " + jsonClips(97)) +
             "]"));
   objects.push_back(node("PanelItems", "\"position\": [" + std::to_string(o.stripX) + ", 0, 0]"));
   objects.push_back(node("Close", button(waku, "ITEM_CLOSE")));
@@ -164,20 +148,8 @@ std::string roomScene(int room, const SceneOptions& o = {}) {
   return "{\"objects\": [" + join(objects) + "]}";
 }
 
-class Inventory : public EngineTest {
+class Inventory : public GameSceneTest {
  protected:
-  void SetUp() override {
-    EngineTest::SetUp();
-    game::registerAllTypes();
-  }
-  engine::HeadlessHost& gameHost() {
-    if (!host_) {
-      engine::HeadlessOptions o;
-      o.contentDirs = {dir_.path()};
-      host_ = std::make_unique<engine::HeadlessHost>(o);
-    }
-    return *host_;
-  }
   void enter(int room, const SceneOptions& o = {}) {
     room_ = room;
     writeScene("room", roomScene(room, o));
@@ -202,14 +174,7 @@ class Inventory : public EngineTest {
     return c && gameHost().engine().call(*c, op, {});
   }
 
-  std::vector<std::string> sounds() {
-    std::vector<std::string> out;
-    const auto& events = gameHost().audio().events();
-    for (std::size_t i = seen_; i < events.size(); ++i)
-      if (events[i].kind == engine::AudioEvent::Kind::OneShot) out.push_back(events[i].clip);
-    seen_ = events.size();
-    return out;
-  }
+  std::vector<std::string> sounds() { return effectsSince(gameHost().audio(), seen_); }
   std::vector<int> selected() {
     std::vector<int> out;
     for (int n = 1; n <= kSlots; ++n)

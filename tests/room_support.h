@@ -54,14 +54,7 @@ class RoomTest : public ::testing::Test {
   float closeUpX() { return platform::Obj::find("Items/PanelItems").localPosition().x; }
 
   // Effects played since the last call.
-  std::vector<std::string> sounds() {
-    std::vector<std::string> out;
-    const auto& events = host().audio().events();
-    for (std::size_t i = seen_; i < events.size(); ++i)
-      if (events[i].kind == engine::AudioEvent::Kind::OneShot) out.push_back(events[i].clip);
-    seen_ = events.size();
-    return out;
-  }
+  std::vector<std::string> sounds() { return effectsSince(host().audio(), seen_); }
 
   TempDir data_;
   std::unique_ptr<engine::HeadlessHost> host_;

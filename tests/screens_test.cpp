@@ -116,14 +116,7 @@ class Screens : public ::testing::Test {
     return o.localPosition();
   }
   // Effects played since the last call.
-  std::vector<std::string> sounds() {
-    std::vector<std::string> out;
-    const auto& events = host().audio().events();
-    for (std::size_t i = seen_; i < events.size(); ++i)
-      if (events[i].kind == engine::AudioEvent::Kind::OneShot) out.push_back(events[i].clip);
-    seen_ = events.size();
-    return out;
-  }
+  std::vector<std::string> sounds() { return effectsSince(host().audio(), seen_); }
   std::vector<std::string> opened() { return host().device().openedUrls(); }
 
   // The change lands once its fade-out has run, not before.
@@ -893,11 +886,11 @@ TEST_F(Screens, TheNetworkOverlayAndOfflineFlagFollowReachabilityEveryFrame) {
 TEST_F(Screens, OnlyAnHttpAddressWithAHostCounts) {
   for (const char* good :
        {"https://example.com/a", "http://example.com", "HTTPS://example.com/x?y=1"})
-    EXPECT_TRUE(screens::isWebAddress(good)) << good;
+    EXPECT_TRUE(platform::isWebAddress(good)) << good;
   for (const char* bad : {"", "example.com/page", "ftp://example.com/x", "javascript:alert(1)",
                           "https://", "https:///path", "https://?q", "https://example.com/a b",
                           "https://example.com/\n", "file:///etc/passwd", " https://example.com"})
-    EXPECT_FALSE(screens::isWebAddress(bad)) << bad;
+    EXPECT_FALSE(platform::isWebAddress(bad)) << bad;
 }
 
 struct LinkCase {
@@ -989,7 +982,7 @@ TEST_F(Screens, EveryLinkSettingIsAPlaceholderAndEachRoomHasItsOwnHints) {
   EXPECT_EQ(videos.size(), 14u);
   for (const auto& key : keys) {
     std::string address = host().config().text(key);
-    EXPECT_TRUE(screens::isWebAddress(address)) << key;
+    EXPECT_TRUE(platform::isWebAddress(address)) << key;
     EXPECT_EQ(address.rfind("https://example.com/", 0), 0u) << key;
   }
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/game_types.h"
 #include "engine/headless.h"
 #include "platform/reflect.h"
 #include "platform/log.h"
@@ -31,6 +32,28 @@ class TempDir {
  private:
   std::filesystem::path path_;
 };
+
+// JSON arrays for scene fields: the 97 effect clips se00.., a store of false flags.
+inline std::string jsonClips(int n) {
+  std::string s = "[";
+  for (int i = 0; i < n; ++i) s += std::string(i ? ", " : "") + "\"se" + (i < 10 ? "0" : "") + std::to_string(i) + "\"";
+  return s + "]";
+}
+inline std::string jsonFalses(int n) {
+  std::string s = "[";
+  for (int i = 0; i < n; ++i) s += i ? ", false" : "false";
+  return s + "]";
+}
+
+// The effects (one-shots) played since the last call with the same cursor.
+inline std::vector<std::string> effectsSince(const engine::HeadlessAudio& audio, std::size_t& seen) {
+  std::vector<std::string> out;
+  const auto& events = audio.events();
+  for (std::size_t i = seen; i < events.size(); ++i)
+    if (events[i].kind == engine::AudioEvent::Kind::OneShot) out.push_back(events[i].clip);
+  seen = events.size();
+  return out;
+}
 
 // What probes saw, in order: "Awake a", "Start a", "Update a", "Ping a", ...
 inline std::vector<std::string>& journal() {
@@ -170,6 +193,24 @@ class EngineTest : public ::testing::Test {
   TempDir dir_;
   std::filesystem::path settingsFile_;
   std::unique_ptr<engine::HeadlessHost> host_;
+};
+
+// Scenes a test writes, loaded against the game's own registered types.
+class GameSceneTest : public EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    game::registerAllTypes();
+  }
+  engine::HeadlessHost& gameHost() {
+    if (!host_) {
+      engine::HeadlessOptions o;
+      o.contentDirs = {dir_.path()};
+      o.settingsFile = settingsFile_;
+      host_ = std::make_unique<engine::HeadlessHost>(o);
+    }
+    return *host_;
+  }
 };
 
 }  // namespace testing_support

@@ -157,7 +157,3 @@ void buildRooms(Sink& sink) {
 
 }  // namespace gen
 
-// Until the menu windows are generated.
-namespace gen {
-__attribute__((weak)) void addRoomWindows(json&, int) {}
-}  // namespace gen

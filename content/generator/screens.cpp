@@ -359,9 +359,9 @@ void addRoomWindows(json& objects, int room) {
   child(w, menu);
 
   json sns = windowPanel("SNS", screens::kSnsClosed, "Follow us", "");
-  child(sns, button("Feed", 0, 400, 600, 130, "Social feed", {op("FollowFeed")}, kLink));
-  child(sns, button("Page", 0, 240, 600, 130, "Social page", {op("FollowPage")}, kLink));
-  child(sns, button("Channel", 0, 80, 600, 130, "Video channel", {op("FollowChannel")}, kLink));
+  child(sns, button("Feed", 0, 400, 600, 130, "Social feed", {op("FollowTwitter")}, kLink));
+  child(sns, button("Page", 0, 240, 600, 130, "Social page", {op("FollowFacebook")}, kLink));
+  child(sns, button("Channel", 0, 80, 600, 130, "Video channel", {op("FollowYouTube")}, kLink));
   child(sns, button("MoreGames", 0, -80, 600, 130, "More games", {op("GamesApp")}, kLink));
   child(sns, button("Close", 0, -520, 600, 120, "Close", {op("SNSClose")}, colour::quiet));
   child(w, sns);
@@ -369,7 +369,7 @@ void addRoomWindows(json& objects, int room) {
   json hint = windowPanel("Hint", screens::kHintClosed, "Hints for " + roomName,
                           "Stuck? Ask other players or watch the hint video.");
   child(hint, button("Forum", 0, 40, 600, 130, "Hint forum", {op("OnBBSgoto")}, kLink));
-  child(hint, button("Video", 0, -120, 600, 130, "Hint video", {op("HintVideo")}, kLink));
+  child(hint, button("Video", 0, -120, 600, 130, "Hint video", {op("HintYoutube")}, kLink));
   child(hint, button("Close", 0, -520, 600, 120, "Close", {op("HintClose")}, colour::quiet));
   child(w, hint);
 

@@ -34,7 +34,7 @@ TEST(DesktopDevice, OpensOnlyWebAddresses) {
       {"", false},
       {" https://example.org", false},
   };
-  for (auto [address, ok] : cases) EXPECT_EQ(isWebAddress(address), ok) << address;
+  for (auto [address, ok] : cases) EXPECT_EQ(platform::isWebAddress(address), ok) << address;
 }
 
 TEST(DesktopDevice, HandsOnlyWebAddressesToTheSystem) {

@@ -15,6 +15,7 @@
 #include "platform/component.h"
 #include "platform/reflect.h"
 #include "platform/services.h"
+#include "tests/support.h"
 
 namespace frontend_test {
 
@@ -26,22 +27,7 @@ inline const bool kInvisibleDrivers = [] {
   return true;
 }();
 
-class TempDir {
- public:
-  TempDir() {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "escape-frontend-XXXXXX").string();
-    if (!mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
-    path_ = tmpl;
-  }
-  ~TempDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
+using testing_support::TempDir;
 
 // A content folder whose scenes the test writes.
 class ContentDir : public TempDir {
