@@ -160,6 +160,7 @@ class Runner {
     }
     if (what == "text") {
       std::string want = restAfter(line, 3);
+      if (want.size() >= 2 && want.front() == '"' && want.back() == '"') want = want.substr(1, want.size() - 2);
       std::string have = o.text().text;
       return have == want ? "" : w[2] + " reads \"" + have + "\"";
     }

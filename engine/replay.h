@@ -11,7 +11,7 @@
 //   expect active PATH true|false  (active in the hierarchy)
 //   expect missing PATH
 //   expect position PATH X Y [Z]
-//   expect text PATH TEXT...
+//   expect text PATH TEXT...       (in double quotes to keep blanks at either end)
 //   expect sounds CLIP...          the last clips played, oldest first
 //   expect opened URL              the last link opened
 // '#' starts a comment. Every line is echoed to the transcript with its outcome.

@@ -990,8 +990,6 @@ TEST_F(Screens, EveryLinkSettingIsAPlaceholderAndEachRoomHasItsOwnHints) {
 // ---- the whole road
 
 TEST_F(Screens, AFreshPlayerConsentsPlaysRoomTwoToItsEscapeAndTheMarkSurvivesARestart) {
-  if (!engine::SceneSource(engine::defaultContentDirs()).exists("no02room1"))
-    GTEST_SKIP() << "room 2's scene is not generated yet";
   boot();
   ASSERT_EQ(activeScene(), "gdpr");
   choose("Japan");
