@@ -328,14 +328,15 @@ void Engine::runTweens() {
 
 SceneFader* Engine::liveFader() { return static_cast<SceneFader*>(findLive(SceneFader::kTypeName)); }
 
-void Engine::fadeToScene(const std::string& scene, float seconds) {
+bool Engine::fadeToScene(const std::string& scene, float seconds) {
   if (!sceneExists(scene)) {
     log::error("SceneFader.FadeToScene: no scene named \"", scene, "\"");
-    return;
+    return false;
   }
   SceneFader* fader = liveFader();
   if (!fader) platform::fail(std::string(SceneFader::kTypeName) + "is nothing");
   fader->begin(scene, seconds);
+  return true;
 }
 
 float Engine::fadeAlpha() const {

@@ -105,7 +105,7 @@ class Engine final : public platform::IWorld {
   float deltaTime() const override { return static_cast<float>(dt_); }
   void invokeLater(ComponentId id, const std::string& operation, float delaySeconds) override;
   void moveLocal(ObjectId id, platform::Vec3 target, float seconds) override;
-  void fadeToScene(const std::string& scene, float seconds) override;
+  bool fadeToScene(const std::string& scene, float seconds) override;
   std::string activeScene() const override { return activeScene_; }
 
   // Used by the scene loader.

@@ -190,7 +190,7 @@ void moveLocal(Obj object, Vec3 target, float seconds) {
   world().moveLocal(object.id(), target, seconds);
 }
 
-void fadeToScene(const std::string& scene, float seconds) { world().fadeToScene(scene, seconds); }
+bool fadeToScene(const std::string& scene, float seconds) { return world().fadeToScene(scene, seconds); }
 
 // ---- Component
 

@@ -56,7 +56,7 @@ class IWorld {
 
   virtual void invokeLater(ComponentId id, const std::string& operation, float delaySeconds) = 0;
   virtual void moveLocal(ObjectId id, Vec3 target, float seconds) = 0;
-  virtual void fadeToScene(const std::string& scene, float seconds) = 0;
+  virtual bool fadeToScene(const std::string& scene, float seconds) = 0;
   virtual std::string activeScene() const = 0;
 };
 
@@ -118,7 +118,8 @@ class Obj {
 // the same object replaces the one running.
 void moveLocal(Obj object, Vec3 target, float seconds);
 
-// Starts a scene change through the live scene fader; returns at once.
-void fadeToScene(const std::string& scene, float seconds);
+// Starts a scene change through the live scene fader and returns at once: true when the
+// change started, false when no scene has that name (logged; nothing fades).
+bool fadeToScene(const std::string& scene, float seconds);
 
 }  // namespace platform

@@ -14,14 +14,15 @@ void MovesTitle::Update() { networkCheck(NetworkWindow); }
 
 // The fade only starts the change, so the store is ready before the room scene's first
 // component reads it.
+// A room whose scene is not there yet leaves the title as it is, its buttons working.
 void MovesTitle::NewScene() {
-  platform::fadeToScene(roomScene(room_), kTitleFadeSeconds);
+  if (!platform::fadeToScene(roomScene(room_), kTitleFadeSeconds)) return;
   core::roomStore(room_).ResetFlags();
   removeSelf();
 }
 
 void MovesTitle::LoadScene() {
-  platform::fadeToScene(roomScene(room_), kTitleFadeSeconds);
+  if (!platform::fadeToScene(roomScene(room_), kTitleFadeSeconds)) return;
   core::roomStore(room_).ResetFlags();
   Load();
   removeSelf();

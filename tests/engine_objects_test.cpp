@@ -98,6 +98,18 @@ TEST_F(EngineObjects, AFaultEndsOnlyItsOwnCallAndIsLoggedWithComponentAndOperati
   EXPECT_EQ(logs.errors()[0].rfind("Probe.OutOfRange: ", 0), 0u) << logs.errors()[0];
 }
 
+TEST_F(EngineObjects, AFailingFrameHookIsLoggedEachFrameAndTheOthersStillRun) {
+  writeScene("frames", R"({"objects": [
+    {"name": "Bad", "components": [{"type": "Probe", "fields": {"label": "bad", "failUpdates": true}}]},
+    {"name": "Good", "components": [{"type": "Probe", "fields": {"label": "good", "logUpdates": true}}]}]})");
+  ASSERT_TRUE(eng().loadScene("frames"));
+  journal().clear();
+  platform::LogCapture logs;
+  host().frames(3);
+  EXPECT_EQ(logs.errors(), std::vector<std::string>(3, "Probe.Update: bad frame"));
+  EXPECT_EQ(journal(), std::vector<std::string>(3, "Update good"));
+}
+
 TEST_F(EngineObjects, FindLiveIsFirstCreatedAndSkipsRemovedAndInactive) {
   platform::IWorld& w = platform::world();
   EXPECT_EQ(w.findLive("Probe"), probe("Root/A"));

@@ -149,3 +149,24 @@ TEST_F(Room2Play, RandomTapsKeepTheBarsInvariants) {
 }
 
 }  // namespace
+
+namespace {
+
+// Only room 2's scene is built so far: the other rooms' titles must not strand the player.
+TEST_F(Room2Play, ATitleWhoseRoomSceneIsMissingStaysUsable) {
+  if (engine::SceneSource(engine::defaultContentDirs()).exists("no03room1")) GTEST_SKIP();
+  ASSERT_TRUE(host().engine().loadScene("no03title"));
+  host().frames(1);
+  core::setRoomFlag(3, 80, true);
+  platform::LogCapture logs;
+  tap("Title/NewGame");
+  host().wait(1.5);
+  EXPECT_EQ(host().engine().activeScene(), "no03title");
+  EXPECT_TRUE(core::roomFlag(3, 80)) << "nothing was reset for a room that did not open";
+  EXPECT_EQ(logs.errors(), std::vector<std::string>{"SceneFader.FadeToScene: no scene named \"no03room1\""});
+  tap("Title/Back");
+  host().wait(1.2);
+  EXPECT_EQ(host().engine().activeScene(), "game");
+}
+
+}  // namespace

@@ -69,6 +69,7 @@ class Probe : public platform::Component {
   std::vector<bool> flags;
   platform::Ref<Probe> peer;
   bool logUpdates = false;
+  bool failUpdates = false;
   std::string readSetting;  // read into value at creation
 
   void note(const std::string& what) { journal().push_back(what + " " + label); }
@@ -78,6 +79,7 @@ class Probe : public platform::Component {
   }
   void Start() override { note("Start"); }
   void Update() override {
+    if (failUpdates) platform::fail("bad frame");
     if (logUpdates) note("Update");
   }
   void OnApplicationPause(bool paused) override { note(paused ? "Pause" : "Resume"); }
@@ -113,6 +115,7 @@ class Probe : public platform::Component {
         .field("flags", &Probe::flags)
         .field("peer", &Probe::peer)
         .field("logUpdates", &Probe::logUpdates)
+        .field("failUpdates", &Probe::failUpdates)
         .field("readSetting", &Probe::readSetting)
         .op("Ping", &Probe::Ping)
         .op("Add", &Probe::Add)
