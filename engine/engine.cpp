@@ -429,6 +429,7 @@ void Engine::runFrameHooks() {
 }
 
 void Engine::reclaim() {
+  if (deadObjects_.empty() && deadComponents_.empty()) return;
   deadObjects_.clear();
   deadComponents_.clear();
   std::erase_if(creationOrder_, [this](ComponentId id) { return !component(id); });

@@ -87,6 +87,7 @@ class Engine final : public platform::IWorld {
   float fadeAlpha() const;  // 0 clear .. 1 black, for drawing
   std::vector<ObjectId> roots() const;  // every root object of every loaded scene
   std::size_t pendingCallCount() const { return timed_.size(); }
+  bool moving() const { return !tweens_.empty(); }  // a tweened move is running
   const platform::TypeRegistry& types() const { return *config_.types; }
   const EngineConfig& config() const { return config_; }
 

@@ -6,6 +6,7 @@
 namespace engine {
 
 void SceneFader::registerType(platform::TypeRegistry& registry) {
+  // A scene button may start a change by name; it fades over one second.
   platform::TypeBuilder<SceneFader>(kTypeName)
       .op("FadeToScene", platform::ArgKind::String,
           [](SceneFader& f, const platform::Arg& a) { f.FadeToScene(std::get<std::string>(a), 1); })

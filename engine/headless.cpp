@@ -62,6 +62,7 @@ platform::ScreenImage HeadlessDevice::captureScreen() {
 #include <mutex>
 
 #include "engine/fader.h"
+#include "engine/layout.h"
 
 namespace engine {
 
@@ -70,7 +71,8 @@ void registerEngineTypes(platform::TypeRegistry& registry) {
 }
 
 HeadlessHost::HeadlessHost(HeadlessOptions options)
-    : settings_(std::make_unique<StoredSettings>(options.settingsFile)),
+    : playerTaps_(options.playerTaps),
+      settings_(std::make_unique<StoredSettings>(options.settingsFile)),
       config_(ConfigFile::fromFolders(options.contentDirs)) {
   EngineConfig config;
   config.scenes = SceneSource(options.contentDirs);
@@ -97,6 +99,13 @@ void HeadlessHost::wait(double seconds, double dt) {
 }
 
 bool HeadlessHost::tap(const std::string& path, std::string* why) {
+  if (!reachable(path, why)) return false;
+  engine_->press(find(path).id());
+  engine_->step(kFrame);
+  return true;
+}
+
+bool HeadlessHost::reachable(const std::string& path, std::string* why) {
   auto fail = [&](const std::string& reason) {
     if (why) *why = reason;
     return false;
@@ -106,8 +115,20 @@ bool HeadlessHost::tap(const std::string& path, std::string* why) {
   if (!o.activeInHierarchy()) return fail(path + " is not active");
   if (!o.record().button) return fail(path + " has no button");
   if (!o.record().button->interactable) return fail(path + " is not interactable");
-  engine_->press(o.id());
-  engine_->step(kFrame);
+  if (playerTaps_) {
+    platform::Vec2 screen = device_.screenSize();
+    DrawList list = layout(*engine_, {engine_->roots(), 0, {}}, static_cast<int>(screen.x),
+                           static_cast<int>(screen.y));
+    const HitArea* own = nullptr;
+    for (const HitArea& h : list.hits)
+      if (h.target == o.id()) own = &h;
+    if (!own || !list.view.showsWindowPoint(own->targetQuad.centre))
+      return fail(path + " is not on the screen");
+    Hit top = hitTest(list, own->targetQuad.centre);
+    if (top.target != o.id())
+      return fail(path + " is covered" +
+                  (platform::Obj(top.target).alive() ? " by " + platform::Obj(top.target).path() : ""));
+  }
   return true;
 }
 

@@ -86,6 +86,9 @@ struct HeadlessOptions {
   std::vector<std::filesystem::path> contentDirs = defaultContentDirs();
   std::filesystem::path settingsFile;  // empty: settings live in memory only
   const platform::TypeRegistry* types = &platform::TypeRegistry::global();
+  // Taps land only where a player could press: on screen and not covered. Tests of abstract
+  // scenes (objects without sizes) turn this off.
+  bool playerTaps = true;
 };
 
 // An engine with headless services and a virtual clock, for tests and the replay runner.
@@ -105,11 +108,15 @@ class HeadlessHost {
   // Steps whole frames until at least the given time has passed.
   void wait(double seconds, double dt = kFrame);
   // Presses the button at PATH as a player would and runs one frame. False (with a reason)
-  // when there is no active, interactable button there.
+  // when there is no active, interactable button there, or (with player taps) when it is off
+  // the screen or something covers its centre.
   bool tap(const std::string& path, std::string* why = nullptr);
+  // Whether tap would press the button, without pressing it.
+  bool reachable(const std::string& path, std::string* why = nullptr);
   platform::Obj find(const std::string& path) { return platform::Obj::find(path); }
 
  private:
+  bool playerTaps_;
   std::unique_ptr<StoredSettings> settings_;
   ConfigFile config_;
   HeadlessAudio audio_;

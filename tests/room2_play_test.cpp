@@ -170,3 +170,39 @@ TEST_F(Room2Play, ATitleWhoseRoomSceneIsMissingStaysUsable) {
 }
 
 }  // namespace
+
+namespace {
+
+std::vector<std::string> buttonsUnder(const std::string& path) {
+  std::vector<std::string> out;
+  for (Obj c : Obj::find(path).children())
+    if (c.record().button) out.push_back(c.path());
+  return out;
+}
+
+// The greybox must let a player reach every rule: nothing covers a control at rest, and an
+// open close-up covers the view but never its own close button or the bar.
+TEST_F(Room2Play, EveryControlCanBePressedWhereItRests) {
+  newGame();
+  std::vector<std::string> controls;
+  for (const char* group : {"Controls/Ops", "Controls/Views", "Inventory/Open", "Inventory"})
+    for (const auto& p : buttonsUnder(group)) controls.push_back(p);
+  controls.push_back("Windows/MenuButton");
+  ASSERT_GT(controls.size(), 200u);
+  for (const auto& p : controls) {
+    std::string why;
+    EXPECT_TRUE(host().reachable(p, &why)) << why;
+  }
+
+  op("ITEM9_2");
+  std::string why;
+  EXPECT_TRUE(host().reachable("Items/PanelItems/Page9_2/Close", &why)) << why;
+  EXPECT_FALSE(host().reachable("Controls/Views/STAGE008")) << "the open page covers the view";
+  for (int n = 1; n <= 10; ++n) EXPECT_TRUE(host().reachable(slot(n), &why)) << why;
+
+  host().device().setReachability(platform::Reachability::NotReachable);
+  host().frames(1);
+  EXPECT_TRUE(host().reachable("Windows/MenuButton", &why)) << "offline too: " << why;
+}
+
+}  // namespace

@@ -68,6 +68,7 @@ TEST_F(Room2, MoveRulesShowTheirViewAndSoundOnlyWhereTheRowSays) {
       {"item 7 not applied", {}, "Idou08no02", 14, {}},
       {"item 7 applied", {106}, "Idou08no02", 15, {}},
       {"item 5 taken", {82}, "Idou09no02", 39, {}},
+      {"item 5 not taken", {}, "Idou09no02", 38, {}},
       {"waterfall spot before the press", {}, "Idou10no02", 0, {"se20"}},
       {"waterfall spot after the press", {110}, "Idou10no02", 13, {}},
   };
@@ -75,7 +76,7 @@ TEST_F(Room2, MoveRulesShowTheirViewAndSoundOnlyWhereTheRowSays) {
     SCOPED_TRACE(c.what);
     core::roomStore(2).ResetFlags();
     for (int f : c.flagsSet) setFlag(f);
-    tap("Controls/Views/STAGE050");
+    showView(50);
     sounds();
     op(c.op);
     EXPECT_EQ(view(), c.view ? c.view : 50);
@@ -100,10 +101,12 @@ TEST_F(Room2, OnlyThePressWritesAFlagAndTheWaterfallFollowsIt) {
 TEST_F(Room2, APickUpSetsItsFlagsShowsItsPageAndViewAndRepeats) {
   struct Case { const char* op; int got, held; int item; int view; };
   for (Case c : {Case{"Item1get1no02", 78, 1, 1, 0}, Case{"Item2get1no02", 79, 2, 2, 9},
-                 Case{"Item6get1no02", 83, 6, 6, 25}, Case{"Item9get1no02", 86, 9, 9, 21},
-                 Case{"Item10get1no48", 94, 10, 10, 85}}) {
+                 Case{"Item3get1no02", 80, 3, 3, 11}, Case{"Item4get1no02", 81, 4, 4, 41},
+                 Case{"Item5get1no02", 82, 5, 5, 39}, Case{"Item6get1no02", 83, 6, 6, 25},
+                 Case{"Item7get1no02", 84, 7, 7, 43}, Case{"Item8get1no02", 85, 8, 8, 30},
+                 Case{"Item9get1no02", 86, 9, 9, 21}, Case{"Item10get1no48", 94, 10, 10, 85}}) {
     SCOPED_TRACE(c.op);
-    tap("Controls/Views/STAGE050");
+    showView(50);
     for (int twice = 0; twice < 2; ++twice) {
       op(c.op);
       EXPECT_TRUE(flag(c.got));
@@ -134,10 +137,54 @@ TEST_F(Room2, UsesNeedTheirItemSelectedAndTakenElseDoTheirRowsFallback) {
   EXPECT_FALSE(flag(12));
   EXPECT_EQ(view(), 31);
   EXPECT_EQ(sounds(), std::vector<std::string>{"se17"});
-  tap("Controls/Views/STAGE050");
+  showView(50);
   op("Item2use1no02");
   EXPECT_EQ(view(), 50) << "after a consume the same use no longer succeeds";
   EXPECT_TRUE(sounds().empty());
+}
+
+struct UseCase {
+  const char* op;
+  std::vector<int> flagsSet;          // item held, taken and selected
+  int view;                           // 0: stays
+  std::pair<int, int> page;           // {0, 0}: stays
+  std::vector<std::string> sounds;
+  std::vector<int> nowSet, nowClear;  // flags after the use
+  int frameHidden;                    // 0: none
+};
+
+TEST_F(Room2, EachUseDoesItsRowOnSuccess) {
+  const UseCase cases[] = {
+      {"Item1use1no02", {1, 78, 11}, 27, {0, 0}, {"se04"}, {11}, {}, 0},
+      {"Item2use1no02", {2, 79, 12}, 31, {0, 0}, {"se17"}, {107, 22}, {12}, 2},
+      {"Item4use1no02", {4, 81, 14}, 32, {0, 0}, {"se17"}, {108, 24}, {14}, 4},
+      {"Item5use1no02", {5, 82, 15}, 24, {0, 0}, {"se04"}, {15}, {}, 0},
+      {"Item6use1no02", {6, 83, 16}, 0, {9, 2}, {"se10"}, {104, 16}, {}, 0},
+      {"Item7use1no02", {7, 84, 17}, 15, {0, 0}, {"se12"}, {106, 17}, {}, 0},
+      {"Item8use1no02", {8, 85, 18}, 33, {0, 0}, {"se18"}, {109, 18}, {}, 0},
+      {"Item10use1no48", {10, 94, 20}, 0, {0, 0}, {"se18"}, {30, 133}, {20}, 10},
+  };
+  for (const UseCase& c : cases) {
+    SCOPED_TRACE(c.op);
+    core::roomStore(2).ResetFlags();
+    for (int f : c.flagsSet) setFlag(f);
+    for (int n = 1; n <= 10; ++n)
+      Obj::find("Inventory/Slot" + std::to_string(n) + "/Waku" + std::to_string(n)).setActive(flag(10 + n));
+    showView(50);
+    float pageBefore = closeUpX();
+    sounds();
+    op(c.op);
+    EXPECT_EQ(view(), c.view ? c.view : 50);
+    EXPECT_EQ(closeUpX(), c.page.first ? rooms::closeUpLayout(2).position(c.page.first, c.page.second).x
+                                       : pageBefore);
+    EXPECT_EQ(sounds(), c.sounds);
+    for (int f : c.nowSet) EXPECT_TRUE(flag(f)) << f;
+    for (int f : c.nowClear) EXPECT_FALSE(flag(f)) << f;
+    for (int n = 1; n <= 10; ++n)
+      EXPECT_EQ(Obj::find("Inventory/Slot" + std::to_string(n) + "/Waku" + std::to_string(n)).activeSelf(),
+                flag(10 + n) && n != c.frameHidden)
+          << "frame " << n;
+  }
 }
 
 TEST_F(Room2, ItemThreeTurnsBetweenItsStatesAndItsFallbackStopsTheWaterfall) {
@@ -163,7 +210,7 @@ TEST_F(Room2, ItemThreeTurnsBetweenItsStatesAndItsFallbackStopsTheWaterfall) {
   EXPECT_TRUE(flag(13)) << "a keep leaves the item selected";
   EXPECT_EQ(sounds(), (std::vector<std::string>{"se01", "se13", "se01"}));
 
-  tap("Controls/Views/STAGE050");
+  showView(50);
   op("Item3use1no02");  // already in its second state: the fallback again
   EXPECT_EQ(view(), 12);
   EXPECT_TRUE(sounds().empty());
@@ -172,7 +219,7 @@ TEST_F(Room2, ItemThreeTurnsBetweenItsStatesAndItsFallbackStopsTheWaterfall) {
 TEST_F(Room2, ItemTenIsUsedOnceWithoutMovingTheView) {
   op("Item10get1no48");
   setFlag(20);
-  tap("Controls/Views/STAGE050");
+  showView(50);
   sounds();
   op("Item10use1no48");
   EXPECT_TRUE(flag(30));

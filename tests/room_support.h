@@ -31,6 +31,19 @@ class RoomTest : public ::testing::Test {
     std::snprintf(name, sizeof name, "no%02droom1", room);
     ASSERT_TRUE(host().engine().loadScene(name)) << name;
     host().frames(1);
+    closeFirstVisitWindows();
+  }
+
+  // A first visit opens the story and how-to-play windows over the room; close them as a
+  // player does.
+  void closeFirstVisitWindows() {
+    bool any = false;
+    for (const char* w : {"Windows/Story", "Windows/Howto"})
+      if (platform::Obj::find(w).alive() && platform::Obj::find(w).localPosition() == platform::Vec3{}) {
+        tap(std::string(w) + "/Close");
+        any = true;
+      }
+    if (any) host().wait(0.9);
   }
 
   // Taps a button of the room's operation panel.
@@ -41,6 +54,15 @@ class RoomTest : public ::testing::Test {
   void tap(const std::string& path) {
     std::string why;
     ASSERT_TRUE(host().tap(path, &why)) << why;
+  }
+
+  // Puts the view strip at a view without a tap, to set a case up.
+  void showView(int view) {
+    auto* moves = platform::Obj::find("Controller").component("MovesNo" + std::to_string(room_));
+    ASSERT_NE(moves, nullptr);
+    char name[16];
+    std::snprintf(name, sizeof name, "STAGE%03d", view);
+    host().engine().call(*moves, name, {});
   }
 
   bool flag(int i) { return core::roomFlag(room_, i); }

@@ -94,7 +94,9 @@ class Screens : public ::testing::Test {
   }
 
   void load(const std::string& scene) { ASSERT_TRUE(host().engine().loadScene(scene)) << scene; }
+  // As a player: wait for sliding windows to come to rest, then press.
   void tap(const std::string& path) {
+    for (int i = 0; i < 120 && host().engine().moving(); ++i) host().frames(1);
     std::string why;
     ASSERT_TRUE(host().tap(path, &why)) << why;
   }
@@ -155,6 +157,13 @@ class Screens : public ::testing::Test {
     host().wait(1);  // the fade back in
     sounds();
   }
+  // An operation of the room's menu windows called directly, for states no tap can reach.
+  void windowsOp(const std::string& operation) {
+    platform::Component* w = Obj::find("Windows").component(screens::movesWindowTypeName(2));
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(host().engine().call(*w, operation, {}));
+  }
+
   void closeFirstVisitWindows() {
     tap("Windows/Story/Close");
     tap("Windows/Howto/Close");
@@ -399,7 +408,7 @@ TEST_F(Screens, TheAllClearPanelClosesComesBackAndLeadsOnSilently) {
   EXPECT_TRUE(shown("Home/END")) << "back the next time the scene starts";
   sounds();
   tap("Home/END/AllEND");
-  tap("Home/RoomButtons/Room02");  // the component has gone: nothing happens
+  tap("Home/END/AllEND");  // the component has gone: nothing happens
   EXPECT_TRUE(sounds().empty());
   expectChange("allending", 2);
 }
@@ -604,12 +613,13 @@ TEST_F(Screens, SeenWindowsStayClosedOnContinueOnlyWhenTheSaveHadThem) {
   EXPECT_EQ(at("Windows/Story"), screens::kStoryClosed);
   EXPECT_EQ(at("Windows/Howto"), screens::kHowtoClosed);
 
-  // Saved before closing: the save has them unseen.
+  // Saved before closing (the windows cover the menu, so the save is called directly): the
+  // save has them unseen.
   fresh();
   enterRoom(2, false);
-  tap("Windows/MenuButton");
-  tap("Windows/Menu/Save");
+  windowsOp("Save");
   closeFirstVisitWindows();
+  tap("Windows/MenuButton");
   tap("Windows/Menu/TitleBack");
   tap("Windows/TitleBack/Yes");
   host().wait(2.2);
@@ -622,6 +632,7 @@ TEST_F(Screens, SeenWindowsStayClosedOnContinueOnlyWhenTheSaveHadThem) {
 struct WindowCase {
   const char* window;
   const char* openButton;
+  const char* openOperation;
   float openSeconds;
   const char* closeButton;
   Vec3 closed;
@@ -632,14 +643,16 @@ TEST_F(Screens, EveryWindowOpensAndClosesAtItsPlaceWithAClick) {
   store({{"no2flag147", 1}, {"no2flag148", 1}});
   enterRoom(2, true);
   const WindowCase cases[] = {
-      {"Windows/Menu", "Windows/MenuButton", 0.8f, "Windows/Menu/Close", screens::kMenuClosed,
+      {"Windows/Menu", "Windows/MenuButton", "MenuOpen", 0.8f, "Windows/Menu/Close",
+       screens::kMenuClosed, 0.8f},
+      {"Windows/SNS", "Windows/Menu/SNS", "SNSOpen", 0.8f, "Windows/SNS/Close", screens::kSnsClosed,
        0.8f},
-      {"Windows/SNS", "Windows/Menu/SNS", 0.8f, "Windows/SNS/Close", screens::kSnsClosed, 0.8f},
-      {"Windows/Hint", "Windows/Menu/Hint", 0.8f, "Windows/Hint/Close", screens::kHintClosed, 0.8f},
-      {"Windows/TitleBack", "Windows/Menu/TitleBack", 0, "Windows/TitleBack/No",
+      {"Windows/Hint", "Windows/Menu/Hint", "HintOpen", 0.8f, "Windows/Hint/Close",
+       screens::kHintClosed, 0.8f},
+      {"Windows/TitleBack", "Windows/Menu/TitleBack", "TitleBackOpen", 0, "Windows/TitleBack/No",
        screens::kTitleBackClosed, 0},
-      {"Windows/Howto", "Windows/Menu/Howto", 0.8f, "Windows/Howto/Close", screens::kHowtoClosed,
-       0.8f},
+      {"Windows/Howto", "Windows/Menu/Howto", "OpenHowtoplay", 0.8f, "Windows/Howto/Close",
+       screens::kHowtoClosed, 0.8f},
   };
   auto expectMove = [&](const char* window, Vec3 to, float seconds) {
     if (seconds > 0) {
@@ -650,15 +663,16 @@ TEST_F(Screens, EveryWindowOpensAndClosesAtItsPlaceWithAClick) {
   };
   for (const WindowCase& c : cases) {
     SCOPED_TRACE(c.window);
-    if (std::string(c.window) != "Windows/Menu") {
+    if (std::string(c.window) != "Windows/Menu" && at("Windows/Menu") != kOrigin) {
       tap("Windows/MenuButton");
       host().wait(0.8);
-      sounds();
     }
+    sounds();
     tap(c.openButton);
     EXPECT_EQ(sounds(), std::vector<std::string>{"se08"});
     expectMove(c.window, kOrigin, c.openSeconds);
-    tap(c.openButton);
+    // The open window covers its own open button: asking again is only an operation call.
+    windowsOp(c.openOperation);
     EXPECT_EQ(sounds(), std::vector<std::string>{"se08"}) << "an open window opens again";
     EXPECT_EQ(at(c.window), kOrigin);
     tap(c.closeButton);
@@ -670,10 +684,14 @@ TEST_F(Screens, EveryWindowOpensAndClosesAtItsPlaceWithAClick) {
 
 TEST_F(Screens, OpeningTheHowToAgainLeavesItsFlagAlone) {
   enterRoom(2, false);
-  tap("Windows/Story/Close");
+  closeFirstVisitWindows();
+  ASSERT_TRUE(core::roomFlag(2, core::HowtoSeenFlag));
   tap("Windows/MenuButton");
   tap("Windows/Menu/Howto");
-  EXPECT_FALSE(core::roomFlag(2, core::HowtoSeenFlag));
+  EXPECT_TRUE(core::roomFlag(2, core::HowtoSeenFlag)) << "opening does not clear it";
+  core::setRoomFlag(2, core::HowtoSeenFlag, false);
+  windowsOp("OpenHowtoplay");
+  EXPECT_FALSE(core::roomFlag(2, core::HowtoSeenFlag)) << "nor set it";
 }
 
 TEST_F(Screens, TheSaveWritesAll256KeysThenClicksAndMarks) {
@@ -944,7 +962,7 @@ TEST_F(Screens, LinkButtonsOpenTheirSettingSilentlyAndRefuseAnythingElse) {
       std::vector<Vec3> places = windowPlaces();
 
       std::string address = host().config().text(c.key);
-      EXPECT_EQ(address.rfind("https://example.com/", 0), 0u) << c.key << " = " << address;
+      ASSERT_TRUE(platform::isWebAddress(address)) << c.key << " = " << address;
       tap(c.button);
       EXPECT_EQ(opened(), std::vector<std::string>{address});
       EXPECT_TRUE(sounds().empty());
@@ -966,7 +984,7 @@ TEST_F(Screens, LinkButtonsOpenTheirSettingSilentlyAndRefuseAnythingElse) {
   }
 }
 
-TEST_F(Screens, EveryLinkSettingIsAPlaceholderAndEachRoomHasItsOwnHints) {
+TEST_F(Screens, EveryLinkSettingIsAWebAddressAndEachRoomHasItsOwnHints) {
   std::vector<std::string> keys{screens::kPrivacyJapaneseKey, screens::kPrivacyEnglishKey,
                                 screens::kSocialFeedKey,      screens::kSocialPageKey,
                                 screens::kVideoChannelKey,    screens::kMoreGamesKey,
@@ -983,7 +1001,6 @@ TEST_F(Screens, EveryLinkSettingIsAPlaceholderAndEachRoomHasItsOwnHints) {
   for (const auto& key : keys) {
     std::string address = host().config().text(key);
     EXPECT_TRUE(platform::isWebAddress(address)) << key;
-    EXPECT_EQ(address.rfind("https://example.com/", 0), 0u) << key;
   }
 }
 

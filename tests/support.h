@@ -181,6 +181,7 @@ class EngineTest : public ::testing::Test {
       o.contentDirs = {dir_.path()};
       o.types = &testTypes();
       o.settingsFile = settingsFile_;
+      o.playerTaps = false;
       host_ = std::make_unique<engine::HeadlessHost>(o);
     }
     return *host_;
@@ -210,6 +211,7 @@ class GameSceneTest : public EngineTest {
       engine::HeadlessOptions o;
       o.contentDirs = {dir_.path()};
       o.settingsFile = settingsFile_;
+      o.playerTaps = false;
       host_ = std::make_unique<engine::HeadlessHost>(o);
     }
     return *host_;

@@ -69,7 +69,8 @@ json operationPanel(const rooms::RoomTable& t) {
       std::string name = rooms::pageSetterName(item, p);
       buttons.push_back({name, call("Controller", type, name)});
     }
-  return buttonPanel("Ops", 0, -580, 1060, 660, buttons, 6);
+  buttons.push_back({"music", call("Controls/Music", core::bgmManagerTypeName(t.room), "OpenBgmWindow")});
+  return buttonPanel("Ops", 0, -610, 1060, 620, buttons, 6);
 }
 
 // Many views are reached by no rule (a lock opens them, or the scene's own spots would):
@@ -111,8 +112,6 @@ json controls(const rooms::RoomTable& t) {
   child(c, music);
   child(c, operationPanel(t));
   child(c, viewPanel(t));
-  child(c, button("OpenMusic", 440, -130 + 0, 160, 60, "music",
-                  {call("Controls/Music", core::bgmManagerTypeName(room), "OpenBgmWindow")}, colour::quiet));
   child(c, musicWindow(room));
   return c;
 }
@@ -138,11 +137,13 @@ json roomScene(const rooms::RoomTable& t) {
   json background = object("Background", 0, 0, kCanvasWidth, kCanvasHeight);
   image(background, colour::background);
   objects.push_back(background);
+  // Drawing order, later over earlier: an open close-up covers the view and its setters, the
+  // menu windows cover everything.
   objects.push_back(viewStrip(t.room));
-  objects.push_back(closeUpStrip(t.room, hasInventory(t.room) ? "ITEM_CLOSE" : ""));
   objects.push_back(inventoryBar(t.room, kBarY, kSlot));
   objects.push_back(controller(t));
   objects.push_back(controls(t));
+  objects.push_back(closeUpStrip(t.room, hasInventory(t.room) ? "ITEM_CLOSE" : ""));
   addRoomWindows(objects, t.room);
   return scene(std::move(objects), "Room " + std::to_string(t.room) + ", generated from its table.");
 }

@@ -341,7 +341,8 @@ void addRoomWindows(json& objects, int room) {
   // The return dialog's panel is the back-to-title window itself.
   component(w, "TitleDaiarogu", {{"Title1", "Windows/TitleBack"}});
 
-  child(w, button("MenuButton", 450, 900, 160, 80, "Menu", {op("MenuOpen")}));
+  // Below the band the no-connection overlay takes, so the menu stays reachable offline.
+  child(w, button("MenuButton", 450, 740, 160, 80, "Menu", {op("MenuOpen")}));
 
   // Drawing order: the menu under the windows it opens, the first-visit windows above
   // everything but the network overlay; the story on top so it is read first.

@@ -1,10 +1,10 @@
-#include "frontend/layout.h"
+#include "engine/layout.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 
-namespace frontend {
+namespace engine {
 
 using platform::ObjectId;
 using platform::ObjectRecord;
@@ -189,4 +189,4 @@ Hit hitTest(const DrawList& list, Point window) {
   return {};
 }
 
-}  // namespace frontend
+}  // namespace engine
