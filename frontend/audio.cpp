@@ -56,14 +56,19 @@ DesktopAudio::~DesktopAudio() {
   if (subsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-std::filesystem::path DesktopAudio::clipFile(const std::string& clip) const {
-  if (!isSafeAssetName(clip)) return {};
-  for (const auto& dir : contentDirs_) {
-    std::filesystem::path p = dir / "sounds" / (clip + ".wav");
+std::filesystem::path findAsset(const std::vector<std::filesystem::path>& contentDirs,
+                                const char* folder, const std::string& name, const char* extension) {
+  if (!isSafeAssetName(name)) return {};
+  for (const auto& dir : contentDirs) {
+    std::filesystem::path p = dir / folder / (name + extension);
     std::error_code ec;
     if (std::filesystem::is_regular_file(p, ec)) return p;
   }
   return {};
+}
+
+std::filesystem::path DesktopAudio::clipFile(const std::string& clip) const {
+  return findAsset(contentDirs_, "sounds", clip, ".wav");
 }
 
 Mix_Chunk* DesktopAudio::chunk(const std::string& clip) {

@@ -19,6 +19,11 @@ namespace frontend {
 // Sprite and clip names become file names: no empty parts, no "..", no odd characters.
 bool isSafeAssetName(const std::string& name);
 
+// DIR/folder/NAME.extension in the first content folder that has it; empty when none does
+// or the name is not safe.
+std::filesystem::path findAsset(const std::vector<std::filesystem::path>& contentDirs,
+                                const char* folder, const std::string& name, const char* extension);
+
 class DesktopAudio : public platform::IAudio {
  public:
   static constexpr int kSourceChannels = 16;

@@ -73,13 +73,7 @@ Painter::~Painter() {
 }
 
 std::filesystem::path Painter::spriteFile(const std::string& sprite) const {
-  if (!isSafeAssetName(sprite)) return {};
-  for (const auto& dir : contentDirs_) {
-    std::filesystem::path p = dir / "sprites" / (sprite + ".png");
-    std::error_code ec;
-    if (std::filesystem::is_regular_file(p, ec)) return p;
-  }
-  return {};
+  return findAsset(contentDirs_, "sprites", sprite, ".png");
 }
 
 SDL_Texture* Painter::spriteTexture(const std::string& sprite) {
