@@ -5,12 +5,18 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
 
 #include "app/game_types.h"
+#include "core/flag_store.h"
 #include "engine/settings_store.h"
 #include "frontend/desktop_host.h"
 #include "frontend/synth.h"
 #include "platform/audio_source.h"
+#include "screens/game_select.h"
+#include "screens/start.h"
 #include "frontend/tests/support.h"
 
 namespace frontend {
@@ -107,6 +113,40 @@ class WindowTest : public ::testing::Test {
 
   static Rgb seen(const platform::ScreenImage& img, Point p) {
     return pixel(img, static_cast<int>(p.x), static_cast<int>(p.y));
+  }
+
+  // The image an object has in a frame's layout, or null when the frame does not draw it.
+  static const DrawItem* drawnImage(const DrawList& list, const Obj& o) {
+    if (!o.alive()) return nullptr;  // the fader's overlay has no object either
+    for (const DrawItem& item : list.items)
+      if (item.kind == DrawItem::Kind::Image && item.object == o.id()) return &item;
+    return nullptr;
+  }
+
+  // A point of a quad by fractions of its width (from its left edge) and of its height (from
+  // its top edge), turned with it.
+  static Point within(const Quad& q, float fx, float fy) {
+    std::vector<Point> c = q.corners();  // top-left, top-right, bottom-right, bottom-left
+    Point top{c[0].x + (c[1].x - c[0].x) * fx, c[0].y + (c[1].y - c[0].y) * fx};
+    Point bottom{c[3].x + (c[2].x - c[3].x) * fx, c[3].y + (c[2].y - c[3].y) * fx};
+    return {top.x + (bottom.x - top.x) * fy, top.y + (bottom.y - top.y) * fy};
+  }
+
+  // An object's image colour in the scene graph, as the renderer writes it when opaque.
+  static Rgb imageColour(const Obj& o) {
+    const platform::Color& c = o.image().color;
+    EXPECT_EQ(c.a, 1) << o.path() << " is not opaque: its pixels would be blended";
+    return rgb(c.r, c.g, c.b);
+  }
+
+  // Steps frames until the scene is up, at most limit seconds; the simulated seconds taken.
+  static double framesUntil(DesktopHost& host, const std::string& scene, double limit) {
+    int n = 0;
+    while (host.engine().activeScene() != scene && n * kFrame < limit) {
+      host.frame(kFrame);
+      ++n;
+    }
+    return n * kFrame;
   }
 
   std::filesystem::path settingsFile_;
@@ -275,6 +315,145 @@ TEST_F(WindowTest, DraggingASliderMovesItsValue) {
   EXPECT_NEAR(volume.slider().value, 0, 0.01f);
   ASSERT_EQ(probeAt("Probe")->slid.size(), 2u);
   EXPECT_NEAR(probeAt("Probe")->slid[0], 0.75f, 0.01f);
+}
+
+// ---- the game's own generated scenes
+
+// Where the window shows the game select's room buttons and their cleared marks.
+struct RoomButtonSpots {
+  Obj button2, mark2, button3, mark3;
+  Point onButton2, onMark2, onButton3, wouldBeMark3;
+};
+
+// The game from its start, with consent given and room 2 cleared on disk: the splash, then
+// game select. The spots are computed from the layout of the frame last shown, with each
+// point in a corner of its rectangle, clear of the centred labels.
+class GameWindowTest : public WindowTest {
+ protected:
+  void SetUp() override {
+    settingsFile_ = data_.path() / "settings.txt";
+    ASSERT_TRUE(engine::SettingsFile(settingsFile_)
+                    .commit({{core::globalSaveKey(core::ConsentDoneFlag), 1},
+                             {core::globalSaveKey(core::roomClearedFlag(2)), 1}}));
+  }
+
+  std::unique_ptr<DesktopHost> startAtGameSelect(Size size) {
+    auto host = open(size);
+    if (!host) return host;
+    EXPECT_TRUE(host->engine().sceneExists("game"))
+        << "the generated scenes are missing: build the generated-content target";
+    EXPECT_TRUE(host->engine().loadScene("splash"));
+    double took = framesUntil(*host, "game", screens::kSplashSeconds + 2);
+    EXPECT_EQ(host->engine().activeScene(), "game") << "consent is stored: no consent screen";
+    EXPECT_NEAR(took, screens::kSplashSeconds, 0.1);
+    frames(*host, 2);
+    EXPECT_EQ(host->engine().fadeAlpha(), 0) << "the change from the splash does not fade";
+    return host;
+  }
+
+  // Nothing, with the failure reported, when the frame does not draw what the spots need.
+  static std::optional<RoomButtonSpots> spots(DesktopHost& host) {
+    RoomButtonSpots s{Obj::find("Home/RoomButtons/Room02"),
+                      Obj::find("Home/RoomButtons/Room02/Clear"),
+                      Obj::find("Home/RoomButtons/Room03"),
+                      Obj::find("Home/RoomButtons/Room03/Clear"),
+                      {}, {}, {}, {}};
+    const DrawList& list = host.shown();
+    const DrawItem* b2 = drawnImage(list, s.button2);
+    const DrawItem* m2 = drawnImage(list, s.mark2);
+    const DrawItem* b3 = drawnImage(list, s.button3);
+    EXPECT_TRUE(b2) << "room 2's button is drawn";
+    EXPECT_TRUE(m2) << "room 2's cleared mark is drawn";
+    EXPECT_TRUE(b3) << "room 3's button is drawn";
+    EXPECT_FALSE(drawnImage(list, s.mark3)) << "room 3's mark is not: the room is not cleared";
+    if (!b2 || !m2 || !b3 || !s.mark3) return std::nullopt;
+    // Room 3's mark where it would be drawn if it were shown: the same layout with it on.
+    s.mark3.setActive(true);
+    LayoutInput in{host.engine().roots(), host.engine().fadeAlpha(), {}};
+    DrawList would = layout(host.engine(), in, list.view.windowWidth, list.view.windowHeight);
+    s.mark3.setActive(false);
+    const DrawItem* m3 = drawnImage(would, s.mark3);
+    EXPECT_TRUE(m3) << "room 3's mark has a place";
+    if (!m3) return std::nullopt;
+    // The labels are centred: the upper left corner of each rectangle shows its own colour.
+    s.onButton2 = within(b2->quad, 0.06f, 0.2f);
+    s.onMark2 = within(m2->quad, 0.06f, 0.15f);
+    s.onButton3 = within(b3->quad, 0.06f, 0.2f);
+    s.wouldBeMark3 = within(m3->quad, 0.06f, 0.15f);
+    return s;
+  }
+
+  frontend_test::TempDir data_;
+};
+
+using SurfacePtr = std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)>;
+
+TEST_F(GameWindowTest, GameSelectDrawsTheStoredClearedMarkOnRoomTwoOnly) {
+  for (Size size : kWindowSizes) {
+    SCOPED_TRACE(named(size));
+    auto host = startAtGameSelect(size);
+    ASSERT_TRUE(host);
+    ASSERT_EQ(host->engine().activeScene(), "game");
+    std::optional<RoomButtonSpots> found = spots(*host);
+    ASSERT_TRUE(found);
+    const RoomButtonSpots& at = *found;
+    EXPECT_TRUE(at.mark2.activeInHierarchy());
+    EXPECT_FALSE(at.mark3.activeInHierarchy());
+    const Rgb button2 = imageColour(at.button2), button3 = imageColour(at.button3);
+    const Rgb mark = imageColour(at.mark2);
+    ASSERT_EQ(imageColour(at.mark3), mark) << "both marks look alike";
+    ASSERT_FALSE(near(mark, button3, 30)) << "a mark stands out from its button";
+    // The spots are where the layout says: room 3's mark would sit on its own button.
+    EXPECT_TRUE(drawnImage(host->shown(), at.mark2)->quad.contains(at.onMark2));
+    EXPECT_TRUE(drawnImage(host->shown(), at.button3)->quad.contains(at.wouldBeMark3));
+
+    platform::ScreenImage img = host->capture();
+    ASSERT_EQ(img.width, size.w);
+    ASSERT_EQ(img.height, size.h);
+    EXPECT_TRUE(near(seen(img, at.onButton2), button2)) << seen(img, at.onButton2);
+    EXPECT_TRUE(near(seen(img, at.onMark2), mark)) << seen(img, at.onMark2);
+    EXPECT_TRUE(near(seen(img, at.onButton3), button3)) << seen(img, at.onButton3);
+    EXPECT_TRUE(near(seen(img, at.wouldBeMark3), button3)) << seen(img, at.wouldBeMark3);
+
+    // The capture as a PNG file and back.
+    frontend_test::TempDir shots;
+    const std::filesystem::path file = shots.path() / "game-select.png";
+    {
+      SurfacePtr surface(SDL_CreateRGBSurfaceWithFormatFrom(img.rgba.data(), img.width, img.height,
+                                                            32, img.width * 4,
+                                                            SDL_PIXELFORMAT_RGBA32),
+                         SDL_FreeSurface);
+      ASSERT_TRUE(surface) << SDL_GetError();
+      ASSERT_EQ(IMG_SavePNG(surface.get(), file.c_str()), 0) << IMG_GetError();
+    }
+    SurfacePtr loaded(IMG_Load(file.c_str()), SDL_FreeSurface);
+    ASSERT_TRUE(loaded) << IMG_GetError();
+    SurfacePtr read(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGBA32, 0),
+                    SDL_FreeSurface);
+    ASSERT_TRUE(read) << SDL_GetError();
+    ASSERT_EQ(read->w, img.width);
+    ASSERT_EQ(read->h, img.height);
+    const auto x = static_cast<int>(at.onMark2.x), y = static_cast<int>(at.onMark2.y);
+    const auto* p = static_cast<const Uint8*>(read->pixels) + y * read->pitch + x * 4;
+    EXPECT_EQ((Rgb{p[0], p[1], p[2]}), seen(img, at.onMark2));
+    EXPECT_TRUE(near(Rgb{p[0], p[1], p[2]}, mark));
+  }
+}
+
+TEST_F(GameWindowTest, ClickingRoomTwosButtonFadesToItsTitle) {
+  for (Size size : kWindowSizes) {
+    SCOPED_TRACE(named(size));
+    auto host = startAtGameSelect(size);
+    ASSERT_TRUE(host);
+    ASSERT_EQ(host->engine().activeScene(), "game");
+    const DrawItem* button = drawnImage(host->shown(), Obj::find("Home/RoomButtons/Room02"));
+    ASSERT_TRUE(button);
+    click(*host, within(button->quad, 0.5f, 0.5f));
+    double took = framesUntil(*host, "no02title", screens::kGameSelectFadeSeconds + 1);
+    EXPECT_EQ(host->engine().activeScene(), "no02title");
+    EXPECT_NEAR(took, screens::kGameSelectFadeSeconds, 0.1);
+    EXPECT_TRUE(Obj::find("Title/NewGame").alive());
+  }
 }
 
 constexpr const char* kProbeScene = R"({"objects": [
