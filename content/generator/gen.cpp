@@ -81,7 +81,7 @@ json button(const std::string& name, float x, float y, float w, float h, const s
 }
 
 json buttonPanel(const std::string& name, float x, float y, float w, float h,
-                 const std::vector<std::pair<std::string, json>>& labelled, int columns) {
+                 const std::vector<PanelButton>& labelled, int columns) {
   json panel = object(name, x, y, w, h);
   image(panel, colour::panel);
   int rows = static_cast<int>((labelled.size() + columns - 1) / columns);
@@ -91,8 +91,8 @@ json buttonPanel(const std::string& name, float x, float y, float w, float h,
     int col = static_cast<int>(i % columns), row = static_cast<int>(i / columns);
     float bx = -w / 2 + cw * (static_cast<float>(col) + 0.5f);
     float by = h / 2 - ch * (static_cast<float>(row) + 0.5f);
-    child(panel, button(labelled[i].first, bx, by, cw - 6, ch - 6, labelled[i].first,
-                        {labelled[i].second}, colour::quiet));
+    child(panel, button(labelled[i].name, bx, by, cw - 6, ch - 6, labelled[i].label,
+                        {labelled[i].binding}, colour::quiet));
   }
   return panel;
 }

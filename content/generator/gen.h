@@ -50,8 +50,13 @@ json button(const std::string& name, float x, float y, float w, float h, const s
             std::vector<json> bindings, Rgb c = colour::button);
 
 // A grid of small buttons, one per binding, for a room's many operations.
+struct PanelButton {
+  std::string name;
+  std::string label;
+  json binding;
+};
 json buttonPanel(const std::string& name, float x, float y, float w, float h,
-                 const std::vector<std::pair<std::string, json>>& labelledBindings, int columns);
+                 const std::vector<PanelButton>& buttons, int columns);
 
 // The survivors every scene carries: fader, global store, the fourteen room stores and the
 // sound player with its 97 clips. The keep-alive rule keeps the first of each.

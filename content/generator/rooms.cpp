@@ -51,7 +51,7 @@ json closeUpStrip(int room, const std::string& closeBinding) {
       text(pg, "item " + std::to_string(item) + " page " + std::to_string(p), 56, colour::dark);
       // Every page carries the close button, so it shows exactly while a page does.
       if (!closeBinding.empty())
-        child(pg, button("Close", 380, 380, 120, 120, "X",
+        child(pg, button("Close", -380, 380, 120, 120, "X",
                          {call("Inventory", "ItemWakuNo" + std::to_string(room), closeBinding)},
                          colour::quiet));
       child(strip, pg);
@@ -61,15 +61,15 @@ json closeUpStrip(int room, const std::string& closeBinding) {
 
 json operationPanel(const rooms::RoomTable& t) {
   std::string type = rooms::controllerTypeName(t.room);
-  std::vector<std::pair<std::string, json>> buttons;
-  for (const auto& op : t.operations) buttons.push_back({op.name, call("Controller", type, op.name)});
+  std::vector<PanelButton> buttons;
+  for (const auto& op : t.operations) buttons.push_back({op.name, op.name, call("Controller", type, op.name)});
   const rooms::CloseUpLayout& layout = rooms::closeUpLayout(t.room);
   for (int item = 1; item <= rooms::kItems; ++item)
     for (int p = 1; p <= layout.pages[item - 1]; ++p) {
       std::string name = rooms::pageSetterName(item, p);
-      buttons.push_back({name, call("Controller", type, name)});
+      buttons.push_back({name, name, call("Controller", type, name)});
     }
-  buttons.push_back({"music", call("Controls/Music", core::bgmManagerTypeName(t.room), "OpenBgmWindow")});
+  buttons.push_back({"music", "music", call("Controls/Music", core::bgmManagerTypeName(t.room), "OpenBgmWindow")});
   return buttonPanel("Ops", 0, -610, 1060, 620, buttons, 6);
 }
 
@@ -77,9 +77,9 @@ json operationPanel(const rooms::RoomTable& t) {
 // a grid of the view setters over the foot of the view area.
 json viewPanel(const rooms::RoomTable& t) {
   std::string type = rooms::controllerTypeName(t.room);
-  std::vector<std::pair<std::string, json>> buttons;
+  std::vector<PanelButton> buttons;
   for (int v = 1; v <= rooms::viewCount(t.room); ++v)
-    buttons.push_back({rooms::viewSetterName(v), call("Controller", type, rooms::viewSetterName(v))});
+    buttons.push_back({rooms::viewSetterName(v), std::to_string(v), call("Controller", type, rooms::viewSetterName(v))});
   return buttonPanel("Views", 0, kViewY - kViewHeight / 2 + 170, 1060, 320, buttons, 15);
 }
 
