@@ -6,6 +6,8 @@
 #include <numbers>
 #include <string>
 
+#include "engine/settings_store.h"
+
 namespace frontend {
 
 bool isEffectClip(std::string_view clip) {
@@ -37,14 +39,7 @@ void addNote(std::vector<double>& out, int rate, double start, double seconds, d
   }
 }
 
-std::uint32_t nameHash(std::string_view s) {
-  std::uint32_t h = 2166136261u;
-  for (char c : s) {
-    h ^= static_cast<unsigned char>(c);
-    h *= 16777619u;
-  }
-  return h;
-}
+std::uint32_t nameHash(std::string_view s) { return static_cast<std::uint32_t>(engine::fnv1a64(s)); }
 
 // Effects: a pitch from the number's low part and a figure from its high part, so every
 // number up to 119 sounds different.

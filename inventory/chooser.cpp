@@ -10,9 +10,9 @@ void MoveAboutItems::open(int item) {
   if (!core::roomFlag(table_.room, core::selectedFlag(item))) return;
   for (const ItemOpenRules& entry : table_.items) {
     if (entry.item != item) continue;
-    if (!detail::holds(table_.room, entry.needs)) return;
+    if (!rooms::holds(table_.room, entry.needs)) return;
     for (const OpenRule& rule : entry.rules)
-      if (detail::holds(table_.room, rule.when)) {
+      if (rooms::holds(table_.room, rule.when)) {
         showPage(item, rule.page);
         return;
       }

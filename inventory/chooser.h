@@ -22,7 +22,6 @@ class MoveAboutItems : public platform::Component {
   void showPage(int item, int page);
 
  private:
-  bool holds(const std::vector<Cond>& conds) const;
   const OpenTable& table_;
 };
 

@@ -6,12 +6,6 @@
 
 namespace inventory::detail {
 
-bool holds(int room, const std::vector<Cond>& conds) {
-  for (const Cond& c : conds)
-    if (core::roomFlag(room, c.flag) != c.set) return false;
-  return true;
-}
-
 std::string familyName(const char* family, int room) {
   return family + std::string("No") + std::to_string(room);
 }

@@ -8,9 +8,6 @@
 
 namespace inventory::detail {
 
-// Reads the conditions in order from the room store, stopping at the first that fails.
-bool holds(int room, const std::vector<Cond>& conds);
-
 // Shows or hides an object; the state it already has costs one lookup and nothing more.
 inline void setShown(const platform::Obj& object, bool shown) { object.setActive(shown); }
 

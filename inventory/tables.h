@@ -10,18 +10,16 @@
 #include <vector>
 
 #include "rooms/layout.h"
+#include "rooms/table.h"
 
 namespace inventory {
 
 inline constexpr int kSlots = rooms::kItems;
 
-// A flag of the room store that must be set or clear at the moment it is read.
-struct Cond {
-  int flag;
-  bool set;
-};
-constexpr Cond on(int flag) { return {flag, true}; }
-constexpr Cond off(int flag) { return {flag, false}; }
+// Conditions on the room's flags, as the room tables write them.
+using rooms::Cond;
+using rooms::off;
+using rooms::on;
 
 // ---- icon variants
 

@@ -18,7 +18,7 @@ void ItemIcon::Update() {
   std::size_t first = 0;
   for (const VariantRule& rule : table_.rules) {
     for (const VariantRow& row : rule.rows) {
-      if (!detail::holds(table_.room, row.when)) continue;
+      if (!rooms::holds(table_.room, row.when)) continue;
       for (std::size_t i = 0; i < row.looks.size(); ++i)
         if (row.looks[i] != Look::Keep)
           detail::setShown(objects[first + i], row.looks[i] == Look::Shown);

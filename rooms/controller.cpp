@@ -7,15 +7,9 @@ namespace rooms {
 
 void RoomController::Start() { runSteps(table_.onStart); }
 
-bool RoomController::holds(const std::vector<Cond>& conds) const {
-  for (const Cond& c : conds)
-    if (core::roomFlag(table_.room, c.flag) != c.set) return false;
-  return true;
-}
-
 void RoomController::run(const Operation& op) {
   for (const Branch& b : op.branches)
-    if (holds(b.when)) {
+    if (holds(table_.room, b.when)) {
       runSteps(b.steps);
       return;
     }
@@ -56,7 +50,7 @@ void RoomController::runStep(const Step& s) {
     case StepKind::SaveRoom: core::roomStore(table_.room).SaveFlags(); break;
     case StepKind::SaveGlobal: core::globalStore().SaveFlags(); break;
     case StepKind::RemoveSelf: removeSelf(); break;
-    case StepKind::If: runSteps(holds(s.when) ? s.then : s.otherwise); break;
+    case StepKind::If: runSteps(holds(table_.room, s.when) ? s.then : s.otherwise); break;
   }
 }
 

@@ -29,7 +29,6 @@ class RoomController : public platform::Component {
   int room() const { return table_.room; }
 
  private:
-  bool holds(const std::vector<Cond>& conds) const;
   void runSteps(const Steps& steps);
   void runStep(const Step& s);
   platform::Obj extra(const std::string& name) const;

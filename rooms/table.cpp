@@ -6,6 +6,12 @@
 
 namespace rooms {
 
+bool holds(int room, const std::vector<Cond>& conds) {
+  for (const Cond& c : conds)
+    if (core::roomFlag(room, c.flag) != c.set) return false;
+  return true;
+}
+
 Operation always(std::string name, Steps steps) { return {std::move(name), {{{}, std::move(steps)}}}; }
 
 Operation branches(std::string name, std::vector<Branch> list) { return {std::move(name), std::move(list)}; }

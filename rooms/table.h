@@ -11,12 +11,16 @@
 
 namespace rooms {
 
+// A flag of the room store that must be set or clear at the moment it is read.
 struct Cond {
   int flag;
   bool set;  // the flag must be set (true) or clear (false)
 };
-inline Cond on(int flag) { return {flag, true}; }
-inline Cond off(int flag) { return {flag, false}; }
+constexpr Cond on(int flag) { return {flag, true}; }
+constexpr Cond off(int flag) { return {flag, false}; }
+
+// Reads the conditions in order from the room's store, stopping at the first that fails.
+bool holds(int room, const std::vector<Cond>& conds);
 
 enum class StepKind {
   SetFlag,     // a: room flag

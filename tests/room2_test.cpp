@@ -1,4 +1,5 @@
 // Room 2's controller as the generated scene's buttons drive it, and every room table's check.
+#include "core/sound.h"
 #include "platform/audio_source.h"
 #include "room_support.h"
 #include "rooms/controller.h"
@@ -230,6 +231,19 @@ TEST_F(Room2, ItemTenIsUsedOnceWithoutMovingTheView) {
   op("Item10use1no48");
   EXPECT_TRUE(flag(20)) << "the second use finds 133 set and does nothing";
   EXPECT_EQ(sounds(), std::vector<std::string>{"se18"});
+}
+
+TEST_F(Room2, WithEffectsSwitchedOffPlayIsTheSameButSilent) {
+  core::AudioManager::Instance()->se = false;
+  op("Idou01no02");
+  op("Item2get1no02");
+  tap("Inventory/Slot2");
+  op("Item2use1no02");
+  EXPECT_TRUE(sounds().empty());
+  EXPECT_TRUE(flag(107));
+  EXPECT_TRUE(flag(22));
+  EXPECT_FALSE(flag(12));
+  EXPECT_EQ(view(), 31);
 }
 
 TEST_F(Room2, SaveWritesTheRoomStoreOnly) {

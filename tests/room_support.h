@@ -8,6 +8,7 @@
 #include "core/flag_store.h"
 #include "engine/headless.h"
 #include "rooms/layout.h"
+#include "screens/common.h"
 #include "support.h"
 
 namespace testing_support {
@@ -27,8 +28,7 @@ class RoomTest : public ::testing::Test {
 
   void enter(int room) {
     room_ = room;
-    char name[16];
-    std::snprintf(name, sizeof name, "no%02droom1", room);
+    std::string name = screens::roomScene(room);
     ASSERT_TRUE(host().engine().loadScene(name)) << name;
     host().frames(1);
     closeFirstVisitWindows();

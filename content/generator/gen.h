@@ -82,7 +82,6 @@ class Sink {
 // The parts of the game's content, one function per area.
 void buildRooms(Sink& sink);
 void buildScreens(Sink& sink);
-std::string roomSceneName(int room);  // no02room1
 
 // Pieces of a room scene from the other areas.
 // The in-room menu windows with their components.

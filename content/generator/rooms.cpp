@@ -8,6 +8,7 @@
 #include "rooms/controller.h"
 #include "rooms/layout.h"
 #include "rooms/table.h"
+#include "screens/common.h"
 
 namespace gen {
 
@@ -150,10 +151,8 @@ json roomScene(const rooms::RoomTable& t) {
 
 }  // namespace
 
-std::string roomSceneName(int room) { return "no" + two(room) + "room1"; }
-
 void buildRooms(Sink& sink) {
-  for (const rooms::RoomTable* t : rooms::roomTables()) sink.add(roomSceneName(t->room), roomScene(*t));
+  for (const rooms::RoomTable* t : rooms::roomTables()) sink.add(screens::roomScene(t->room), roomScene(*t));
 }
 
 }  // namespace gen
