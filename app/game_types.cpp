@@ -4,6 +4,7 @@
 
 #include "core/core.h"
 #include "inventory/inventory.h"
+#include "puzzles/puzzles.h"
 #include "rooms/controller.h"
 #include "engine/headless.h"
 #include "screens/screens.h"
@@ -19,6 +20,7 @@ void registerAllTypes() {
     inventory::registerInventoryTypes(registry);
     screens::registerScreenTypes(registry);
     rooms::registerRoomTypes(registry);
+    puzzles::registerPuzzleTypes(registry);
   });
 }
 

@@ -237,6 +237,9 @@ class Planner {
     };
     auto list = [&](auto each) {
       if (!v.is_array()) wrong();
+      if (v.size() < f.minItems)
+        refuse(where, "needs at least " + std::to_string(f.minItems) + " entries, the scene gives " +
+                          std::to_string(v.size()));
       for (std::size_t i = 0; i < v.size(); ++i) each(v[i], where + "[" + std::to_string(i) + "]");
     };
     switch (f.kind) {

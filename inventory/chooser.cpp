@@ -2,17 +2,17 @@
 
 #include "core/flag_store.h"
 #include "inventory/common.h"
-#include "rooms/layout.h"
+#include "rooms/room.h"
 
 namespace inventory {
 
 void MoveAboutItems::open(int item) {
-  if (!core::roomFlag(table_.room, core::selectedFlag(item))) return;
-  for (const ItemOpenRules& entry : table_.items) {
+  if (!core::roomFlag(room_, core::selectedFlag(item))) return;
+  for (const ItemOpenRules& entry : rules_) {
     if (entry.item != item) continue;
-    if (!rooms::holds(table_.room, entry.needs)) return;
+    if (!core::holds(room_, entry.needs)) return;
     for (const OpenRule& rule : entry.rules)
-      if (rooms::holds(table_.room, rule.when)) {
+      if (core::holds(room_, rule.when)) {
         showPage(item, rule.page);
         return;
       }
@@ -20,31 +20,29 @@ void MoveAboutItems::open(int item) {
   }
 }
 
-void MoveAboutItems::showPage(int item, int page) {
-  PanelItems.setLocalPosition(rooms::closeUpLayout(table_.room).position(item, page));
-}
+void MoveAboutItems::showPage(int item, int page) { PanelItems.setLocalPosition(layout_.position(item, page)); }
 
 void registerChoosers(platform::TypeRegistry& registry) {
   using platform::Arg;
   using platform::ArgKind;
-  for (const OpenTable& t : openTables()) {
-    std::vector<std::string> faults = check(t);
-    if (!faults.empty()) platform::fail("close-up open rules are faulty: " + faults.front());
-    platform::TypeBuilder<MoveAboutItems> b(detail::familyName("MoveAboutItems", t.room),
-                                            [&t] { return std::make_unique<MoveAboutItems>(t); });
+  rooms::registerForEveryRoom(registry, [](const rooms::RoomData& r) {
+    std::vector<platform::TypeInfo> types;
+    if (!r.closeUpRules) return types;
+    platform::TypeBuilder<MoveAboutItems> b(detail::familyName("MoveAboutItems", r.room), [&r] {
+      return std::make_unique<MoveAboutItems>(r.room, r.closeUp, *r.closeUpRules);
+    });
     b.field("PanelItems", &MoveAboutItems::PanelItems);
-    const rooms::CloseUpLayout& layout = rooms::closeUpLayout(t.room);
     for (int item = 1; item <= kSlots; ++item) {
-      if (layout.pages[item - 1] == 0) continue;  // room 4 has no OpenItem9 or OpenItem10
-      b.op("OpenItem" + std::to_string(item), ArgKind::None,
-           [item](MoveAboutItems& c, const Arg&) { c.open(item); });
+      if (r.closeUp.pages[item - 1] == 0) continue;  // room 4 has no OpenItem9 or OpenItem10
+      b.op("OpenItem" + std::to_string(item), ArgKind::None, [item](MoveAboutItems& c, const Arg&) { c.open(item); });
     }
     for (int item = 1; item <= kSlots; ++item)
-      for (int p = 1; p <= layout.pages[item - 1]; ++p)
-        b.op(rooms::pageSetterName(item, p), ArgKind::None,
+      for (int p = 1; p <= r.closeUp.pages[item - 1]; ++p)
+        b.op(core::pageSetterName(item, p), ArgKind::None,
              [item, p](MoveAboutItems& c, const Arg&) { c.showPage(item, p); });
-    platform::registerRequiringObjects(registry, b.build());
-  }
+    types.push_back(b.build());
+    return types;
+  });
 }
 
 }  // namespace inventory

@@ -4,8 +4,8 @@
 //
 // Fields from the scene, required: PanelItems, the close-up strip.
 // Operations: OpenItemN for every item with pages in the room's close-up (room 4: 1..8), and
-// the page setters ITEM1_1 .. of the room's layout (rooms/layout.h), the same names and
-// positions as the view controller's.
+// the page setters ITEM1_1 .. of the room's layout, the same names and positions as the view
+// controller's.
 #include "inventory/tables.h"
 #include "platform/reflect.h"
 
@@ -13,7 +13,8 @@ namespace inventory {
 
 class MoveAboutItems : public platform::Component {
  public:
-  explicit MoveAboutItems(const OpenTable& table) : table_(table) {}
+  MoveAboutItems(int room, const core::CloseUpLayout& layout, const OpenRules& rules)
+      : room_(room), layout_(layout), rules_(rules) {}
 
   platform::Obj PanelItems;
 
@@ -22,9 +23,12 @@ class MoveAboutItems : public platform::Component {
   void showPage(int item, int page);
 
  private:
-  const OpenTable& table_;
+  int room_;
+  const core::CloseUpLayout& layout_;
+  const OpenRules& rules_;
 };
 
+// MoveAboutItemsNoR for every room whose open rules are written.
 void registerChoosers(platform::TypeRegistry& registry);
 
 }  // namespace inventory

@@ -2,6 +2,7 @@
 
 #include "core/flag_store.h"
 #include "inventory/common.h"
+#include "rooms/room.h"
 
 namespace inventory {
 
@@ -17,14 +18,15 @@ void IconShowDel::Update() {
 }
 
 void registerIconShowDel(platform::TypeRegistry& registry) {
-  for (int room = core::kFirstRoom; room <= core::kLastRoom; ++room) {
+  rooms::registerForEveryRoom(registry, [](const rooms::RoomData& r) {
+    const int room = r.room;
     platform::TypeBuilder<IconShowDel> b(detail::familyName("IconShowDel", room),
                                          [room] { return std::make_unique<IconShowDel>(room); });
     for (int n = 1; n <= kSlots; ++n)
       b.objectField("Item" + std::to_string(n), platform::Needs::Nothing,
                     [n](IconShowDel& c, platform::Obj o) { c.Item[n - 1] = o; });
-    platform::registerRequiringObjects(registry, b.build());
-  }
+    return std::vector<platform::TypeInfo>{b.build()};
+  });
 }
 
 }  // namespace inventory

@@ -3,7 +3,7 @@
 #include "core/flag_store.h"
 #include "core/sound.h"
 #include "inventory/common.h"
-#include "rooms/layout.h"
+#include "rooms/room.h"
 
 namespace inventory {
 
@@ -40,7 +40,7 @@ void ItemWaku::deselect(int slot) {
 
 void ItemWaku::ITEM_CLOSE() {
   core::playSE(core::SeClick);
-  PanelItems.setLocalPosition(rooms::kClosedCloseUp);
+  PanelItems.setLocalPosition(core::kClosedCloseUp);
   for (int n = 1; n <= kSlots; ++n) core::setRoomFlag(room_, core::selectedFlag(n), false);
   for (const platform::Obj& frame : Waku) detail::setShown(frame, false);
 }
@@ -48,7 +48,8 @@ void ItemWaku::ITEM_CLOSE() {
 void registerItemWaku(platform::TypeRegistry& registry) {
   using platform::Arg;
   using platform::ArgKind;
-  for (int room = core::kFirstRoom; room <= core::kLastRoom; ++room) {
+  rooms::registerForEveryRoom(registry, [](const rooms::RoomData& r) {
+    const int room = r.room;
     platform::TypeBuilder<ItemWaku> b(detail::familyName("ItemWaku", room),
                                       [room] { return std::make_unique<ItemWaku>(room); });
     for (int n = 1; n <= kSlots; ++n)
@@ -64,8 +65,8 @@ void registerItemWaku(platform::TypeRegistry& registry) {
           slot + "OFF", ArgKind::None, [n](ItemWaku& c, const Arg&) { c.deselect(n); }, false);
     }
     b.op("ITEM_CLOSE", &ItemWaku::ITEM_CLOSE);
-    platform::registerRequiringObjects(registry, b.build());
-  }
+    return std::vector<platform::TypeInfo>{b.build()};
+  });
 }
 
 }  // namespace inventory

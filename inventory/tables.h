@@ -1,57 +1,35 @@
 #pragma once
-// The inventory's room data. Two kinds of table, each read by one component:
+// The inventory's room data, kept with each room's data (rooms/roomNN.cpp):
 //   - icon variant rules (ItemIconNo2 .. ItemIconNo15), every room;
 //   - close-up open rules (MoveAboutItemsNo2 ..), the rooms whose rules are written.
-// A room joins either family by adding its table to room_tables.cpp; no code changes.
 //
 // Flags are indices into the room's store (0..255); items are 1..10; a page is numbered
 // within its item's close-up (ITEM3_2 is item 3, page 2) and must exist in the room's layout.
 #include <string>
 #include <vector>
 
-#include "rooms/layout.h"
-#include "rooms/table.h"
+#include "core/object_rules.h"
 
 namespace inventory {
 
-inline constexpr int kSlots = rooms::kItems;
+inline constexpr int kSlots = core::kItems;
 
-// Conditions on the room's flags, as the room tables write them.
-using rooms::Cond;
-using rooms::off;
-using rooms::on;
+using core::Cond;
+using core::Look;
+using core::off;
+using core::on;
 
-// ---- icon variants
+// ---- icon variants: object rules over the variant objects IconN_k
 
-enum class Look : unsigned char { Keep, Shown, Hidden };
-
-// Rows are tried in order; the first whose conditions all hold gives each object of the rule
-// its look. No row holding leaves every object as it is.
-struct VariantRow {
-  std::vector<Cond> when;
-  std::vector<Look> looks;  // one per object of the rule, in the rule's order
-};
-
-struct VariantRule {
-  std::string name;                  // ITEM03_1
-  std::vector<std::string> objects;  // Icon3_1; a state table may drive two (room 12's item 8)
-  std::vector<VariantRow> rows;
-};
-
-// The component's fields are the objects of its rules, in rule order.
-struct VariantTable {
-  int room;
-  std::vector<VariantRule> rules;  // run in this order every frame
-};
-
-// The three forms most rules take.
 // Hidden once every flag is set; shown again by nothing.
-VariantRule hideWhen(std::string name, std::string object, std::vector<int> allSet);
+core::ObjectRule hideWhen(std::string name, std::string object, std::vector<int> allSet);
 // Hidden once at least `count` of the flags are set, in whatever order they came.
-VariantRule hideWhenAtLeast(std::string name, std::string object, int count,
-                            std::vector<int> flags);
+core::ObjectRule hideWhenAtLeast(std::string name, std::string object, int count, std::vector<int> flags);
 // Shown while the flag is clear, hidden while it is set.
-VariantRule shownWhileNot(std::string name, std::string object, int flag);
+core::ObjectRule shownWhileNot(std::string name, std::string object, int flag);
+
+// IconN_k: item 1..10, variant from 1, no leading zeros.
+bool variantObjectName(const std::string& name);
 
 // ---- close-up open rules
 
@@ -69,18 +47,11 @@ struct ItemOpenRules {
 };
 
 // An item without an entry has no rules: its open operation does nothing.
-struct OpenTable {
-  int room;
-  std::vector<ItemOpenRules> items;
-};
+using OpenRules = std::vector<ItemOpenRules>;
 
-// What is wrong with a table, one line per fault; empty when it is sound.
-std::vector<std::string> check(const VariantTable& table);
-std::vector<std::string> check(const OpenTable& table);
-
-const std::vector<VariantTable>& variantTables();  // rooms 2 to 15
-const std::vector<OpenTable>& openTables();        // the rooms whose open rules exist
-const VariantTable* variantTable(int room);        // nullptr when the room has none
-const OpenTable* openTable(int room);
+// What is wrong, one line per fault; empty when sound.
+std::vector<std::string> checkVariants(const core::ObjectRules& rules, const std::string& owner);
+std::vector<std::string> checkOpenRules(const OpenRules& rules, const core::CloseUpLayout& layout,
+                                        const std::string& owner);
 
 }  // namespace inventory

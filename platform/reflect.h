@@ -38,6 +38,8 @@ struct FieldInfo {
   std::function<bool(const Component&)> accepts;
   // A field with a check must be given; the check returns what is wrong, or "".
   std::function<std::string(const FieldValue&)> check;
+  // Lists: the fewest entries the scene may give.
+  std::size_t minItems = 0;
 };
 
 struct OpInfo {
@@ -130,6 +132,14 @@ class TypeBuilder {
       else
         return check(std::get<V>(v));
     };
+    return *this;
+  }
+
+  // The field declared last must be given, a list with at least minItems entries.
+  TypeBuilder& required(std::size_t minItems = 0) {
+    FieldInfo& f = info_.fields.back();
+    if (!f.check) f.check = [](const FieldValue&) { return std::string(); };
+    f.minItems = minItems;
     return *this;
   }
 

@@ -1,6 +1,6 @@
 // Room 2: the waterfall room.
 #include "core/sound.h"
-#include "rooms/table.h"
+#include "rooms/room.h"
 
 namespace rooms {
 
@@ -9,14 +9,17 @@ namespace {
 enum : int {
   Item1Got = 78, Item2Got = 79, Item3Got = 80, Item4Got = 81, Item5Got = 82, Item6Got = 83,
   Item7Got = 84, Item8Got = 85, Item9Got = 86, Item10Got = 94,
-  Item6Applied = 104, Item3Applied = 105, Item7Applied = 106, Item2Applied = 107,
-  Item4Applied = 108, Item8Applied = 109, Idou07Done = 110, Item10Applied = 133,
+  Item6Applied = 104, Item3Applied = 105,  // 105 is cleared again by Item3use2no02
+  Item7Applied = 106, Item2Applied = 107, Item4Applied = 108, Item8Applied = 109, Idou07Done = 110,
+  Item10Applied = 133,
 };
-using namespace core;  // shared sound numbers
+using namespace core;  // the table language and the shared sound numbers
+using inventory::hideWhen;
+using inventory::shownWhileNot;
+using puzzles::toView;
 
-RoomTable build() {
+RoomTable controller() {
   RoomTable t;
-  t.room = 2;
   t.extraFields = {{"Taki_BGM", true}};
   t.operations = {
       // Move rules.
@@ -66,7 +69,8 @@ RoomTable build() {
       guarded("Item10use1no48", {on(20), on(Item10Got), off(Item10Applied)},
               {set(30), set(Item10Applied), clear(20), sound(18), hideFrame(10)}),
 
-      escape(2, {"no02ending1", 3, SeEscape, {2, 1, 3, 4, 5}, {}, {}}),
+      // The fade starts before the cleared flag is set.
+      escape({fadeTo("no02ending1", 3), cleared(2), sound(SeEscape), saveGlobal(), removeSelf()}),
       always("Save", {saveRoom()}),
       always("GdSave", {saveGlobal()}),
       always("BgmPlay", {play("Taki_BGM")}),
@@ -74,11 +78,54 @@ RoomTable build() {
   };
   return t;
 }
+
+RoomData build() {
+  RoomData r;
+  r.room = 2;
+  r.views = 120;
+  r.closeUp = {{3, 3, 3, 3, 3, 3, 3, 3, 5, 5}};
+  r.controller = controller();
+  r.iconVariants = {
+      shownWhileNot("ITEM03_1", "Icon3_1", Item3Applied),
+      hideWhen("ITEM09_1", "Icon9_1", {Item6Applied}),
+      hideWhen("ITEM09_2", "Icon9_2", {Item1Got}),
+  };
+  r.closeUpRules = inventory::OpenRules{
+      {1, {on(Item1Got)}, {{{}, 1}}},
+      {2, {on(Item2Got)}, {{{}, 1}}},
+      {3, {on(Item3Got)}, {{{off(Item3Applied)}, 1}, {{on(Item3Applied)}, 2}}},
+      {4, {on(Item4Got)}, {{{}, 1}}},
+      {5, {on(Item5Got)}, {{{}, 1}}},
+      {6, {on(Item6Got)}, {{{}, 1}}},
+      {7, {on(Item7Got)}, {{{}, 1}}},
+      {8, {on(Item8Got)}, {{{}, 1}}},
+      // Item1Got set while Item6Applied is clear opens nothing.
+      {9,
+       {on(Item9Got)},
+       {{{off(Item1Got), off(Item6Applied)}, 1},
+        {{off(Item1Got), on(Item6Applied)}, 2},
+        {{on(Item1Got), on(Item6Applied)}, 3}}},
+      {10, {on(Item10Got)}, {{{}, 1}}},
+  };
+  // Lock, dials, values, code, refused unless, flags set, sounds, result.
+  r.locks = {
+      {"No02box1Answer", 4, 10, {8, 6, 9, 3}, {}, {}, {SeSuccess}, toView(8)},
+      {"No02box2Answer", 4, 5, {2, 1, 3, 4}, {off(Item4Got)}, {}, {SeSuccess}, toView(42)},
+      {"No02box3Answer", 3, 10, {2, 5, 7}, {off(Item7Got)}, {}, {SeSuccess}, toView(44)},
+  };
+  r.props = {
+      hideWhile("Del1No48", {"Kesi1"}, Item8Applied),
+      showWhile("Del2No48", {"Kesi2"}, Item4Applied),
+      showWhile("Del3No48", {"Kesi3"}, Idou07Done),
+      hideWhile("Del12No48", {"Kesi12"}, Item10Applied),
+  };
+  return r;
+}
 }  // namespace
 
-const RoomTable& room2Table() {
-  static const RoomTable table = build();
-  return table;
+const RoomData& room02() {
+  static const RoomData data = build();
+  return data;
 }
 
 }  // namespace rooms

@@ -7,7 +7,8 @@
 #include "core/flag_store.h"
 #include "core/sound.h"
 #include "inventory/tables.h"
-#include "rooms/layout.h"
+#include "rooms/room.h"
+#include "core/strips.h"
 #include "support.h"
 
 using namespace testing_support;
@@ -30,9 +31,8 @@ std::string variantPath(const std::string& name) {
 
 std::vector<std::string> variantNames(int room) {
   std::vector<std::string> out;
-  if (const auto* t = inventory::variantTable(room))
-    for (const auto& rule : t->rules)
-      for (const auto& o : rule.objects) out.push_back(o);
+  for (const auto& rule : rooms::roomData(room).iconVariants)
+    for (const auto& o : rule.objects) out.push_back(o);
   return out;
 }
 
@@ -753,21 +753,22 @@ TEST_F(Inventory, ChooserOperationsFollowTheRoomsLayout) {
         platform::TypeRegistry::global().find(family("MoveAboutItems", c.room));
     for (const auto& op : c.absent) EXPECT_EQ(t->op(op), nullptr) << op;
   }
-  for (const inventory::OpenTable& table : inventory::openTables()) {
+  for (const rooms::RoomData* table : rooms::allRooms()) {
+    if (!table->closeUpRules) continue;
     const platform::TypeInfo* t =
-        platform::TypeRegistry::global().find(family("MoveAboutItems", table.room));
+        platform::TypeRegistry::global().find(family("MoveAboutItems", table->room));
     ASSERT_NE(t, nullptr);
-    const rooms::CloseUpLayout& layout = rooms::closeUpLayout(table.room);
+    const core::CloseUpLayout& layout = table->closeUp;
     int pages = 0, opens = 0;
     for (const auto& op : t->ops) {
       pages += op.name.rfind("ITEM", 0) == 0;
       opens += op.name.rfind("OpenItem", 0) == 0;
     }
-    EXPECT_EQ(pages, layout.total()) << table.room;
-    EXPECT_EQ(opens, table.room == 4 ? 8 : 10) << table.room;
+    EXPECT_EQ(pages, layout.total()) << table->room;
+    EXPECT_EQ(opens, table->room == 4 ? 8 : 10) << table->room;
     // The view controller's setters of the same names, where its room is written.
     if (const auto* moves =
-            platform::TypeRegistry::global().find("MovesNo" + std::to_string(table.room)))
+            platform::TypeRegistry::global().find("MovesNo" + std::to_string(table->room)))
       for (const auto& op : t->ops) {
         if (op.name.rfind("ITEM", 0) == 0) {
           EXPECT_NE(moves->op(op.name), nullptr) << op.name;
@@ -778,9 +779,9 @@ TEST_F(Inventory, ChooserOperationsFollowTheRoomsLayout) {
 
 TEST_F(Inventory, ChooserTypesExistExactlyForTheRoomsWithRules) {
   for (int room = 2; room <= 15; ++room)
-    EXPECT_EQ(registered(family("MoveAboutItems", room)), inventory::openTable(room) != nullptr)
+    EXPECT_EQ(registered(family("MoveAboutItems", room)), rooms::roomData(room).closeUpRules.has_value())
         << room;
-  for (int room = 2; room <= 5; ++room) EXPECT_NE(inventory::openTable(room), nullptr) << room;
+  for (int room = 2; room <= 5; ++room) EXPECT_TRUE(rooms::roomData(room).closeUpRules.has_value()) << room;
 }
 
 TEST_F(Inventory, ARoadThroughTheBarInRoomTwo) {
@@ -835,17 +836,15 @@ TEST_F(Inventory, ASceneThatLeavesOutAFieldIsRefused) {
   }
 }
 
-TEST(InventoryTables, EveryTableIsSound) {
-  std::set<int> rooms;
-  for (const auto& t : inventory::variantTables()) {
-    EXPECT_EQ(inventory::check(t), std::vector<std::string>{}) << "variants of room " << t.room;
-    rooms.insert(t.room);
+TEST(InventoryTables, EveryRoomsTablesAreSound) {
+  ASSERT_EQ(rooms::allRooms().size(), 14u);
+  for (const rooms::RoomData* r : rooms::allRooms()) {
+    EXPECT_EQ(inventory::checkVariants(r->iconVariants, "room"), std::vector<std::string>{}) << r->room;
+    if (r->closeUpRules) {
+      EXPECT_EQ(inventory::checkOpenRules(*r->closeUpRules, r->closeUp, "room"), std::vector<std::string>{})
+          << r->room;
+    }
   }
-  EXPECT_EQ(rooms.size(), 14u);
-  EXPECT_EQ(*rooms.begin(), 2);
-  EXPECT_EQ(*rooms.rbegin(), 15);
-  for (const auto& t : inventory::openTables())
-    EXPECT_EQ(inventory::check(t), std::vector<std::string>{}) << "open rules of room " << t.room;
 }
 
 // Two rules exclude each other when one needs a flag set that the other needs clear.
@@ -857,59 +856,56 @@ bool exclusive(const std::vector<inventory::Cond>& a, const std::vector<inventor
 }
 
 TEST(InventoryTables, RulesOfOneItemNeverOverlapInRoomsTwoToNine) {
-  for (const auto& t : inventory::openTables()) {
-    if (t.room > 9) continue;
-    for (const auto& entry : t.items)
+  for (const rooms::RoomData* r : rooms::allRooms()) {
+    if (r->room > 9 || !r->closeUpRules) continue;
+    for (const auto& entry : *r->closeUpRules)
       for (std::size_t i = 0; i < entry.rules.size(); ++i)
         for (std::size_t j = i + 1; j < entry.rules.size(); ++j)
           EXPECT_TRUE(exclusive(entry.rules[i].when, entry.rules[j].when))
-              << "room " << t.room << " item " << entry.item << " rules " << i << " and " << j;
+              << "room " << r->room << " item " << entry.item << " rules " << i << " and " << j;
   }
 }
 
 TEST(InventoryTables, TheCheckFindsFaults) {
   using namespace inventory;
   struct VariantFault {
-    VariantTable table;
+    core::ObjectRules rules;
     const char* fault;
   };
   const VariantFault variantFaults[] = {
-      {{2, {hideWhen("ITEM03_1", "Icon3_1", {256})}}, "flag 256 is outside 0..255"},
-      {{2, {hideWhen("ITEM03_1", "Icon3_1", {-1})}}, "flag -1 is outside"},
-      {{2, {hideWhen("ITEM11_1", "Icon11_1", {80})}}, "\"Icon11_1\" is not a variant object name"},
-      {{2, {hideWhen("ITEM03_1", "Icon03_1", {80})}}, "is not a variant object name"},
-      {{2, {hideWhen("A", "Icon3_1", {80}), hideWhen("B", "Icon3_1", {81})}},
-       "Icon3_1 is driven by two rules"},
-      {{2, {hideWhen("A", "Icon3_1", {80}), hideWhen("A", "Icon3_2", {81})}}, "named twice"},
-      {{2, {VariantRule{"A", {"Icon8_1", "Icon8_2"}, {{{on(80)}, {Look::Hidden}}}}}},
-       "gives 1 looks for 2 objects"},
-      {{2, {hideWhenAtLeast("A", "Icon3_1", 4, {80, 81, 82})}}, "no rows"},
-      {{16, {hideWhen("A", "Icon3_1", {80})}}, "room 16 is not a room"},
-      {{2, {}}, "no rules"},
+      {{hideWhen("ITEM03_1", "Icon3_1", {256})}, "flag 256 is outside 0..255"},
+      {{hideWhen("ITEM03_1", "Icon3_1", {-1})}, "flag -1 is outside"},
+      {{hideWhen("ITEM11_1", "Icon11_1", {80})}, "\"Icon11_1\" is not an object name of this family"},
+      {{hideWhen("ITEM03_1", "Icon03_1", {80})}, "is not an object name"},
+      {{hideWhen("A", "Icon3_1", {80}), hideWhen("B", "Icon3_1", {81})}, "Icon3_1 is driven by two rules"},
+      {{hideWhen("A", "Icon3_1", {80}), hideWhen("A", "Icon3_2", {81})}, "named twice"},
+      {{core::ObjectRule{"A", {"Icon8_1", "Icon8_2"}, {{{on(80)}, {Look::Hidden}}}}}, "gives 1 looks for 2 objects"},
+      {{hideWhenAtLeast("A", "Icon3_1", 4, {80, 81, 82})}, "no rows"},
+      {{}, "no rules"},
   };
   for (const auto& c : variantFaults) {
-    auto faults = check(c.table);
+    auto faults = checkVariants(c.rules, "room 2");
     ASSERT_FALSE(faults.empty()) << c.fault;
     EXPECT_NE(faults[0].find(c.fault), std::string::npos) << faults[0];
   }
   struct OpenFault {
-    OpenTable table;
+    int room;
+    OpenRules rules;
     const char* fault;
   };
   const OpenFault openFaults[] = {
-      {{2, {{3, {on(300)}, {{{}, 1}}}}}, "flag 300 is outside 0..255"},
-      {{2, {{3, {}, {{{off(256)}, 1}}}}}, "flag 256 is outside"},
-      {{2, {{3, {}, {{{}, 4}}}}}, "page ITEM3_4 is not in the room's close-up"},
-      {{2, {{3, {}, {{{}, 0}}}}}, "page ITEM3_0"},
-      {{4, {{9, {}, {{{}, 1}}}}}, "has no pages for it"},
-      {{2, {{11, {}, {{{}, 1}}}}}, "items are 1..10"},
-      {{2, {{0, {}, {{{}, 1}}}}}, "items are 1..10"},
-      {{2, {{3, {}, {{{}, 1}}}, {3, {}, {{{}, 2}}}}}, "listed twice"},
-      {{2, {{3, {on(80)}, {}}}}, "no rules"},
-      {{1, {}}, "room 1 is not a room"},
+      {2, {{3, {on(300)}, {{{}, 1}}}}, "flag 300 is outside 0..255"},
+      {2, {{3, {}, {{{off(256)}, 1}}}}, "flag 256 is outside"},
+      {2, {{3, {}, {{{}, 4}}}}, "page ITEM3_4 is not in the room's close-up"},
+      {2, {{3, {}, {{{}, 0}}}}, "page ITEM3_0"},
+      {4, {{9, {}, {{{}, 1}}}}, "has no pages for it"},
+      {2, {{11, {}, {{{}, 1}}}}, "items are 1..10"},
+      {2, {{0, {}, {{{}, 1}}}}, "items are 1..10"},
+      {2, {{3, {}, {{{}, 1}}}, {3, {}, {{{}, 2}}}}, "listed twice"},
+      {2, {{3, {on(80)}, {}}}, "no rules"},
   };
   for (const auto& c : openFaults) {
-    auto faults = check(c.table);
+    auto faults = checkOpenRules(c.rules, rooms::closeUpLayout(c.room), "room");
     ASSERT_FALSE(faults.empty()) << c.fault;
     EXPECT_NE(faults[0].find(c.fault), std::string::npos) << faults[0];
   }

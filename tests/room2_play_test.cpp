@@ -5,6 +5,7 @@
 #include "engine/fader.h"
 #include "platform/audio_source.h"
 #include "room_support.h"
+#include "rooms/room.h"
 
 using namespace testing_support;
 using platform::Obj;
@@ -79,7 +80,7 @@ TEST_F(Room2Play, FromANewGameToTheEscape) {
   EXPECT_TRUE(flag(105));
   EXPECT_EQ(closeUpX(), rooms::closeUpLayout(2).position(3, 2).x);
   tap("Items/PanelItems/Page3_2/Close");
-  EXPECT_EQ(closeUpX(), rooms::kClosedCloseUp.x);
+  EXPECT_EQ(closeUpX(), core::kClosedCloseUp.x);
   EXPECT_FALSE(flag(13));
 
   // The escape.

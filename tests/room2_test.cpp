@@ -3,7 +3,7 @@
 #include "platform/audio_source.h"
 #include "room_support.h"
 #include "rooms/controller.h"
-#include "rooms/table.h"
+#include "rooms/room.h"
 
 using namespace testing_support;
 using platform::Obj;
@@ -263,19 +263,20 @@ TEST_F(Room2, SaveWritesTheRoomStoreOnly) {
 
 // ---- the tables themselves
 
-TEST(RoomTables, EveryTableIsSound) {
-  for (const rooms::RoomTable* t : rooms::roomTables()) {
-    SCOPED_TRACE(t->room);
-    EXPECT_EQ(rooms::check(*t), std::vector<std::string>{});
+TEST(RoomTables, EveryRoomsDataIsSound) {
+  ASSERT_EQ(rooms::allRooms().size(), 14u);
+  for (const rooms::RoomData* r : rooms::allRooms()) {
+    SCOPED_TRACE(r->room);
+    EXPECT_EQ(rooms::check(*r), std::vector<std::string>{});
   }
 }
 
 TEST(RoomTables, TheCheckFindsEachKindOfFault) {
-  using namespace rooms;
-  RoomTable t;
-  t.room = 4;
-  t.extraFields = {{"Taki_BGM", true}, {"Kesi1", false}};
-  t.operations = {
+  using namespace core;
+  rooms::RoomData r = rooms::roomData(4);
+  r.controller = rooms::RoomTable{};
+  r.controller->extraFields = {{"Taki_BGM", true}, {"Kesi1", false}};
+  r.controller->operations = {
       always("A", {set(256)}),
       always("B", {view(121)}),
       always("C", {page(9, 1)}),
@@ -285,23 +286,29 @@ TEST(RoomTables, TheCheckFindsEachKindOfFault) {
       always("STAGE001", {}),
       always("F", {when({on(300)}, {hideFrame(11)})}),
       always("G", {setGlobal(25)}),
+      always("H", {later("Nope", 1), later("A", -1)}),
+      always("I", {later("A", 1), later("B", 1)}),
   };
+  const std::string m = "room 4 MovesNo4 ";
   std::vector<std::string> expected = {
-      "room 4 A: flag 256 is outside the room store",
-      "room 4 B: view 121 is beyond the room's 120",
-      "room 4 C: page 9_1 is not in the layout",
-      "room 4 A: operation name is used twice",
-      "room 4 D: audio field Kesi1 is not declared",
-      "room 4 D: object field Taki_BGM is not declared",
-      "room 4 D: audio field Nope is not declared",
-      "room 4 E: flag -1 is outside the room store",
-      "room 4 E: flag -1 is outside the room store",
-      "room 4 STAGE001: operation name is used twice",
-      "room 4 F: flag 300 is outside the room store",
-      "room 4 F: frame 11 does not exist",
-      "room 4 G: global flag 25 does not exist",
+      m + "A: flag 256 is outside the room store",
+      m + "B: view 121 is beyond the room's 120",
+      m + "C: page ITEM9_1 is not in the layout",
+      m + "A: operation name is used twice",
+      m + "D: audio field Kesi1 is not declared",
+      m + "D: object field Taki_BGM is not declared",
+      m + "D: audio field Nope is not declared",
+      m + "E: flag -1 is outside the room store",
+      m + "E: flag -1 is outside the room store",
+      m + "STAGE001: operation name is used twice",
+      m + "F: flag 300 is outside the room store",
+      m + "F: frame 11 does not exist",
+      m + "G: global flag 25 does not exist",
+      m + "H: timed call of Nope, which is not declared",
+      m + "H: a timed call needs a delay of 0 or more",
+      m + "I: two timed steps at 1.000000 s",
   };
-  EXPECT_EQ(rooms::check(t), expected);
+  EXPECT_EQ(rooms::check(r), expected);
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include "app/game_types.h"
 #include "core/flag_store.h"
 #include "engine/headless.h"
-#include "rooms/layout.h"
+#include "rooms/room.h"
 #include "screens/common.h"
 #include "support.h"
 
@@ -71,7 +71,7 @@ class RoomTest : public ::testing::Test {
   // The view shown, from the strip's position.
   int view() {
     float x = platform::Obj::find("Rooms/PanelRooms").localPosition().x;
-    return static_cast<int>(-x / rooms::kStripStep) + 1;
+    return static_cast<int>(-x / core::kStripStep) + 1;
   }
   float closeUpX() { return platform::Obj::find("Items/PanelItems").localPosition().x; }
 

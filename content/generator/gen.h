@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -89,5 +90,16 @@ void addRoomWindows(json& objects, int room);
 // The inventory bar "Inventory": slots, icons, variants, frames and its components.
 bool hasInventory(int room);
 json inventoryBar(int room, float y, float slotSize);
+
+// A room's locks, animations and scene props. `places` gives each piece (a lock or animation
+// class, a Kesi prop) the object it lies in and its position there.
+struct PuzzlePlace {
+  std::string parent;
+  float x = 0, y = 0;
+};
+using PuzzlePlaces = std::function<PuzzlePlace(const std::string& piece)>;
+void addPuzzles(json& objects, int room, const PuzzlePlaces& places);
+// The strips, the survivors and a room's puzzles alone, every piece under "Puzzles".
+json puzzleScene(int room);
 
 }  // namespace gen

@@ -3,7 +3,7 @@
 // of buttons that open the selected item's close-up; the bar's four components on the bar
 // itself, which is never hidden.
 #include "content/generator/gen.h"
-#include "inventory/tables.h"
+#include "rooms/room.h"
 #include "platform/reflect.h"
 
 namespace gen {
@@ -19,8 +19,9 @@ json inventoryBar(int room, float y, float slotSize) {
   const std::string r = std::to_string(room);
   json bar = object("Inventory", 0, y, slotSize * 10 + 20, slotSize + 20);
   image(bar, colour::panel);
-  const inventory::VariantTable* variants = inventory::variantTable(room);
-  const inventory::OpenTable* opens = inventory::openTable(room);
+  const rooms::RoomData& data = rooms::roomData(room);
+  const core::ObjectRules* variants = &data.iconVariants;
+  const inventory::OpenRules* opens = data.closeUpRules ? &*data.closeUpRules : nullptr;
   bool selection = hasInventory(room);
 
   json icons = json::object(), frames = json::object(), iconFields = json::object();
@@ -35,7 +36,7 @@ json inventoryBar(int room, float y, float slotSize) {
     image(icon, {0.9f, 0.9f, 0.9f});
     text(icon, std::to_string(n), 28, colour::dark);
     if (variants)
-      for (const auto& rule : variants->rules)
+      for (const auto& rule : *variants)
         for (const auto& name : rule.objects) {
           // IconN_k belongs under icon N.
           if (name.rfind("Icon" + std::to_string(n) + "_", 0) != 0) continue;
@@ -57,7 +58,7 @@ json inventoryBar(int room, float y, float slotSize) {
 
   if (opens) {
     json row = object("Open", 0, -(slotSize / 2 + 40), slotSize * 10, 56);
-    for (const auto& item : opens->items) {
+    for (const auto& item : *opens) {
       std::string n = std::to_string(item.item);
       child(row, button("OpenItem" + n, (static_cast<float>(item.item) - 5.5f) * slotSize, 0,
                         slotSize - 12, 50, "look", {call("Inventory", "MoveAboutItemsNo" + r, "OpenItem" + n)},

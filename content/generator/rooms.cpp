@@ -6,8 +6,7 @@
 #include "content/generator/gen.h"
 #include "core/sound.h"
 #include "rooms/controller.h"
-#include "rooms/layout.h"
-#include "rooms/table.h"
+#include "rooms/room.h"
 #include "screens/common.h"
 
 namespace gen {
@@ -30,7 +29,7 @@ json viewStrip(int room) {
   json rooms = object("Rooms", 0, kViewY);
   json& strip = child(rooms, object("PanelRooms"));
   for (int v = 1; v <= rooms::viewCount(room); ++v) {
-    json pic = object("View" + std::to_string(v), rooms::kStripStep * float(v - 1), 0,
+    json pic = object("View" + std::to_string(v), core::kStripStep * float(v - 1), 0,
                       kCanvasWidth, kViewHeight);
     image(pic, viewColour(v));
     text(pic, "view " + std::to_string(v), 64);
@@ -41,13 +40,13 @@ json viewStrip(int room) {
 
 json closeUpStrip(int room, const std::string& closeBinding) {
   json items = object("Items", 0, kViewY);
-  json& strip = child(items, object("PanelItems", rooms::kClosedCloseUp.x, 0));
-  const rooms::CloseUpLayout& layout = rooms::closeUpLayout(room);
-  for (int item = 1; item <= rooms::kItems; ++item)
+  json& strip = child(items, object("PanelItems", core::kClosedCloseUp.x, 0));
+  const core::CloseUpLayout& layout = rooms::closeUpLayout(room);
+  for (int item = 1; item <= core::kItems; ++item)
     for (int p = 1; p <= layout.pages[item - 1]; ++p) {
       int index = layout.index(item, p);
       json pg = object("Page" + std::to_string(item) + "_" + std::to_string(p),
-                       -rooms::kStripStep * float(index), 0, 900, 900);
+                       -core::kStripStep * float(index), 0, 900, 900);
       image(pg, {0.85f, 0.85f, 0.80f});
       text(pg, "item " + std::to_string(item) + " page " + std::to_string(p), 56, colour::dark);
       // Every page carries the close button, so it shows exactly while a page does.
@@ -60,14 +59,14 @@ json closeUpStrip(int room, const std::string& closeBinding) {
   return items;
 }
 
-json operationPanel(const rooms::RoomTable& t) {
+json operationPanel(const rooms::RoomData& t) {
   std::string type = rooms::controllerTypeName(t.room);
   std::vector<PanelButton> buttons;
-  for (const auto& op : t.operations) buttons.push_back({op.name, op.name, call("Controller", type, op.name)});
-  const rooms::CloseUpLayout& layout = rooms::closeUpLayout(t.room);
-  for (int item = 1; item <= rooms::kItems; ++item)
+  for (const auto& op : t.controller->operations) buttons.push_back({op.name, op.name, call("Controller", type, op.name)});
+  const core::CloseUpLayout& layout = rooms::closeUpLayout(t.room);
+  for (int item = 1; item <= core::kItems; ++item)
     for (int p = 1; p <= layout.pages[item - 1]; ++p) {
-      std::string name = rooms::pageSetterName(item, p);
+      std::string name = core::pageSetterName(item, p);
       buttons.push_back({name, name, call("Controller", type, name)});
     }
   buttons.push_back({"music", "music", call("Controls/Music", core::bgmManagerTypeName(t.room), "OpenBgmWindow")});
@@ -76,11 +75,11 @@ json operationPanel(const rooms::RoomTable& t) {
 
 // Many views are reached by no rule (a lock opens them, or the scene's own spots would):
 // a grid of the view setters over the foot of the view area.
-json viewPanel(const rooms::RoomTable& t) {
+json viewPanel(const rooms::RoomData& t) {
   std::string type = rooms::controllerTypeName(t.room);
   std::vector<PanelButton> buttons;
   for (int v = 1; v <= rooms::viewCount(t.room); ++v)
-    buttons.push_back({rooms::viewSetterName(v), std::to_string(v), call("Controller", type, rooms::viewSetterName(v))});
+    buttons.push_back({core::viewSetterName(v), std::to_string(v), call("Controller", type, core::viewSetterName(v))});
   return buttonPanel("Views", 0, kViewY - kViewHeight / 2 + 170, 1060, 320, buttons, 15);
 }
 
@@ -102,7 +101,7 @@ json musicWindow(int room) {
   return window;
 }
 
-json controls(const rooms::RoomTable& t) {
+json controls(const rooms::RoomData& t) {
   int room = t.room;
   json c = object("Controls");
   json music = object("Music");
@@ -117,12 +116,12 @@ json controls(const rooms::RoomTable& t) {
   return c;
 }
 
-json controller(const rooms::RoomTable& t) {
+json controller(const rooms::RoomData& t) {
   json fields = {{"PanelRooms", "Rooms/PanelRooms"}, {"PanelItems", "Items/PanelItems"}};
-  for (int slot = 1; slot <= rooms::kItems; ++slot)
+  for (int slot = 1; slot <= core::kItems; ++slot)
     fields["Waku" + std::to_string(slot)] = "Inventory/Slot" + std::to_string(slot) + "/Waku" + std::to_string(slot);
   json c = object("Controller");
-  for (const auto& f : t.extraFields) {
+  for (const auto& f : t.controller->extraFields) {
     fields[f.name] = "Controller/" + f.name;
     json extra = object(f.name);
     if (f.audio) audio(extra, f.name == "Taki_BGM" ? "water" + two(t.room) : "ambient" + two(t.room), true);
@@ -132,7 +131,21 @@ json controller(const rooms::RoomTable& t) {
   return c;
 }
 
-json roomScene(const rooms::RoomTable& t) {
+// Where room 2's puzzles lie until the room has its map: each lock on a view of its own, the
+// props side by side on one view.
+PuzzlePlace room2Place(const std::string& piece) {
+  auto onView = [](int v, float x, float y) { return PuzzlePlace{"Rooms/PanelRooms/View" + std::to_string(v), x, y}; };
+  if (piece == "No02box1Answer") return onView(6, 0, 180);
+  if (piece == "No02box2Answer") return onView(40, 0, 180);
+  if (piece == "No02box3Answer") return onView(37, 0, 180);
+  if (piece == "Kesi1") return onView(28, -360, 250);
+  if (piece == "Kesi2") return onView(28, -120, 250);
+  if (piece == "Kesi3") return onView(28, 120, 250);
+  if (piece == "Kesi12") return onView(28, 360, 250);
+  throw std::runtime_error("generator: room 2 has no place for " + piece);
+}
+
+json roomScene(const rooms::RoomData& t) {
   json objects = json::array();
   addSingletons(objects);
   json background = object("Background", 0, 0, kCanvasWidth, kCanvasHeight);
@@ -141,6 +154,7 @@ json roomScene(const rooms::RoomTable& t) {
   // Drawing order, later over earlier: an open close-up covers the view and its setters, the
   // menu windows cover everything.
   objects.push_back(viewStrip(t.room));
+  addPuzzles(objects, t.room, room2Place);
   objects.push_back(inventoryBar(t.room, kBarY, kSlot));
   objects.push_back(controller(t));
   objects.push_back(controls(t));
@@ -152,7 +166,8 @@ json roomScene(const rooms::RoomTable& t) {
 }  // namespace
 
 void buildRooms(Sink& sink) {
-  for (const rooms::RoomTable* t : rooms::roomTables()) sink.add(screens::roomScene(t->room), roomScene(*t));
+  for (const rooms::RoomData* t : rooms::allRooms())
+    if (t->controller) sink.add(screens::roomScene(t->room), roomScene(*t));
 }
 
 }  // namespace gen

@@ -5,7 +5,7 @@
 
 #include "platform/types.h"
 
-namespace rooms {
+namespace core {
 
 inline constexpr float kStripStep = 2500;
 inline constexpr int kItems = 10;
@@ -26,11 +26,8 @@ struct CloseUpLayout {
   platform::Vec3 position(int item, int page) const { return {kStripStep * float(index(item, page)), 0, 0}; }
 };
 
-const CloseUpLayout& closeUpLayout(int room);
-int viewCount(int room);
-
 // Operation names of the setters: STAGE009, ITEM3_2.
 std::string viewSetterName(int view);
 std::string pageSetterName(int item, int page);
 
-}  // namespace rooms
+}  // namespace core

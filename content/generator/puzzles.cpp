@@ -1,0 +1,159 @@
+// A room's puzzles in its scene: every lock with its dials and answer button, every
+// animation with its trigger and props, and the prop refresher with the Kesi props.
+#include "content/generator/gen.h"
+#include "puzzles/puzzles.h"
+#include "rooms/room.h"
+
+namespace gen {
+
+namespace {
+
+constexpr Rgb kLockPanel{0.30f, 0.26f, 0.22f};
+constexpr Rgb kDial{0.92f, 0.90f, 0.82f};
+constexpr Rgb kProp{0.55f, 0.45f, 0.25f};
+constexpr Rgb kSafePart{0.45f, 0.48f, 0.52f};
+
+std::string dialPicture(int value) { return std::to_string(value); }
+
+// The child at a path of names under the scene's root objects, or a fault.
+json& at(json& objects, const std::string& path) {
+  json* level = &objects;
+  json* found = nullptr;
+  std::size_t start = 0;
+  while (start <= path.size()) {
+    std::size_t end = path.find('/', start);
+    std::string name = path.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    found = nullptr;
+    for (json& o : *level)
+      if (o.value("name", "") == name) found = &o;
+    if (!found) throw std::runtime_error("generator: no object " + path);
+    if (end == std::string::npos) break;
+    if (!found->contains("children")) (*found)["children"] = json::array();
+    level = &(*found)["children"];
+    start = end + 1;
+  }
+  return *found;
+}
+
+// A lock: a panel of dials in a row, the answer button under them, the safe's four parts
+// above them. Every dial shows the picture of value 0 when the scene loads.
+json lockPiece(const puzzles::LockRow& row, const std::string& path) {
+  const float width = 960, dialGap = 12;
+  const float dial = std::min(150.0f, (width - 40) / static_cast<float>(row.dials) - dialGap);
+  json lock = object(row.name, 0, 0, width, 420);
+  image(lock, kLockPanel);
+  json caption = object("Caption", 0, 180, width, 50);
+  text(caption, "a lock with " + std::to_string(row.dials) + " dials", 32);
+  child(lock, caption);
+  json fields = json::object();
+  std::vector<std::string> buttons, pictures;
+  for (int d = 1; d <= row.dials; ++d) {
+    const float x = (static_cast<float>(d) - (static_cast<float>(row.dials) + 1) / 2) * (dial + dialGap);
+    json o = object("Dial" + std::to_string(d), x, 40, dial, dial);
+    image(o, kDial, dialPicture(0));
+    onClick(o, {call(path, row.name, "PushBotton" + std::to_string(d))});
+    child(lock, o);
+    buttons.push_back(path + "/Dial" + std::to_string(d));
+  }
+  for (int v = 0; v < row.values; ++v) pictures.push_back(dialPicture(v));
+  child(lock, button("Answer", 0, -120, 300, 90, "open", {call(path, row.name, "AnswerButton")}));
+  if (row.result.kind == puzzles::Result::Kind::Safe)
+    for (int k = 1; k <= puzzles::kSafeObjects; ++k) {
+      json part = object("kinko" + std::to_string(k), (static_cast<float>(k) - 2.5f) * 200, 250, 180, 80);
+      image(part, kSafePart);
+      text(part, "door " + std::to_string(k), 28);
+      child(lock, part);
+      fields["kinko" + std::to_string(k)] = path + "/kinko" + std::to_string(k);
+    }
+  if (row.result.kind == puzzles::Result::Kind::Page)
+    fields["PanelItems"] = "Items/PanelItems";
+  else
+    fields["PanelRooms"] = "Rooms/PanelRooms";
+  fields["boxButton"] = buttons;
+  fields["boxPicture"] = pictures;
+  component(lock, row.name, fields);
+  return lock;
+}
+
+// An animation: its props in a row and the button that triggers it.
+json animationPiece(const puzzles::Timeline& t, const std::string& path, int room) {
+  json anim = object(t.name, 0, 0, 960, 300);
+  image(anim, kLockPanel);
+  json fields = {{"PanelRooms", "Rooms/PanelRooms"}};
+  const float step = 900.0f / static_cast<float>(t.props.size());
+  for (std::size_t i = 0; i < t.props.size(); ++i) {
+    json prop = object(t.props[i], -450 + step * (static_cast<float>(i) + 0.5f), 60, step - 10, 100);
+    image(prop, kProp);
+    text(prop, t.props[i], 26);
+    child(anim, prop);
+    fields[t.props[i]] = path + "/" + t.props[i];
+  }
+  for (const core::ObjectField& f : t.extraFields) {
+    json extra = object(f.name);
+    if (f.audio) audio(extra, "water" + std::string(room < 10 ? "0" : "") + std::to_string(room), true);
+    child(anim, extra);
+    fields[f.name] = path + "/" + f.name;
+  }
+  child(anim, button("Trigger", 0, -90, 300, 90, "press", {call(path, t.name, t.trigger)}));
+  component(anim, t.name, fields);
+  return anim;
+}
+
+// A prop as the scene shows it before its rule acts: a show rule's props start hidden.
+json propPiece(const std::string& name, bool startsHidden) {
+  json prop = object(name, 0, 0, 220, 90);
+  image(prop, kProp);
+  text(prop, name, 28);
+  if (startsHidden) inactive(prop);
+  return prop;
+}
+
+bool startsHidden(const core::ObjectRule& rule) {
+  for (const core::ObjectRow& row : rule.rows)
+    for (core::Look l : row.looks)
+      if (l == core::Look::Hidden) return false;
+  return true;
+}
+
+}  // namespace
+
+void addPuzzles(json& objects, int room, const PuzzlePlaces& places) {
+  const rooms::RoomData& data = rooms::roomData(room);
+  auto place = [&](const std::string& piece, json o) -> std::string {
+    PuzzlePlace where = places(piece);
+    o["position"] = {where.x, where.y};
+    child(at(objects, where.parent), std::move(o));
+    return where.parent + "/" + piece;
+  };
+  for (const puzzles::LockRow& row : data.locks) {
+    const std::string path = places(row.name).parent + "/" + row.name;
+    place(row.name, lockPiece(row, path));
+  }
+  for (const puzzles::Timeline& t : data.timelines) {
+    const std::string path = places(t.name).parent + "/" + t.name;
+    place(t.name, animationPiece(t, path, room));
+  }
+  // The refresher sits on an object of its own that nothing hides; its props lie in the views.
+  json fields = json::object();
+  for (const core::ObjectRule& rule : data.props)
+    for (const std::string& name : rule.objects) fields[name] = place(name, propPiece(name, startsHidden(rule)));
+  json refresher = object("Refresher");
+  component(refresher, puzzles::propRefresherTypeName(room), fields);
+  objects.push_back(refresher);
+}
+
+json puzzleScene(int room) {
+  json objects = json::array();
+  addSingletons(objects);
+  json strips = object("Rooms");
+  child(strips, object("PanelRooms"));
+  objects.push_back(strips);
+  json items = object("Items");
+  child(items, object("PanelItems", core::kClosedCloseUp.x, 0));
+  objects.push_back(items);
+  objects.push_back(object("Puzzles"));
+  addPuzzles(objects, room, [](const std::string&) { return PuzzlePlace{"Puzzles", 0, 0}; });
+  return scene(std::move(objects), "The puzzles of room " + std::to_string(room) + " alone, for tests.");
+}
+
+}  // namespace gen

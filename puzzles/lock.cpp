@@ -1,0 +1,33 @@
+#include "puzzles/lock.h"
+
+#include "core/flag_store.h"
+#include "core/sound.h"
+
+namespace puzzles {
+
+NumberLock::NumberLock(const LockRow& row, const core::Script& script)
+    : core::Scripted(script), row_(row), success_(successSteps(row)) {}
+
+void NumberLock::Awake() { buttonNumber_.assign(static_cast<std::size_t>(row_.dials), 0); }
+
+void NumberLock::push(int dial) {
+  core::playSE(core::SeDial);
+  changeButtonNumber(dial);
+}
+
+void NumberLock::changeButtonNumber(int dial) {
+  int& value = buttonNumber_.at(static_cast<std::size_t>(dial));
+  value = value + 1 >= row_.values ? 0 : value + 1;
+  boxButton.at(static_cast<std::size_t>(dial)).image().sprite = boxPicture.at(static_cast<std::size_t>(value));
+}
+
+void NumberLock::AnswerButton() {
+  bool open = buttonNumber_ == row_.code && core::holds(room(), row_.guard);
+  if (!open) {
+    core::playSE(core::SeWrong);
+    return;
+  }
+  run(success_);
+}
+
+}  // namespace puzzles
