@@ -64,7 +64,7 @@ const std::vector<std::string>& sego2TypeNames() {
 
 void registerSound(platform::TypeRegistry& registry) {
   using platform::Needs;
-  platform::registerRequiringObjects(registry, platform::TypeBuilder<AudioManager>(AudioManager::kTypeName)
+  registry.add(platform::TypeBuilder<AudioManager>(AudioManager::kTypeName)
       .field("AudioSource_SE", &AudioManager::AudioSource_SE, Needs::Audio)
       .field("clip", &AudioManager::clip,
              std::function<std::string(const std::vector<std::string>&)>(
@@ -88,14 +88,14 @@ void registerSound(platform::TypeRegistry& registry) {
         .op("Sego2", &SoundTrigger::Sego)
         .registerIn(registry);
 
-  platform::registerRequiringObjects(registry, platform::TypeBuilder<SEmizu>("SEmizu")
+  registry.add(platform::TypeBuilder<SEmizu>("SEmizu")
       .field("Taki_BGM", &SEmizu::Taki_BGM, Needs::Audio)
       .op("BgmPlay", &SEmizu::BgmPlay)
       .op("BgmStop", &SEmizu::BgmStop)
       .build());
 
   for (int room = kFirstRoom; room <= kLastRoom; ++room)
-    platform::registerRequiringObjects(registry, platform::TypeBuilder<BgmManager>(bgmManagerTypeName(room),
+    registry.add(platform::TypeBuilder<BgmManager>(bgmManagerTypeName(room),
                                       [room] { return std::make_unique<BgmManager>(room); })
         .field("BgmWindow", &BgmManager::BgmWindow)
         .field("AudioSource_BGM", &BgmManager::AudioSource_BGM, Needs::Audio)

@@ -202,7 +202,10 @@ void Painter::draw(const DrawList& list) {
         const platform::Color& c = item.color;
         float light = 0.299f * c.r + 0.587f * c.g + 0.114f * c.b;
         platform::Color ink = light > 0.5f ? platform::Color{0, 0, 0, c.a} : platform::Color{1, 1, 1, c.a};
-        text(item.sprite, item.quad, ink, 22 * v.scale, item.quad.width);
+        // As large as the picture allows, so a dial's digit reads at a glance.
+        const float fits = std::min(item.quad.height * 0.6f,
+                                    item.quad.width / (0.6f * static_cast<float>(item.sprite.size())));
+        text(item.sprite, item.quad, ink, std::clamp(fits, 22 * v.scale, 120 * v.scale), item.quad.width);
       }
     }
   }

@@ -51,6 +51,9 @@ TypeRegistry& TypeRegistry::global() {
 
 const TypeInfo& TypeRegistry::add(TypeInfo type) {
   if (types_.count(type.name)) fail("component type " + type.name + " is registered twice");
+  for (FieldInfo& f : type.fields)
+    if (f.kind == FieldKind::Object && !f.check && !f.optional)
+      f.check = [](const FieldValue&) { return std::string(); };
   for (std::size_t i = 0; i < type.ops.size(); ++i)
     for (std::size_t j = i + 1; j < type.ops.size(); ++j)
       if (type.ops[i].name == type.ops[j].name)
@@ -70,13 +73,6 @@ std::vector<const TypeInfo*> TypeRegistry::all() const {
   std::vector<const TypeInfo*> out;
   for (const auto& [name, t] : types_) out.push_back(t.get());
   return out;
-}
-
-const TypeInfo& registerRequiringObjects(TypeRegistry& registry, TypeInfo type) {
-  for (FieldInfo& f : type.fields)
-    if (f.kind == FieldKind::Object && !f.check)
-      f.check = [](const FieldValue&) { return std::string(); };
-  return registry.add(std::move(type));
 }
 
 Arg detail::coerce(const Arg& given, ArgKind wanted) {

@@ -40,6 +40,8 @@ struct FieldInfo {
   std::function<std::string(const FieldValue&)> check;
   // Lists: the fewest entries the scene may give.
   std::size_t minItems = 0;
+  // Object references are required unless declared optional.
+  bool optional = false;
 };
 
 struct OpInfo {
@@ -64,7 +66,9 @@ class TypeRegistry {
   // The registry scenes are loaded against.
   static TypeRegistry& global();
 
-  // Refuses a second type of the same name (EngineError).
+  // Refuses a second type of the same name (EngineError). Every object reference field that
+  // is not declared optional becomes required, so a scene that leaves one out is refused when
+  // it loads instead of failing at a tap in play.
   const TypeInfo& add(TypeInfo type);
   const TypeInfo* find(std::string_view name) const;
   std::vector<const TypeInfo*> all() const;
@@ -72,10 +76,6 @@ class TypeRegistry {
  private:
   std::map<std::string, std::unique_ptr<TypeInfo>, std::less<>> types_;
 };
-
-// Registers the type with every object field required, so a scene that leaves one out is
-// refused when it loads instead of failing at a tap in play.
-const TypeInfo& registerRequiringObjects(TypeRegistry& registry, TypeInfo type);
 
 namespace detail {
 template <class U>
@@ -132,6 +132,12 @@ class TypeBuilder {
       else
         return check(std::get<V>(v));
     };
+    return *this;
+  }
+
+  // The field declared last may be left out of the scene (object references only).
+  TypeBuilder& optional() {
+    info_.fields.back().optional = true;
     return *this;
   }
 

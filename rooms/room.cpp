@@ -77,7 +77,7 @@ void registerForEveryRoom(platform::TypeRegistry& registry,
   for (const RoomData* r : allRooms()) {
     std::vector<std::string> faults = check(*r);
     if (!faults.empty()) platform::fail("room data is faulty: " + faults.front());
-    for (platform::TypeInfo& type : make(*r)) platform::registerRequiringObjects(registry, std::move(type));
+    for (platform::TypeInfo& type : make(*r)) registry.add(std::move(type));
   }
 }
 

@@ -43,10 +43,10 @@ void registerEndingTypes(platform::TypeRegistry& registry) {
     endingOps(b)
         .field("EndBGM", &MoveEnd::EndBGM, platform::Needs::Audio)
         .op("OnTitle", &MoveEnd::OnTitle);
-    platform::registerRequiringObjects(registry, b.build());
+    registry.add(b.build());
   }
   platform::TypeBuilder<MoveEndALL> all("MoveEndALL");
-  platform::registerRequiringObjects(registry, endingOps(all).build());
+  registry.add(endingOps(all).build());
 }
 
 }  // namespace screens

@@ -64,9 +64,9 @@ void registerGameSelectTypes(platform::TypeRegistry& registry) {
       .op("ENDclose", &GameSelect::ENDclose)
       .op("PrivacyPolicyPUSH", &GameSelect::PrivacyPolicyPUSH)
       .privateOp("KAOP", &GameSelect::KAOP);
-  platform::registerRequiringObjects(registry, select.build());
+  registry.add(select.build());
 
-  platform::registerRequiringObjects(registry, platform::TypeBuilder<Daiarogu>("Daiarogu")
+  registry.add(platform::TypeBuilder<Daiarogu>("Daiarogu")
                                     .field("End1", &Daiarogu::End1)
                                     .op("PushYes", &Daiarogu::PushYes)
                                     .op("PushNo", &Daiarogu::PushNo)

@@ -82,7 +82,7 @@ std::string movesWindowTypeName(int room) { return "MovesWindowNo" + std::to_str
 
 void registerRoomWindowTypes(platform::TypeRegistry& registry) {
   for (int room = core::kFirstRoom; room <= core::kLastRoom; ++room)
-    platform::registerRequiringObjects(registry, platform::TypeBuilder<MovesWindow>(
+    registry.add(platform::TypeBuilder<MovesWindow>(
                                       movesWindowTypeName(room),
                                       [room] { return std::make_unique<MovesWindow>(room); })
                                       .field("storywindow", &MovesWindow::storywindow)

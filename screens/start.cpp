@@ -85,10 +85,9 @@ void CountryPicker::show(int page) {
 void registerStartTypes(platform::TypeRegistry& registry) {
   using platform::Needs;
   using platform::TypeBuilder;
-  platform::registerRequiringObjects(registry,
-                      TypeBuilder<splashMove>("splashMove").op("Go1", &splashMove::Go1).build());
+  registry.add(TypeBuilder<splashMove>("splashMove").op("Go1", &splashMove::Go1).build());
 
-  platform::registerRequiringObjects(registry, TypeBuilder<gdprSystem>("gdprSystem")
+  registry.add(TypeBuilder<gdprSystem>("gdprSystem")
                                     .field("KUNI", &gdprSystem::KUNI, Needs::Text)
                                     .field("TANK", &gdprSystem::TANK)
                                     .field("APPEND", &gdprSystem::APPEND)
@@ -102,7 +101,7 @@ void registerStartTypes(platform::TypeRegistry& registry) {
                                     .op("Save", &gdprSystem::Save)
                                     .build());
 
-  platform::registerRequiringObjects(registry, TypeBuilder<CountryPicker>("CountryPicker")
+  registry.add(TypeBuilder<CountryPicker>("CountryPicker")
                                     .field("label", &CountryPicker::label, Needs::Text)
                                     .field("pages", &CountryPicker::pages)
                                     .field("pageNumber", &CountryPicker::pageNumber, Needs::Text)

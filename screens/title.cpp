@@ -51,7 +51,7 @@ std::string moveTitleOpName(int room) { return "MoveTitleNo" + std::to_string(ro
 
 void registerTitleTypes(platform::TypeRegistry& registry) {
   for (int room = core::kFirstRoom; room <= core::kLastRoom; ++room)
-    platform::registerRequiringObjects(registry, platform::TypeBuilder<MovesTitle>(
+    registry.add(platform::TypeBuilder<MovesTitle>(
                                       movesTitleTypeName(room),
                                       [room] { return std::make_unique<MovesTitle>(room); })
                                       .field("NetworkWindow", &MovesTitle::NetworkWindow)
@@ -69,7 +69,7 @@ void registerTitleTypes(platform::TypeRegistry& registry) {
   for (int room = core::kFirstRoom; room <= core::kLastRoom; ++room)
     dialog.op(moveTitleOpName(room), platform::ArgKind::None,
               [room](TitleDaiarogu& d, const platform::Arg&) { d.MoveTitle(room); });
-  platform::registerRequiringObjects(registry, dialog.build());
+  registry.add(dialog.build());
 }
 
 }  // namespace screens

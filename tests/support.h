@@ -112,6 +112,7 @@ class Probe : public platform::Component {
         .field("value", &Probe::value)
         .field("label", &Probe::label)
         .field("target", &Probe::target)
+        .optional()
         .field("flags", &Probe::flags)
         .field("peer", &Probe::peer)
         .field("logUpdates", &Probe::logUpdates)

@@ -38,7 +38,7 @@ json& at(json& objects, const std::string& path) {
 // A lock: a panel of dials in a row, the answer button under them, the safe's four parts
 // above them. Every dial shows the picture of value 0 when the scene loads.
 json lockPiece(const puzzles::LockRow& row, const std::string& path) {
-  const float width = 960, dialGap = 12;
+  const float width = 860, dialGap = 12;  // clear of the menu button
   const float dial = std::min(150.0f, (width - 40) / static_cast<float>(row.dials) - dialGap);
   json lock = object(row.name, 0, 0, width, 420);
   image(lock, kLockPanel);
@@ -77,12 +77,12 @@ json lockPiece(const puzzles::LockRow& row, const std::string& path) {
 
 // An animation: its props in a row and the button that triggers it.
 json animationPiece(const puzzles::Timeline& t, const std::string& path, int room) {
-  json anim = object(t.name, 0, 0, 960, 300);
+  json anim = object(t.name, 0, 0, 860, 300);
   image(anim, kLockPanel);
   json fields = {{"PanelRooms", "Rooms/PanelRooms"}};
-  const float step = 900.0f / static_cast<float>(t.props.size());
+  const float step = 800.0f / static_cast<float>(t.props.size());
   for (std::size_t i = 0; i < t.props.size(); ++i) {
-    json prop = object(t.props[i], -450 + step * (static_cast<float>(i) + 0.5f), 60, step - 10, 100);
+    json prop = object(t.props[i], -400 + step * (static_cast<float>(i) + 0.5f), 60, step - 10, 100);
     image(prop, kProp);
     text(prop, t.props[i], 26);
     child(anim, prop);
