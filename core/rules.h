@@ -112,6 +112,7 @@ Operation timedStep(std::string name, Steps steps);
 struct ObjectField {
   std::string name;
   bool audio = false;
+  std::string clip = {};  // an audio field's clip, as the scene sets it up
 };
 
 // The data of one component whose operations are steps: the room it belongs to, the room's

@@ -6,14 +6,16 @@
 
 namespace inventory {
 
+// The store is fetched once a pass, as the rule runners do: nothing else runs between slots.
 void IconShowDel::Update() {
+  const core::FlagStore& store = core::roomStore(room_);
   for (int n = 1; n <= kSlots; ++n) {
     const platform::Obj& icon = Item[n - 1];
     // The used flag is read only for a held item.
-    if (!core::roomFlag(room_, core::heldFlag(n)))
+    if (!store.get(core::heldFlag(n)))
       detail::setShown(icon, false);
     else
-      detail::setShown(icon, !core::roomFlag(room_, core::usedFlag(n)));
+      detail::setShown(icon, !store.get(core::usedFlag(n)));
   }
 }
 

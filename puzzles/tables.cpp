@@ -147,7 +147,10 @@ std::vector<std::string> check(const LockRow& row, const Script& base) {
 std::vector<std::string> check(const Timeline& t, const Script& base) {
   std::vector<std::string> faults;
   static const std::regex name("No(0[2-9]|1[0-5])A[nm]ime[1-9]");
-  if (!std::regex_match(t.name, name)) faults.push_back(t.name + ": is not an animation class name");
+  if (!std::regex_match(t.name, name))
+    faults.push_back(t.name + ": is not an animation class name");
+  else if (std::stoi(t.name.substr(2, 2)) != base.room)
+    faults.push_back(t.name + ": is not an animation of room " + std::to_string(base.room));
   if (t.trigger.empty()) faults.push_back(t.name + ": has no trigger");
   if (t.cues.empty()) faults.push_back(t.name + ": its trigger has no branch");
   for (std::string& f : core::check(timelineScript(t, base), t.name)) faults.push_back(std::move(f));

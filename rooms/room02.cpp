@@ -20,7 +20,7 @@ using puzzles::toView;
 
 RoomTable controller() {
   RoomTable t;
-  t.extraFields = {{"Taki_BGM", true}};
+  t.extraFields = {{"Taki_BGM", true, "water02"}};
   t.operations = {
       // Move rules.
       twoWay("Idou01no02", Item2Got, {view(9), sound(11)}, {view(7)}),

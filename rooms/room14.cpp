@@ -31,7 +31,7 @@ RoomData build() {
       {"No14box1Answer", 3, 6, {3, 5, 2}, {on(Item7Applied)}, {}, {SeWrong, SeSuccess}, toView(30)},
       {"No14box2Answer", 3, 10, {5, 5, 5}, {on(Item4Applied)}, {}, {SeSuccess}, toView(33), Order::Default, DialStep::L},
       {"No14box3Answer", 4, 10, {3, 8, 2, 2}, {on(Item7Applied2)}, {Box3Solved}, {SeSuccess}, toView(42), Order::Default, DialStep::L},
-      {"No14box4Answer", 3, 10, {8, 7, 3}, {on(Item10Applied)}, {}, {SeSuccess}, toView(46), Order::ResultFirst, DialStep::L, true},
+      {"No14box4Answer", 3, 10, {8, 7, 3}, {on(Item10Applied)}, {}, {SeSuccess}, toView(46), Order::ResultFirst, DialStep::Plain, true},
   };
   // Class, trigger, props, view operations, trigger branches, steps mo1 ..[, extra fields, operations].
   r.timelines = {
@@ -40,7 +40,7 @@ RoomData build() {
        {{{on(Item9Applied)}, {view(61), play("Taki_BGM"), set(Amime1Done)}},
         {{off(Item9Applied)}, {view(60), play("Taki_BGM")}, false}},
        {{6, {hide("Race1"), stop("Taki_BGM")}}, {8, {view(62)}}},
-       {{"Taki_BGM", true}},
+       {{"Taki_BGM", true, "water14"}},
        {always("BgmPlay", {play("Taki_BGM")}), always("BgmStop", {stop("Taki_BGM")})}},
   };
   r.props = {

@@ -103,8 +103,10 @@ TEST_F(Room2Play, FromANewGameToTheEscape) {
   EXPECT_EQ(Obj::find("Controller").component("MovesNo2"), nullptr);
 
   std::string why;
-  EXPECT_TRUE(host().tap("Controls/Ops/Item1get1no02", &why)) << why;
-  EXPECT_FALSE(flag(78)) << "a tap after the escape does nothing";
+  Obj::find("Rooms/PanelRooms").setLocalPosition(core::viewPosition(13));
+  EXPECT_TRUE(host().tap("Rooms/PanelRooms/View13/GameEnding1", &why)) << why;
+  EXPECT_TRUE(host().tap("Rooms/PanelRooms/View13/Back", &why)) << why;
+  EXPECT_EQ(view(), 13) << "a tap after the escape does nothing";
   EXPECT_TRUE(sounds().empty());
   host().wait(3.5);
   EXPECT_EQ(host().engine().activeScene(), "no02ending1");
@@ -182,14 +184,15 @@ std::vector<std::string> buttonsUnder(const std::string& path) {
 }
 
 // The greybox must let a player reach every rule: nothing covers a control at rest, and an
-// open close-up covers the view but never its own close button or the bar.
+// open close-up leaves the view, its own close button and the bar in sight.
 TEST_F(Room2Play, EveryControlCanBePressedWhereItRests) {
   newGame();
   std::vector<std::string> controls;
-  for (const char* group : {"Controls/Ops", "Controls/Views", "Inventory/Open", "Inventory"})
+  for (const char* group : {"Rooms/PanelRooms/View1", "Inventory/Open", "Inventory"})
     for (const auto& p : buttonsUnder(group)) controls.push_back(p);
   controls.push_back("Windows/MenuButton");
-  ASSERT_GT(controls.size(), 200u);
+  controls.push_back("Controls/MusicButton");
+  ASSERT_GT(controls.size(), 20u);
   for (const auto& p : controls) {
     std::string why;
     EXPECT_TRUE(host().reachable(p, &why)) << why;
@@ -198,7 +201,7 @@ TEST_F(Room2Play, EveryControlCanBePressedWhereItRests) {
   op("ITEM9_2");
   std::string why;
   EXPECT_TRUE(host().reachable("Items/PanelItems/Page9_2/Close", &why)) << why;
-  EXPECT_FALSE(host().reachable("Controls/Views/STAGE008")) << "the open page covers the view";
+  EXPECT_TRUE(host().reachable("Rooms/PanelRooms/View1/Idou01no02", &why)) << "an open page leaves the view in sight";
   for (int n = 1; n <= 10; ++n) EXPECT_TRUE(host().reachable(slot(n), &why)) << why;
 
   host().device().setReachability(platform::Reachability::NotReachable);

@@ -46,10 +46,12 @@ class RoomTest : public ::testing::Test {
     if (any) host().wait(0.9);
   }
 
-  // Taps a button of the room's operation panel.
+  // Calls an operation of the room's controller, as a hotspot bound to it would.
   void op(const std::string& name) {
-    std::string why;
-    ASSERT_TRUE(host().tap("Controls/Ops/" + name, &why)) << why;
+    auto* moves = platform::Obj::find("Controller").component("MovesNo" + std::to_string(room_));
+    ASSERT_NE(moves, nullptr);
+    ASSERT_TRUE(host().engine().call(*moves, name, {})) << name;
+    host().frames(1);
   }
   void tap(const std::string& path) {
     std::string why;

@@ -1022,9 +1022,12 @@ TEST_F(Screens, AFreshPlayerConsentsPlaysRoomTwoToItsEscapeAndTheMarkSurvivesARe
   ASSERT_EQ(activeScene(), "no02room1");
   EXPECT_EQ(at("Windows/Story"), kOrigin);
   closeFirstVisitWindows();
-  tap("Controls/Ops/Item2get1no02");
+  tap("Rooms/PanelRooms/View1/Idou01no02");
+  tap("Rooms/PanelRooms/View7/Item2get1no02");
   EXPECT_TRUE(core::roomFlag(2, 79));
-  tap("Controls/Ops/GameEnding1");
+  // The rest of the way out is room 2's own play-through; here the escape is called directly.
+  host().engine().call(*platform::Obj::find("Controller").component("MovesNo2"), "GameEnding1", {});
+  host().frames(1);
   EXPECT_EQ(sounds().back(), "se09");
   host().wait(3.2);
   ASSERT_EQ(activeScene(), "no02ending1");

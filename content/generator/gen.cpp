@@ -138,6 +138,9 @@ void Sink::add(const std::string& name, json scene) {
 
 void Sink::write(const std::filesystem::path& dir) const {
   std::filesystem::create_directories(dir);
+  for (const auto& entry : std::filesystem::directory_iterator(dir))
+    if (entry.path().extension() == ".json" && !scenes_.count(entry.path().stem().string()))
+      std::filesystem::remove(entry.path());
   for (const auto& [name, s] : scenes_) {
     std::string textOut = s.dump(1) + "\n";
     std::filesystem::path file = dir / (name + ".json");

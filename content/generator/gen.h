@@ -73,7 +73,8 @@ class Sink {
  public:
   void add(const std::string& name, json scene);
   const std::map<std::string, json>& scenes() const { return scenes_; }
-  // Writes every scene whose text differs from what is on disk.
+  // Writes every scene whose text differs from what is on disk, and removes the scenes of
+  // that folder it no longer holds.
   void write(const std::filesystem::path& scenesDir) const;
 
  private:
@@ -81,7 +82,7 @@ class Sink {
 };
 
 // The parts of the game's content, one function per area.
-void buildRooms(Sink& sink);
+void buildRooms(Sink& sink, const std::filesystem::path& mapsDir);
 void buildScreens(Sink& sink);
 
 // Pieces of a room scene from the other areas.
@@ -96,6 +97,7 @@ json inventoryBar(int room, float y, float slotSize);
 struct PuzzlePlace {
   std::string parent;
   float x = 0, y = 0;
+  std::string caption = {};  // a prop's words on the picture; its name when empty
 };
 using PuzzlePlaces = std::function<PuzzlePlace(const std::string& piece)>;
 void addPuzzles(json& objects, int room, const PuzzlePlaces& places);

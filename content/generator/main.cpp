@@ -1,6 +1,6 @@
-// Writes the game's generated scenes from the room tables and the screens' layouts, then
-// loads every one of them against the game's types, so no scene ships that binds an
-// operation or field that does not exist.
+// Writes the game's generated scenes from the room tables, the room maps and the screens'
+// layouts, then loads every one of them against the game's types, so no scene ships that
+// binds an operation or field that does not exist.
 #include <iostream>
 
 #include "app/game_types.h"
@@ -9,15 +9,15 @@
 #include "platform/log.h"
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::cerr << "usage: escape-content OUTPUT-CONTENT-DIR\n";
+  if (argc != 3) {
+    std::cerr << "usage: escape-content MAPS-DIR OUTPUT-CONTENT-DIR\n";
     return 2;
   }
-  std::filesystem::path out = argv[1];
+  std::filesystem::path maps = argv[1], out = argv[2];
   try {
     game::registerAllTypes();
     gen::Sink sink;
-    gen::buildRooms(sink);
+    gen::buildRooms(sink, maps);
     gen::buildScreens(sink);
     sink.write(out / "scenes");
 

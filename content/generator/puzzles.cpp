@@ -1,6 +1,7 @@
 // A room's puzzles in its scene: every lock with its dials and answer button, every
 // animation with its trigger and props, and the prop refresher with the Kesi props.
 #include "content/generator/gen.h"
+#include "content/generator/map.h"
 #include "puzzles/puzzles.h"
 #include "rooms/room.h"
 
@@ -76,7 +77,7 @@ json lockPiece(const puzzles::LockRow& row, const std::string& path) {
 }
 
 // An animation: its props in a row and the button that triggers it.
-json animationPiece(const puzzles::Timeline& t, const std::string& path, int room) {
+json animationPiece(const puzzles::Timeline& t, const std::string& path) {
   json anim = object(t.name, 0, 0, 860, 300);
   image(anim, kLockPanel);
   json fields = {{"PanelRooms", "Rooms/PanelRooms"}};
@@ -90,7 +91,7 @@ json animationPiece(const puzzles::Timeline& t, const std::string& path, int roo
   }
   for (const core::ObjectField& f : t.extraFields) {
     json extra = object(f.name);
-    if (f.audio) audio(extra, "water" + std::string(room < 10 ? "0" : "") + std::to_string(room), true);
+    if (f.audio) audio(extra, f.clip, true);
     child(anim, extra);
     fields[f.name] = path + "/" + f.name;
   }
@@ -100,10 +101,10 @@ json animationPiece(const puzzles::Timeline& t, const std::string& path, int roo
 }
 
 // A prop as the scene shows it before its rule acts: a show rule's props start hidden.
-json propPiece(const std::string& name, bool startsHidden) {
-  json prop = object(name, 0, 0, 220, 90);
+json propPiece(const std::string& name, const std::string& caption, bool startsHidden) {
+  json prop = object(name, 0, 0, kPropWidth, kPropHeight);
   image(prop, kProp);
-  text(prop, name, 28);
+  text(prop, caption.empty() ? name : caption, 26);
   if (startsHidden) inactive(prop);
   return prop;
 }
@@ -131,12 +132,13 @@ void addPuzzles(json& objects, int room, const PuzzlePlaces& places) {
   }
   for (const puzzles::Timeline& t : data.timelines) {
     const std::string path = places(t.name).parent + "/" + t.name;
-    place(t.name, animationPiece(t, path, room));
+    place(t.name, animationPiece(t, path));
   }
   // The refresher sits on an object of its own that nothing hides; its props lie in the views.
   json fields = json::object();
   for (const core::ObjectRule& rule : data.props)
-    for (const std::string& name : rule.objects) fields[name] = place(name, propPiece(name, startsHidden(rule)));
+    for (const std::string& name : rule.objects)
+      fields[name] = place(name, propPiece(name, places(name).caption, startsHidden(rule)));
   json refresher = object("Refresher");
   component(refresher, puzzles::propRefresherTypeName(room), fields);
   objects.push_back(refresher);

@@ -1,9 +1,19 @@
-// Room scenes from the room tables: the view strip and close-up strip with labelled
-// pictures, the inventory bar, the music window, the menu windows, and a panel with one
-// button per operation of the room's controller.
+// Room scenes from the room's data and its map (content/maps/roomNN.json): the view strip
+// with every view's caption, hotspots, walking, locks, animations and props; the close-up
+// strip with its pages' captions and hotspots; the inventory bar; the music window; the menu
+// windows.
+//
+// The screen, top to bottom: the view (1080 x 1000), the inventory bar with its look
+// buttons, the close-up (1040 x 640), so a use that moves the view while a close-up is open
+// shows the new view beside it.
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <map>
+#include <set>
 
 #include "content/generator/gen.h"
+#include "content/generator/map.h"
 #include "core/sound.h"
 #include "rooms/controller.h"
 #include "rooms/room.h"
@@ -13,74 +23,120 @@ namespace gen {
 
 namespace {
 
-constexpr float kViewY = 440;      // centre of the view area
-constexpr float kViewHeight = 1000;
-constexpr float kBarY = -140;      // inventory bar
+constexpr float kViewY = 440;  // centre of the view area
+constexpr float kBarY = -140;  // inventory bar
 constexpr float kSlot = 104;
+constexpr float kCloseUpY = -605;
+
+constexpr Rgb kOutline{1, 0.92f, 0.55f, 0.9f};
+constexpr Rgb kPage{0.85f, 0.85f, 0.80f};
+
 
 std::string two(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
 
+// Neighbouring views differ clearly: the hue steps by a large prime fraction of the circle.
 Rgb viewColour(int view) {
-  float t = static_cast<float>(view % 12) / 12.0f;
-  return {0.25f + 0.3f * t, 0.35f, 0.55f - 0.3f * t};
+  float h = std::fmod(static_cast<float>(view) * 0.381966f, 1.0f) * 6;
+  float x = 1 - std::abs(std::fmod(h, 2.0f) - 1);
+  float r = 0, g = 0, b = 0;
+  switch (static_cast<int>(h)) {
+    case 0: r = 1, g = x; break;
+    case 1: r = x, g = 1; break;
+    case 2: g = 1, b = x; break;
+    case 3: g = x, b = 1; break;
+    case 4: r = x, b = 1; break;
+    default: r = 1, b = x; break;
+  }
+  // Dark enough for white captions.
+  return {0.15f + 0.3f * r, 0.15f + 0.3f * g, 0.15f + 0.3f * b};
 }
 
-json viewStrip(int room) {
-  json rooms = object("Rooms", 0, kViewY);
-  json& strip = child(rooms, object("PanelRooms"));
-  for (int v = 1; v <= rooms::viewCount(room); ++v) {
-    json pic = object("View" + std::to_string(v), core::kStripStep * float(v - 1), 0,
-                      kCanvasWidth, kViewHeight);
-    image(pic, viewColour(v));
-    text(pic, "view " + std::to_string(v), 64);
-    child(strip, pic);
+Rgb lighter(Rgb c, float by) { return {c.r + (1 - c.r) * by, c.g + (1 - c.g) * by, c.b + (1 - c.b) * by, c.a}; }
+
+// A pressable spot: a light outline around a lighter patch of its picture, with its caption.
+json hotspotObject(const std::string& name, const MapRect& r, const std::string& caption, json binding, Rgb ground,
+                   Rgb ink = colour::text) {
+  json frame = object(name, r.x, r.y, r.w, r.h);
+  image(frame, kOutline);
+  json inside = object("Inside", 0, 0, r.w - 8, r.h - 8);
+  image(inside, lighter(ground, 0.18f));
+  text(inside, caption, static_cast<int>(std::clamp(r.h * 0.28f, 22.0f, 34.0f)), ink);
+  child(frame, inside);
+  onClick(frame, {std::move(binding)});
+  return frame;
+}
+
+json binding(const Hotspot& h, int room) {
+  if (h.type == rooms::controllerTypeName(room)) return call("Controller", h.type, h.operation);
+  return call("", h.type, h.operation);  // the piece's own path, filled in when placed
+}
+
+json viewPicture(const RoomMap& map, const MapView& v, bool walkedTo) {
+  const std::string type = rooms::controllerTypeName(map.room);
+  json pic = object("View" + std::to_string(v.view), core::kStripStep * float(v.view - 1), 0, kViewWidth, kViewHeight);
+  image(pic, viewColour(v.view));
+  json caption = object("Caption", 0, 410, 760, 150);
+  text(caption, v.caption, 40);
+  child(pic, caption);
+  // Views a player reaches only through a rule keep their number, for bug reports.
+  if (!walkedTo) {
+    json number = object("Number", 470, -470, 120, 50);
+    text(number, std::to_string(v.view), 22, {1, 1, 1, 0.6f});
+    child(pic, number);
   }
+  std::map<std::string, int> used;
+  for (const Hotspot& h : v.hotspots) {
+    // Named after what it calls, so a replay reads as what the player did.
+    std::string name = h.type == type ? h.operation : h.type + "." + h.operation;
+    if (++used[name] > 1) name += "#" + std::to_string(used[name]);
+    child(pic, hotspotObject(name, h.rect, h.caption, binding(h, map.room), viewColour(v.view)));
+  }
+  auto walk = [&](const char* name, const MapRect& r, const char* words, std::optional<int> to) {
+    if (to) child(pic, hotspotObject(name, r, words, call("Controller", type, core::viewSetterName(*to)), viewColour(v.view)));
+  };
+  walk("Left", kLeftSpot, "turn left", v.left);
+  walk("Right", kRightSpot, "turn right", v.right);
+  walk("Back", kBackSpot, "step back", v.back);
+  return pic;
+}
+
+json viewStrip(const RoomMap& map) {
+  std::set<int> walkedTo{map.start};
+  for (const MapView& v : map.views)
+    for (std::optional<int> to : {v.left, v.right, v.back})
+      if (to) walkedTo.insert(*to);
+  json rooms = object("Rooms", 0, kViewY);
+  json& strip = child(rooms, object("PanelRooms", core::viewPosition(map.start).x, 0));
+  for (const MapView& v : map.views) child(strip, viewPicture(map, v, walkedTo.count(v.view) > 0));
   return rooms;
 }
 
-json closeUpStrip(int room, const std::string& closeBinding) {
-  json items = object("Items", 0, kViewY);
+json closeUpStrip(const RoomMap& map, const std::string& closeBinding) {
+  const rooms::RoomData& data = rooms::roomData(map.room);
+  json items = object("Items", 0, kCloseUpY);
   json& strip = child(items, object("PanelItems", core::kClosedCloseUp.x, 0));
-  const core::CloseUpLayout& layout = rooms::closeUpLayout(room);
   for (int item = 1; item <= core::kItems; ++item)
-    for (int p = 1; p <= layout.pages[item - 1]; ++p) {
-      int index = layout.index(item, p);
+    for (int p = 1; p <= data.closeUp.pages[item - 1]; ++p) {
+      const MapPage* mp = map.page(item, p);
       json pg = object("Page" + std::to_string(item) + "_" + std::to_string(p),
-                       -core::kStripStep * float(index), 0, 900, 900);
-      image(pg, {0.85f, 0.85f, 0.80f});
-      text(pg, "item " + std::to_string(item) + " page " + std::to_string(p), 56, colour::dark);
+                       -core::kStripStep * float(data.closeUp.index(item, p)), 0, kPageWidth, kPageHeight);
+      image(pg, kPage);
+      json caption = object("Caption", 60, 250, 860, 120);
+      text(caption, mp ? mp->caption : "item " + std::to_string(item) + ", close up", 36, colour::dark);
+      child(pg, caption);
+      if (mp) {
+        for (const Hotspot& h : mp->hotspots) {
+          child(pg, hotspotObject(h.type == rooms::controllerTypeName(map.room) ? h.operation : h.type + "." + h.operation,
+                                  h.rect, h.caption, binding(h, map.room), {0.70f, 0.70f, 0.62f}, colour::dark));
+        }
+      }
       // Every page carries the close button, so it shows exactly while a page does.
       if (!closeBinding.empty())
-        child(pg, button("Close", -380, 380, 120, 120, "X",
-                         {call("Inventory", "ItemWakuNo" + std::to_string(room), closeBinding)},
-                         colour::quiet));
+        child(pg, button("Close", kCloseSpot.x, kCloseSpot.y, kCloseSpot.w, kCloseSpot.h, "X",
+                         {call("Inventory", "ItemWakuNo" + std::to_string(map.room), closeBinding)}, colour::quiet));
       child(strip, pg);
     }
   return items;
-}
-
-json operationPanel(const rooms::RoomData& t) {
-  std::string type = rooms::controllerTypeName(t.room);
-  std::vector<PanelButton> buttons;
-  for (const auto& op : t.controller->operations) buttons.push_back({op.name, op.name, call("Controller", type, op.name)});
-  const core::CloseUpLayout& layout = rooms::closeUpLayout(t.room);
-  for (int item = 1; item <= core::kItems; ++item)
-    for (int p = 1; p <= layout.pages[item - 1]; ++p) {
-      std::string name = core::pageSetterName(item, p);
-      buttons.push_back({name, name, call("Controller", type, name)});
-    }
-  buttons.push_back({"music", "music", call("Controls/Music", core::bgmManagerTypeName(t.room), "OpenBgmWindow")});
-  return buttonPanel("Ops", 0, -610, 1060, 620, buttons, 6);
-}
-
-// Many views are reached by no rule (a lock opens them, or the scene's own spots would):
-// a grid of the view setters over the foot of the view area.
-json viewPanel(const rooms::RoomData& t) {
-  std::string type = rooms::controllerTypeName(t.room);
-  std::vector<PanelButton> buttons;
-  for (int v = 1; v <= rooms::viewCount(t.room); ++v)
-    buttons.push_back({core::viewSetterName(v), std::to_string(v), call("Controller", type, core::viewSetterName(v))});
-  return buttonPanel("Views", 0, kViewY - kViewHeight / 2 + 170, 1060, 320, buttons, 15);
 }
 
 json musicWindow(int room) {
@@ -101,8 +157,7 @@ json musicWindow(int room) {
   return window;
 }
 
-json controls(const rooms::RoomData& t) {
-  int room = t.room;
+json controls(int room) {
   json c = object("Controls");
   json music = object("Music");
   audio(music, "bgm" + two(room), true, 0.8f);
@@ -110,8 +165,8 @@ json controls(const rooms::RoomData& t) {
             {{"BgmWindow", "Controls/BgmWindow"}, {"AudioSource_BGM", "Controls/Music"},
              {"slider3", "Controls/BgmWindow/Volume"}});
   child(c, music);
-  child(c, operationPanel(t));
-  child(c, viewPanel(t));
+  child(c, button("MusicButton", kMusicSpot.x, kViewY + kMusicSpot.y, kMusicSpot.w, kMusicSpot.h, "music",
+                  {call("Controls/Music", core::bgmManagerTypeName(room), "OpenBgmWindow")}, colour::quiet));
   child(c, musicWindow(room));
   return c;
 }
@@ -124,51 +179,58 @@ json controller(const rooms::RoomData& t) {
   for (const auto& f : t.controller->extraFields) {
     fields[f.name] = "Controller/" + f.name;
     json extra = object(f.name);
-    if (f.audio) audio(extra, f.name == "Taki_BGM" ? "water" + two(t.room) : "ambient" + two(t.room), true);
+    if (f.audio) audio(extra, f.clip, true);
     child(c, extra);
   }
   component(c, rooms::controllerTypeName(t.room), fields);
   return c;
 }
 
-// Where room 2's puzzles lie until the room has its map: each lock on a view of its own, the
-// props side by side on one view.
-PuzzlePlace room2Place(const std::string& piece) {
-  auto onView = [](int v, float x, float y) { return PuzzlePlace{"Rooms/PanelRooms/View" + std::to_string(v), x, y}; };
-  if (piece == "No02box1Answer") return onView(6, 0, 180);
-  if (piece == "No02box2Answer") return onView(40, 0, 180);
-  if (piece == "No02box3Answer") return onView(37, 0, 180);
-  if (piece == "Kesi1") return onView(28, -360, 250);
-  if (piece == "Kesi2") return onView(28, -120, 250);
-  if (piece == "Kesi3") return onView(28, 120, 250);
-  if (piece == "Kesi12") return onView(28, 360, 250);
-  throw std::runtime_error("generator: room 2 has no place for " + piece);
+// Fills in the path of bindings to a piece ("" target) once the piece's place is known.
+void bindPieces(json& node, const std::map<std::string, std::string>& pieceAt) {
+  if (node.contains("button"))
+    for (json& b : node["button"]["onClick"])
+      if (b["target"] == "") b["target"] = pieceAt.at(b["component"].get<std::string>());
+  if (node.contains("children"))
+    for (json& c : node["children"]) bindPieces(c, pieceAt);
 }
 
-json roomScene(const rooms::RoomData& t) {
+json roomScene(const rooms::RoomData& t, const RoomMap& map) {
   json objects = json::array();
   addSingletons(objects);
   json background = object("Background", 0, 0, kCanvasWidth, kCanvasHeight);
   image(background, colour::background);
   objects.push_back(background);
-  // Drawing order, later over earlier: an open close-up covers the view and its setters, the
-  // menu windows cover everything.
-  objects.push_back(viewStrip(t.room));
-  addPuzzles(objects, t.room, room2Place);
+  // Drawing order, later over earlier: the menu windows cover everything.
+  objects.push_back(viewStrip(map));
+  std::map<std::string, std::string> pieceAt;
+  addPuzzles(objects, t.room, [&](const std::string& piece) {
+    for (const MapView& v : map.views) {
+      const std::string parent = "Rooms/PanelRooms/View" + std::to_string(v.view);
+      for (const PiecePlace& p : v.pieces)
+        if (p.piece == piece) {
+          pieceAt[piece] = parent + "/" + piece;
+          return PuzzlePlace{parent, p.x, p.y, ""};
+        }
+      for (const PropPlace& p : v.props)
+        if (p.prop == piece) return PuzzlePlace{parent, p.x, p.y, p.caption};
+    }
+    throw std::runtime_error("map of room " + std::to_string(t.room) + " places no " + piece);
+  });
+  for (json& o : objects) bindPieces(o, pieceAt);
   objects.push_back(inventoryBar(t.room, kBarY, kSlot));
   objects.push_back(controller(t));
-  objects.push_back(controls(t));
-  objects.push_back(closeUpStrip(t.room, hasInventory(t.room) ? "ITEM_CLOSE" : ""));
+  objects.push_back(closeUpStrip(map, hasInventory(t.room) ? "ITEM_CLOSE" : ""));
+  objects.push_back(controls(t.room));
   addRoomWindows(objects, t.room);
-  return scene(std::move(objects), "Room " + std::to_string(t.room) + ", generated from its table.");
+  return scene(std::move(objects), "Room " + std::to_string(t.room) + ", generated from its tables and its map.");
 }
 
 }  // namespace
 
-void buildRooms(Sink& sink) {
+void buildRooms(Sink& sink, const std::filesystem::path& mapsDir) {
   for (const rooms::RoomData* t : rooms::allRooms())
-    if (t->controller) sink.add(screens::roomScene(t->room), roomScene(*t));
+    if (t->controller) sink.add(screens::roomScene(t->room), roomScene(*t, readMap(mapFile(mapsDir, t->room))));
 }
 
 }  // namespace gen
-

@@ -1,0 +1,382 @@
+#include "content/generator/map.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <stdexcept>
+
+#include "core/flag_store.h"
+#include "core/rules.h"
+#include "platform/reflect.h"
+#include "puzzles/puzzles.h"
+#include "rooms/controller.h"
+#include "rooms/room.h"
+
+namespace gen {
+
+using nlohmann::json;
+
+const MapView* RoomMap::view(int n) const {
+  for (const MapView& v : views)
+    if (v.view == n) return &v;
+  return nullptr;
+}
+
+const MapPage* RoomMap::page(int item, int p) const {
+  for (const MapPage& pg : pages)
+    if (pg.item == item && pg.page == p) return &pg;
+  return nullptr;
+}
+
+std::filesystem::path mapFile(const std::filesystem::path& mapsDir, int room) {
+  char name[32];
+  std::snprintf(name, sizeof name, "room%02d.json", room);
+  return mapsDir / name;
+}
+
+bool overlaps(const MapRect& a, const MapRect& b) {
+  return std::abs(a.x - b.x) * 2 < a.w + b.w && std::abs(a.y - b.y) * 2 < a.h + b.h;
+}
+
+namespace {
+
+class Reader {
+ public:
+  Reader(std::filesystem::path file) : file_(std::move(file)) {}
+
+  RoomMap read() {
+    std::ifstream in(file_, std::ios::binary);
+    if (!in) fault("file", "cannot be read");
+    std::ostringstream contents;
+    contents << in.rdbuf();
+    json j;
+    try {
+      j = json::parse(contents.str());
+    } catch (const json::parse_error& e) {
+      fault("file", std::string("is not JSON: ") + e.what());
+    }
+    if (!j.is_object()) fault("file", "must hold one object");
+    keys(j, "file", {"room", "start", "notes", "views", "pages", "unbound"});
+    map_.room = integer(j, "room", "file", true);
+    if (map_.room < core::kFirstRoom || map_.room > core::kLastRoom) fault("\"room\"", "is not a room");
+    data_ = &rooms::roomData(map_.room);
+    if (!data_->controller) fault("\"room\"", "has no controller table yet");
+    controllerType_ = rooms::controllerTypeName(map_.room);
+    map_.start = integer(j, "start", "file", true);
+    if (j.contains("notes")) strings(j["notes"], "\"notes\"");
+
+    list(j, "views", "file", true, [&](const json& v, const std::string& where) { map_.views.push_back(view(v, where)); });
+    list(j, "pages", "file", false, [&](const json& p, const std::string& where) { map_.pages.push_back(page(p, where)); });
+    list(j, "unbound", "file", false, [&](const json& u, const std::string& where) {
+      keys(u, where, {"calls", "why"});
+      map_.unbound.push_back({text(u, "calls", where), text(u, "why", where)});
+    });
+    checkWhole();
+    return map_;
+  }
+
+ private:
+  [[noreturn]] void fault(const std::string& where, const std::string& what) const {
+    throw std::runtime_error(file_.string() + ": " + where + ": " + what);
+  }
+
+  void keys(const json& o, const std::string& where, std::initializer_list<const char*> allowed) const {
+    if (!o.is_object()) fault(where, "must be an object");
+    for (const auto& [key, value] : o.items()) {
+      bool known = false;
+      for (const char* a : allowed) known = known || key == a;
+      if (!known) fault(where, "unknown key \"" + key + "\"");
+    }
+  }
+
+  int integer(const json& o, const char* key, const std::string& where, bool required) const {
+    if (!o.contains(key)) {
+      if (required) fault(where, std::string("needs \"") + key + "\"");
+      return 0;
+    }
+    const json& v = o[key];
+    if (!v.is_number_integer() || v.get<long long>() < 0 || v.get<long long>() > 100000)
+      fault(where + " \"" + key + "\"", "must be a whole number from 0");
+    return static_cast<int>(v.get<long long>());
+  }
+
+  std::string text(const json& o, const char* key, const std::string& where) const {
+    if (!o.contains(key) || !o[key].is_string()) fault(where, std::string("needs the text \"") + key + "\"");
+    std::string s = o[key].get<std::string>();
+    if (s.find_first_not_of(' ') == std::string::npos) fault(where + " \"" + key + "\"", "is empty");
+    return s;
+  }
+
+  void strings(const json& v, const std::string& where) const {
+    if (!v.is_array()) fault(where, "must be a list of texts");
+    for (const json& s : v)
+      if (!s.is_string()) fault(where, "must be a list of texts");
+  }
+
+  template <class Each>
+  void list(const json& o, const char* key, const std::string& where, bool required, Each each) const {
+    if (!o.contains(key)) {
+      if (required) fault(where, std::string("needs \"") + key + "\"");
+      return;
+    }
+    const json& l = o[key];
+    if (!l.is_array()) fault(std::string("\"") + key + "\"", "must be a list");
+    for (std::size_t i = 0; i < l.size(); ++i) each(l[i], std::string(key) + "[" + std::to_string(i) + "]");
+  }
+
+  std::pair<float, float> point(const json& v, const std::string& where) const {
+    if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number())
+      fault(where, "must be [X, Y]");
+    float x = v[0].get<float>(), y = v[1].get<float>();
+    if (std::abs(x) > kViewWidth / 2 || std::abs(y) > kViewHeight / 2) fault(where, "lies outside the picture");
+    return {x, y};
+  }
+
+  MapRect rect(const json& v, const std::string& where, float width, float height) const {
+    if (!v.is_array() || v.size() != 4) fault(where, "must be [X, Y, W, H]");
+    for (const json& n : v)
+      if (!n.is_number()) fault(where, "must be [X, Y, W, H]");
+    MapRect r{v[0].get<float>(), v[1].get<float>(), v[2].get<float>(), v[3].get<float>()};
+    if (!(r.w >= 60 && r.h >= 60)) fault(where, "is too small to press (60 x 60 at least)");
+    if (std::abs(r.x) + r.w / 2 > width / 2 || std::abs(r.y) + r.h / 2 > height / 2)
+      fault(where, "reaches beyond the picture");
+    return r;
+  }
+
+  int viewNumber(const json& o, const char* key, const std::string& where) const {
+    int n = integer(o, key, where, true);
+    if (n < 1 || n > data_->views) fault(where + " \"" + key + "\"", "view " + std::to_string(n) + " is not in the room");
+    return n;
+  }
+
+  // "Op" of the controller, or "Type.Op" of a lock or animation of this room.
+  std::pair<std::string, std::string> resolve(const std::string& call, const std::string& where) const {
+    std::string type = controllerType_, op = call;
+    if (auto dot = call.find('.'); dot != std::string::npos) {
+      type = call.substr(0, dot);
+      op = call.substr(dot + 1);
+      if (!isPiece(type)) fault(where, type + " is not a lock or an animation of this room");
+    }
+    const platform::TypeInfo* t = platform::TypeRegistry::global().find(type);
+    const platform::OpInfo* o = t ? t->op(op) : nullptr;
+    if (!o || !o->isPublic) fault(where, type + " has no public operation " + op);
+    return {type, op};
+  }
+
+  bool isPiece(const std::string& type) const {
+    for (const auto& l : data_->locks)
+      if (l.name == type) return true;
+    for (const auto& t : data_->timelines)
+      if (t.name == type) return true;
+    return false;
+  }
+
+  Hotspot hotspot(const json& h, const std::string& where, float width, float height) const {
+    keys(h, where, {"caption", "rect", "call"});
+    Hotspot out;
+    out.caption = text(h, "caption", where);
+    if (!h.contains("rect")) fault(where, "needs \"rect\"");
+    out.rect = rect(h["rect"], where + " \"rect\"", width, height);
+    auto [type, op] = resolve(text(h, "call", where), where + " \"call\"");
+    out.type = type;
+    out.operation = op;
+    return out;
+  }
+
+  MapView view(const json& v, const std::string& where) {
+    keys(v, where, {"view", "caption", "note", "left", "right", "back", "hotspots", "pieces", "props"});
+    MapView out;
+    out.view = viewNumber(v, "view", where);
+    const std::string at = "view " + std::to_string(out.view);
+    if (map_.view(out.view)) fault(at, "is listed twice");
+    out.caption = text(v, "caption", at);
+    if (v.contains("note") && !v["note"].is_string()) fault(at + " \"note\"", "must be a text");
+    if (v.contains("left")) out.left = viewNumber(v, "left", at);
+    if (v.contains("right")) out.right = viewNumber(v, "right", at);
+    if (v.contains("back")) out.back = viewNumber(v, "back", at);
+    list(v, "hotspots", at, false, [&](const json& h, const std::string& w) {
+      Hotspot hs = hotspot(h, at + " " + w, kViewWidth, kViewHeight);
+      if (overlaps(hs.rect, kMenuSpot)) fault(at + " " + w, "lies under the menu button");
+      if (overlaps(hs.rect, kMusicSpot)) fault(at + " " + w, "lies under the music button");
+      if ((out.left && overlaps(hs.rect, kLeftSpot)) || (out.right && overlaps(hs.rect, kRightSpot)) ||
+          (out.back && overlaps(hs.rect, kBackSpot)))
+        fault(at + " " + w, "lies under a walking button");
+      out.hotspots.push_back(std::move(hs));
+    });
+    list(v, "pieces", at, false, [&](const json& p, const std::string& w) {
+      keys(p, at + " " + w, {"piece", "at"});
+      PiecePlace place;
+      place.piece = text(p, "piece", at + " " + w);
+      if (!isPiece(place.piece)) fault(at + " " + w, place.piece + " is not a lock or an animation of this room");
+      if (!p.contains("at")) fault(at + " " + w, "needs \"at\"");
+      std::tie(place.x, place.y) = point(p["at"], at + " " + w + " \"at\"");
+      out.pieces.push_back(place);
+    });
+    list(v, "props", at, false, [&](const json& p, const std::string& w) {
+      keys(p, at + " " + w, {"prop", "at", "caption"});
+      PropPlace place;
+      place.prop = text(p, "prop", at + " " + w);
+      place.caption = text(p, "caption", at + " " + w);
+      if (!p.contains("at")) fault(at + " " + w, "needs \"at\"");
+      std::tie(place.x, place.y) = point(p["at"], at + " " + w + " \"at\"");
+      // A prop is drawn over the view's spots, so it must leave them uncovered.
+      const MapRect prop{place.x, place.y, kPropWidth, kPropHeight};
+      bool covers = (out.left && overlaps(prop, kLeftSpot)) || (out.right && overlaps(prop, kRightSpot)) ||
+                    (out.back && overlaps(prop, kBackSpot));
+      for (const Hotspot& h : out.hotspots) covers = covers || overlaps(prop, h.rect);
+      if (covers) fault(at + " " + w, "prop " + place.prop + " covers a spot a player presses");
+      out.props.push_back(place);
+    });
+    return out;
+  }
+
+  MapPage page(const json& p, const std::string& where) const {
+    keys(p, where, {"page", "caption", "note", "hotspots"});
+    MapPage out;
+    std::string name = text(p, "page", where);
+    if (std::sscanf(name.c_str(), "%d_%d", &out.item, &out.page) != 2 || !data_->closeUp.has(out.item, out.page))
+      fault(where, "page " + name + " is not in the room's close-up");
+    const std::string at = "page " + name;
+    if (map_.page(out.item, out.page)) fault(at, "is listed twice");
+    out.caption = text(p, "caption", at);
+    list(p, "hotspots", at, false, [&](const json& h, const std::string& w) {
+      Hotspot hs = hotspot(h, at + " " + w, kPageWidth, kPageHeight);
+      if (overlaps(hs.rect, kCloseSpot)) fault(at + " " + w, "lies under the close button");
+      out.hotspots.push_back(std::move(hs));
+    });
+    return out;
+  }
+
+  // ---- the map as a whole
+
+  static bool showsView(const core::Steps& steps, std::set<int>* into) {
+    bool any = false;
+    for (const core::Step& s : steps) {
+      if (const auto* v = std::get_if<core::steps::View>(&s.what)) {
+        any = true;
+        if (into) into->insert(v->view);
+      } else if (std::holds_alternative<core::steps::FadeTo>(s.what)) {
+        any = true;
+      } else if (const auto* i = std::get_if<core::steps::If>(&s.what)) {
+        any = showsView(i->then, into) || any;
+        any = showsView(i->otherwise, into) || any;
+      }
+    }
+    return any;
+  }
+  static bool showsView(const core::Operation& op, std::set<int>* into) {
+    bool any = false;
+    for (const core::Branch& b : op.branches) any = showsView(b.steps, into) || any;
+    return any;
+  }
+
+  // The scripts a press in the room can run: the controller's table, each lock's and each
+  // animation's operations.
+  std::vector<std::pair<std::string, core::Script>> scripts() const {
+    std::vector<std::pair<std::string, core::Script>> out;
+    out.emplace_back(controllerType_, rooms::controllerScript(*data_));
+    for (const auto& l : data_->locks) {
+      core::Script s = puzzles::lockScript(l, data_->base());
+      s.operations.push_back(core::always("AnswerButton", puzzles::successSteps(l)));
+      out.emplace_back(l.name, std::move(s));
+    }
+    for (const auto& t : data_->timelines) out.emplace_back(t.name, puzzles::timelineScript(t, data_->base()));
+    return out;
+  }
+
+  bool listedUnbound(const std::string& name, std::set<std::size_t>& used) const {
+    for (std::size_t i = 0; i < map_.unbound.size(); ++i) {
+      const std::string& c = map_.unbound[i].calls;
+      bool match = !c.empty() && c.back() == '*' ? name.rfind(c.substr(0, c.size() - 1), 0) == 0 : name == c;
+      if (match) {
+        used.insert(i);
+        return true;
+      }
+    }
+    return false;
+  }
+
+  void checkWhole() const {
+    if (!map_.view(map_.start)) fault("\"start\"", "view " + std::to_string(map_.start) + " is not in the map");
+
+    // What the map binds, by type and operation.
+    std::set<std::pair<std::string, std::string>> bound;
+    std::map<std::string, int> placed;
+    for (const MapView& v : map_.views) {
+      for (const Hotspot& h : v.hotspots) bound.insert({h.type, h.operation});
+      for (std::optional<int> walk : {v.left, v.right, v.back})
+        if (walk) bound.insert({controllerType_, core::viewSetterName(*walk)});
+      for (const PiecePlace& p : v.pieces) ++placed[p.piece];
+      for (const PropPlace& p : v.props) ++placed[p.prop];
+    }
+    for (const MapPage& p : map_.pages)
+      for (const Hotspot& h : p.hotspots) bound.insert({h.type, h.operation});
+    for (const auto& l : data_->locks) {
+      for (int d = 1; d <= l.dials; ++d) bound.insert({l.name, "PushBotton" + std::to_string(d)});
+      bound.insert({l.name, "AnswerButton"});
+    }
+    for (const auto& t : data_->timelines) bound.insert({t.name, t.trigger});
+
+    // Every lock, animation and prop lies on exactly one view.
+    std::vector<std::string> pieces;
+    for (const auto& l : data_->locks) pieces.push_back(l.name);
+    for (const auto& t : data_->timelines) pieces.push_back(t.name);
+    for (const std::string& f : core::objectFields(data_->props)) pieces.push_back(f);
+    for (const std::string& p : pieces)
+      if (placed[p] != 1) fault("views", p + (placed[p] ? " lies on more than one view" : " lies on no view"));
+    for (const auto& [p, n] : placed)
+      if (std::find(pieces.begin(), pieces.end(), p) == pieces.end()) fault("views", p + " is not a prop of this room");
+
+    // Every view a press can show is in the map and has a way out.
+    std::set<int> shown{map_.start};
+    for (const auto& [type, script] : scripts())
+      for (const core::Operation& op : script.operations) {
+        bool setter = type == controllerType_ && op.name.rfind("STAGE", 0) == 0;
+        if (!setter || bound.count({type, op.name})) showsView(op, &shown);
+      }
+    for (const auto& l : data_->locks) showsView(puzzles::successSteps(l), &shown);
+    for (int v : shown) {
+      const MapView* mv = map_.view(v);
+      if (!mv) fault("views", "view " + std::to_string(v) + " can show but is not in the map");
+      bool out = mv->left || mv->right || mv->back;
+      for (const Hotspot& h : mv->hotspots) {
+        for (const auto& [type, script] : scripts())
+          if (type == h.type)
+            if (const core::Operation* op = script.operation(h.operation)) out = out || showsView(*op, nullptr);
+      }
+      if (!out) fault("view " + std::to_string(v), "has no way out");
+    }
+    // Every public operation is bound, or listed with the reason it is not.
+    std::set<std::size_t> usedUnbound;
+    for (const auto& [type, script] : scripts()) {
+      const platform::TypeInfo* t = platform::TypeRegistry::global().find(type);
+      if (!t) fault("file", type + " is not registered");
+      for (const platform::OpInfo& op : t->ops) {
+        if (!op.isPublic) continue;
+        const std::string name = type == controllerType_ ? op.name : type + "." + op.name;
+        bool isBound = bound.count({type, op.name}) > 0;
+        bool listed = listedUnbound(name, usedUnbound);
+        if (!isBound && !listed) fault("unbound", name + " is bound by no hotspot and not listed as unbound");
+      }
+    }
+    for (std::size_t i = 0; i < map_.unbound.size(); ++i)
+      if (!usedUnbound.count(i)) fault("unbound[" + std::to_string(i) + "]", map_.unbound[i].calls + " matches no unbound operation");
+
+  }
+
+  std::filesystem::path file_;
+  RoomMap map_;
+  const rooms::RoomData* data_ = nullptr;
+  std::string controllerType_;
+};
+
+}  // namespace
+
+RoomMap readMap(const std::filesystem::path& file) { return Reader(file).read(); }
+
+}  // namespace gen

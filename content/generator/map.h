@@ -1,0 +1,117 @@
+#pragma once
+// A room's map: what a player sees and can press in each view, read from
+// content/maps/roomNN.json. The generator builds the room scene from the room's tables and
+// its map; a hotspot is a child of its view or page on the strip, so it shows and can be
+// pressed exactly while its view or page shows.
+//
+// {
+//   "room": 2,
+//   "start": 1,                        the view a new game opens on (the strip's rest)
+//   "notes": ["why the room is laid out so", ...],
+//   "views": [
+//     { "view": 1,
+//       "caption": "the cave, facing the waterfall",      said in words on the picture
+//       "note": "why this view is here",                   optional, for maintainers
+//       "left": 4, "right": 2, "back": 3,                  optional walking: turn or step back
+//       "hotspots": [
+//         { "caption": "the ledge beside the waterfall",
+//           "rect": [X, Y, W, H],                          centre and size, on the view
+//           "call": "Idou01no02" } ],                      an operation of the room's controller,
+//                                                          or "Type.Operation" of a lock or an
+//                                                          animation placed in the room
+//       "pieces": [ { "piece": "No02box1Answer", "at": [X, Y] } ],   a lock or animation here
+//       "props": [ { "prop": "Kesi1", "at": [X, Y], "caption": "..." } ] } ],  a Kesi prop here
+//   "pages": [ { "page": "9_1", "caption": "...", "note": "...", "hotspots": [...] } ],  pages
+//   "unbound": [ { "calls": "GdSave", "why": "..." },                  public operations no
+//                { "calls": "STAGE*", "why": "..." } ]                  hotspot binds; * ends a
+// }                                                                     prefix
+//
+// Coordinates are canvas units from the view's (or page's) centre; a view is 1080 x 1000 and
+// a page 1040 x 640. Unknown keys, a call of an operation that does not exist, an empty
+// caption and the other faults below refuse the map with its file, the place and the reason.
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace gen {
+
+struct MapRect {
+  float x = 0, y = 0, w = 0, h = 0;
+};
+
+struct Hotspot {
+  std::string caption;
+  MapRect rect;
+  std::string type;       // the component type the press calls
+  std::string operation;  // its public operation
+};
+
+struct PiecePlace {
+  std::string piece;
+  float x = 0, y = 0;
+};
+
+struct PropPlace {
+  std::string prop;
+  float x = 0, y = 0;
+  std::string caption;
+};
+
+struct MapView {
+  int view = 0;
+  std::string caption;
+  std::optional<int> left, right, back;
+  std::vector<Hotspot> hotspots;
+  std::vector<PiecePlace> pieces;
+  std::vector<PropPlace> props;
+};
+
+struct MapPage {
+  int item = 0, page = 0;
+  std::string caption;
+  std::vector<Hotspot> hotspots;
+};
+
+struct Unbound {
+  std::string calls;  // an operation, or a prefix ending in *
+  std::string why;
+};
+
+struct RoomMap {
+  int room = 0;
+  int start = 1;
+  std::vector<MapView> views;
+  std::vector<MapPage> pages;
+  std::vector<Unbound> unbound;
+
+  const MapView* view(int n) const;
+  const MapPage* page(int item, int p) const;
+};
+
+inline constexpr float kViewWidth = 1080, kViewHeight = 1000;
+inline constexpr float kPageWidth = 1040, kPageHeight = 640;
+
+// What every view carries at fixed places, which no hotspot may lie under and no prop cover:
+// the walking buttons, the music button (top left) and the menu button (top right).
+inline constexpr MapRect kLeftSpot{-470, -40, 120, 360};
+inline constexpr MapRect kRightSpot{470, -40, 120, 360};
+inline constexpr MapRect kBackSpot{0, -440, 420, 100};
+inline constexpr MapRect kMusicSpot{-470, 460, 120, 60};
+inline constexpr MapRect kMenuSpot{450, 300, 160, 80};
+inline constexpr MapRect kCloseSpot{-450, 250, 110, 110};  // on every close-up page
+inline constexpr float kPropWidth = 240, kPropHeight = 100;
+
+bool overlaps(const MapRect& a, const MapRect& b);
+
+// Reads and checks a room's map against the room's data and the registered types: every
+// call exists, every public operation of the controller, the room's locks and animations is
+// bound or listed as unbound, every view that can show is in the map and has a way out, every
+// lock, animation and prop of the room lies on a view. Throws std::runtime_error naming the
+// file, the place and the fault.
+RoomMap readMap(const std::filesystem::path& file);
+
+// content/maps/roomNN.json in the source tree.
+std::filesystem::path mapFile(const std::filesystem::path& mapsDir, int room);
+
+}  // namespace gen

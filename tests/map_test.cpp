@@ -1,0 +1,118 @@
+// The room maps: every shipped map reads cleanly, and the reader refuses each kind of fault
+// with the file, the place and the reason.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+#include <functional>
+
+#include "app/game_types.h"
+#include "content/generator/map.h"
+#include "rooms/room.h"
+#include "support.h"
+
+namespace {
+
+using nlohmann::json;
+
+json room2Map() {
+  std::ifstream in(gen::mapFile(ESCAPE_MAPS_DIR, 2));
+  return json::parse(in);
+}
+
+json& viewOf(json& map, int n) {
+  for (json& v : map["views"])
+    if (v["view"] == n) return v;
+  throw std::runtime_error("no view " + std::to_string(n));
+}
+
+TEST(RoomMaps, EveryRoomWithATableHasAMapThatReads) {
+  game::registerAllTypes();
+  for (const rooms::RoomData* r : rooms::allRooms()) {
+    if (!r->controller) continue;
+    SCOPED_TRACE(r->room);
+    gen::RoomMap map;
+    ASSERT_NO_THROW(map = gen::readMap(gen::mapFile(ESCAPE_MAPS_DIR, r->room)));
+    EXPECT_EQ(map.room, r->room);
+    EXPECT_NE(map.view(map.start), nullptr);
+  }
+}
+
+TEST(RoomMaps, TheReaderRefusesEachFaultWithItsPlaceAndReason) {
+  game::registerAllTypes();
+  struct Case {
+    const char* what;
+    std::function<void(json&)> spoil;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"an unknown key", [](json& m) { m["colour"] = 1; }, "file: unknown key \"colour\""},
+      {"an unknown key in a hotspot", [](json& m) { viewOf(m, 1)["hotspots"][0]["size"] = 3; },
+       "view 1 hotspots[0]: unknown key \"size\""},
+      {"a call of nothing", [](json& m) { viewOf(m, 1)["hotspots"][0]["call"] = "Idou99no02"; },
+       "view 1 hotspots[0] \"call\": MovesNo2 has no public operation Idou99no02"},
+      {"a private operation", [](json& m) { viewOf(m, 6)["hotspots"] = json::array({{{"caption", "x"}, {"rect", {0, -200, 200, 100}}, {"call", "No02box1Answer.STAGE008"}}}); },
+       "No02box1Answer has no public operation STAGE008"},
+      {"another room's lock", [](json& m) { viewOf(m, 1)["hotspots"][0]["call"] = "No03box1Answer.AnswerButton"; },
+       "No03box1Answer is not a lock or an animation of this room"},
+      {"an empty caption", [](json& m) { viewOf(m, 7)["hotspots"][0]["caption"] = " "; },
+       "view 7 hotspots[0] \"caption\": is empty"},
+      {"a view without a caption", [](json& m) { viewOf(m, 9).erase("caption"); }, "view 9: needs the text \"caption\""},
+      {"a view twice", [](json& m) { m["views"].push_back(viewOf(m, 9)); }, "view 9: is listed twice"},
+      {"a view beyond the room", [](json& m) { viewOf(m, 9)["back"] = 121; }, "view 9 \"back\": view 121 is not in the room"},
+      {"a view that shows but is missing",
+       [](json& m) {
+         auto& vs = m["views"];
+         for (std::size_t i = 0; i < vs.size(); ++i)
+           if (vs[i]["view"] == 13) vs.erase(i);
+       },
+       "views: view 13 can show but is not in the map"},
+      {"a view without a way out", [](json& m) { viewOf(m, 9).erase("back"); }, "view 9: has no way out"},
+      {"an operation bound nowhere",
+       [](json& m) {
+         auto& u = m["unbound"];
+         for (std::size_t i = 0; i < u.size(); ++i)
+           if (u[i]["calls"] == "Save") u.erase(i);
+       },
+       "unbound: Save is bound by no hotspot and not listed as unbound"},
+      {"an unbound entry for nothing", [](json& m) { m["unbound"].push_back({{"calls", "Idou77no02"}, {"why", "?"}}); },
+       "Idou77no02 matches no unbound operation"},
+      {"a lock on no view", [](json& m) { viewOf(m, 40).erase("pieces"); }, "views: No02box2Answer lies on no view"},
+      {"a prop on two views", [](json& m) { viewOf(m, 9)["props"] = json::array({{{"prop", "Kesi12"}, {"at", {0, 0}}, {"caption", "x"}}}); },
+       "views: Kesi12 lies on more than one view"},
+      {"a prop that covers a spot", [](json& m) { viewOf(m, 7)["props"] = json::array({{{"prop", "Kesi12"}, {"at", {0, 0}}, {"caption", "x"}}}); },
+       "view 7 props[0]: prop Kesi12 covers a spot a player presses"},
+      {"a hotspot under the menu button", [](json& m) { viewOf(m, 7)["hotspots"][0]["rect"] = {420, 300, 100, 100}; },
+       "view 7 hotspots[0]: lies under the menu button"},
+      {"a hotspot under a walking button", [](json& m) { viewOf(m, 7)["hotspots"][0]["rect"] = {0, -420, 200, 100}; },
+       "view 7 hotspots[0]: lies under a walking button"},
+      {"a hotspot too small", [](json& m) { viewOf(m, 7)["hotspots"][0]["rect"] = {0, 0, 40, 40}; },
+       "view 7 hotspots[0] \"rect\": is too small to press"},
+      {"a hotspot beyond the picture", [](json& m) { viewOf(m, 7)["hotspots"][0]["rect"] = {500, 0, 200, 100}; },
+       "view 7 hotspots[0] \"rect\": reaches beyond the picture"},
+      {"a page the close-up lacks", [](json& m) { m["pages"].push_back({{"page", "11_1"}, {"caption", "x"}}); },
+       "page 11_1 is not in the room's close-up"},
+      {"a start view not in the map", [](json& m) { m["start"] = 99; }, "\"start\": view 99 is not in the map"},
+  };
+  testing_support::TempDir dir;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    json map = room2Map();
+    c.spoil(map);
+    const auto file = dir.path() / "room02.json";
+    std::ofstream(file) << map.dump(1);
+    try {
+      gen::readMap(file);
+      ADD_FAILURE() << "read without a fault";
+    } catch (const std::runtime_error& e) {
+      const std::string message = e.what();
+      EXPECT_EQ(message.rfind(file.string() + ": ", 0), 0u) << message;
+      EXPECT_NE(message.find(c.message), std::string::npos) << message;
+    }
+  }
+  std::ofstream(dir.path() / "broken.json") << "{\"room\": 2,";
+  EXPECT_THROW(gen::readMap(dir.path() / "broken.json"), std::runtime_error);
+}
+
+}  // namespace
