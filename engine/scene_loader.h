@@ -16,6 +16,9 @@
 // A slider binding without "arg" to an operation taking a float passes the slider's value.
 // Field values: numbers, booleans, strings, arrays of them; an object reference is a path
 // "Root/Child" within the file; a component reference is { "object": PATH, "component": TYPE }.
+//
+// Room scenes are generated from each room's tables and its map; the map format is described
+// at the top of content/generator/map.h.
 #include <memory>
 #include <optional>
 #include <string>
