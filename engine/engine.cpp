@@ -222,13 +222,8 @@ std::vector<ObjectId> Engine::roots() const {
 
 // ---- entry points
 
-void Engine::guarded(const Component* c, std::string_view operation,
-                     const std::function<void()>& fn) {
-  try {
-    fn();
-  } catch (const std::exception& e) {
-    log::error(c ? c->typeName() : std::string("engine"), ".", operation, ": ", e.what());
-  }
+void Engine::logFault(const Component* c, std::string_view operation, const std::exception& e) {
+  log::error(c ? c->typeName() : std::string("engine"), ".", operation, ": ", e.what());
 }
 
 bool Engine::call(Component& target, const std::string& operation, const platform::Arg& arg,
@@ -416,6 +411,8 @@ void Engine::runFrameHooks() {
     Component* c = component(id);
     if (!c) continue;
     ComponentSlot& slot = components_[id.index];
+    // Most components of a scene do nothing per frame; once started they cost nothing here.
+    if (slot.started && !c->type().updates) continue;
     if (!activeInHierarchy(slot.owner)) continue;
     if (!slot.awoken) awake(id);
     if (!component(id)) continue;
@@ -424,7 +421,7 @@ void Engine::runFrameHooks() {
       guarded(c, "Start", [c] { c->Start(); });
       if (!component(id)) continue;
     }
-    guarded(c, "Update", [c] { c->Update(); });
+    if (c->type().updates) guarded(c, "Update", [c] { c->Update(); });
   }
 }
 

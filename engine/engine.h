@@ -117,8 +117,15 @@ class Engine final : public platform::IWorld {
 
   // Runs fn as one entry point: a fault is logged with the component and operation and ends
   // only this call.
-  void guarded(const platform::Component* c, std::string_view operation,
-               const std::function<void()>& fn);
+  template <class Fn>
+  void guarded(const platform::Component* c, std::string_view operation, Fn&& fn) {
+    try {
+      fn();
+    } catch (const std::exception& e) {
+      logFault(c, operation, e);
+    }
+  }
+  void logFault(const platform::Component* c, std::string_view operation, const std::exception& e);
 
  private:
   struct ObjectSlot {

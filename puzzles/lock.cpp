@@ -21,6 +21,15 @@ void NumberLock::changeButtonNumber(int dial) {
   boxButton.at(static_cast<std::size_t>(dial)).image().sprite = boxPicture.at(static_cast<std::size_t>(value));
 }
 
+void NumberLock::setDialsForTools(const std::vector<int>& values) {
+  if (values.size() != buttonNumber_.size()) platform::fail(row_.name + ": wrong number of dials");
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    if (values[i] < 0 || values[i] >= row_.values) platform::fail(row_.name + ": no such dial value");
+    buttonNumber_[i] = values[i];
+    boxButton.at(i).image().sprite = boxPicture.at(static_cast<std::size_t>(values[i]));
+  }
+}
+
 void NumberLock::AnswerButton() {
   bool open = buttonNumber_ == row_.code && core::holds(room(), row_.guard);
   if (!open) {

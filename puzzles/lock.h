@@ -37,6 +37,9 @@ class NumberLock : public core::Scripted {
   void AnswerButton();
 
   const std::vector<int>& dials() const { return buttonNumber_; }
+  // For tools and tests that restore a saved state: the dials show these values, pictures
+  // included, as if pressed there. No sound, no answer.
+  void setDialsForTools(const std::vector<int>& values);
 
  private:
   const LockRow& row_;
