@@ -31,10 +31,9 @@ constexpr float kCloseUpY = -605;
 constexpr Rgb kOutline{1, 0.92f, 0.55f, 0.9f};
 constexpr Rgb kPage{0.85f, 0.85f, 0.80f};
 
-
 std::string two(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
 
-// Neighbouring views differ clearly: the hue steps by a large prime fraction of the circle.
+// Neighbouring views differ clearly: the hue steps round the circle by the golden ratio.
 Rgb viewColour(int view) {
   float h = std::fmod(static_cast<float>(view) * 0.381966f, 1.0f) * 6;
   float x = 1 - std::abs(std::fmod(h, 2.0f) - 1);
