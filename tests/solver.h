@@ -1,25 +1,26 @@
 #pragma once
 // A search over what a player can do in a room, driving the real game code on a headless
-// host: the shortest escape from a new game, and a check that seeded random play never
-// strands the player (a soft-lock: a state from which the goal cannot be reached).
+// host: an escape from a new game as short as it finds, and a check that seeded random play
+// never strands the player (a soft-lock: a state from which the goal cannot be reached).
 //
 // A move ends at rest (no timed call, tween or fade pending: the search waits them out) and
 // is one of:
 //   - walk to a view the walking buttons (View<N>/Left, Right, Back) reach from here, then
 //     press a button of that view: a hotspot or a lock's answer;
 //   - walk there, then press a lock's dials until they show its code (other values only
-//     refuse, so the code is the one setting worth trying);
-//   - press a button of the bar or of the open close-up where one stands: a slot, a look
-//     button, a page's hotspot or its close button.
+//     refuse, so the code is the one setting worth trying; the search knows every code);
+//   - press a button of the bar or of the open close-up where one stands: a slot of an item
+//     in hand, the look button of the item selected, a page's hotspot or its close button.
 // The menu windows and the music controls are left alone: they save, leave the room or
 // change the music only. Every press is checked as a player's would be (on the screen, not
-// covered), from one layout per state and view.
+// covered), from one layout per arrangement of what the screen shows.
 //
 // A state is what a restore puts back on the loaded scene: the room and global stores, every
 // object's active state and position, the locks' dials. Two states are the same when they
 // agree on all of it except the dials, where only whether each lock shows its code counts.
 // Components are taken to keep nothing else of their own (the locks' dials aside): what
-// they show is read from the stores and the objects.
+// they show is read from the stores and the objects. After the goal (the escape removes the
+// room's controller and starts the fade) the scene is loaded anew on a new host.
 //
 // The engine is process-wide: while a Solver lives, no other host may run.
 #include <cstddef>
@@ -56,38 +57,51 @@ struct Goal {
 Goal escapeGoal(int room);
 
 struct SoftLock {
-  Path reach;         // the random play that strands the player
-  std::string state;  // what the stranded state holds, in words
+  Path reach;          // the random play that strands the player
+  std::string state;   // what the stranded state holds, in words
+  bool proven = false;  // every state reachable from it was searched; else the search gave up
 };
 
 struct SoftLockReport {
   std::string goal;
   int samples = 0;             // states sampled along random play
   std::size_t distinct = 0;    // distinct states among them
-  std::size_t explored = 0;    // states whose moves the proofs listed
+  std::size_t explored = 0;    // states the search reached for the first time
   double seconds = 0;
   std::vector<SoftLock> softLocks;  // each the first stranded state of its run of play
   bool ok() const { return softLocks.empty(); }
   std::string summary() const;
 };
 
+struct Options {
+  // States a proof may list the moves of before it gives up on a state it cannot escape from
+  // (reported as a soft-lock not proven).
+  int proofBudget = 3000;
+};
+
 class Solver {
  public:
   explicit Solver(int room);
-  Solver(int room, Goal goal);
+  Solver(int room, Goal goal, Options options = {});
   ~Solver();
   Solver(const Solver&) = delete;
   Solver& operator=(const Solver&) = delete;
 
-  // Fewest presses from a new game to the goal (Dijkstra over states; a move costs its
-  // presses, walking included). Nothing when the goal cannot be reached.
+  // An escape from a new game, as short as the search finds: a best-first search (the most
+  // progress first) finds one, then its presses are dropped and moved while it still escapes,
+  // the walking between them always the fewest presses. Each try is played on the game. The
+  // result is locally shortest: no single press or dial setting can be dropped or moved to
+  // shorten it.
+  // Nothing when no escape is found.
   std::optional<Path> shortestEscape();
 
-  // Random play from a new game, seeded: a run takes up to a few hundred moves, each a press
-  // of a button a player could press or a lock's dials set to its code, and ends early at the
-  // goal or at the first soft-lock. Every state reached is a sample whose goal must still be
-  // reachable; states already proven winnable (and every state that can move to one) are
-  // remembered across samples and across calls.
+  // Random play, seeded: runs of a few hundred presses that change something, each a press of
+  // a button a player could press or a lock's dials set to its code, half of them from a new
+  // game and half from a state along a known escape. Every state reached is a sample whose
+  // goal must still be reachable. A run's moves are edges of the search, so proving its last
+  // state proves them all: first by following a known escape's plan, else by a best-first
+  // search. States proven winnable (and every state that can move to one) are remembered
+  // across samples and calls.
   SoftLockReport search(int samples, unsigned seed);
 
   // A replay script from the room scene: closing the first-visit windows, then the path,
@@ -95,8 +109,10 @@ class Solver {
   std::string asReplay(const Path& path) const;
 
   const std::string& goalName() const;
-  // States whose moves were listed so far: the measure of the search's work.
+  // Distinct states reached so far, and presses played on the game to reach them: the
+  // measures of the search's work.
   std::size_t statesExplored() const;
+  std::size_t pressesPlayed() const;
   // Engine errors logged while the search pressed buttons; a sound room logs none.
   std::vector<std::string> errors() const;
 

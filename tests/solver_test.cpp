@@ -1,0 +1,150 @@
+// The solver on room 2: its shortest escape from a new game plays as a replay on a fresh data
+// folder with no press to spare, seeded random play never strands the player, and a goal
+// that play can put out of reach is reported with the presses that did it.
+#include "solver.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "core/flag_store.h"
+#include "engine/replay.h"
+#include "engine/settings_store.h"
+#include "screens/common.h"
+#include "support.h"
+
+using testing_support::TempDir;
+
+namespace {
+
+struct Played {
+  bool ok = false;
+  std::string transcript;
+};
+
+// Plays a script from room 2's scene on a fresh data folder, as the replay runner does with
+// --scene and --strict; `after` looks at the game before the host goes.
+Played play(const std::string& script, const std::function<void(const TempDir&)>& after = {}) {
+  game::registerAllTypes();
+  TempDir data;
+  engine::HeadlessOptions o;
+  o.settingsFile = data.path() / "settings.txt";
+  engine::HeadlessHost host(o);
+  EXPECT_TRUE(host.engine().loadScene(screens::roomScene(2)));
+  std::istringstream in(script);
+  std::ostringstream transcript;
+  Played p{engine::runReplay(host, in, transcript, true).ok(), transcript.str()};
+  if (after) after(data);
+  return p;
+}
+
+std::vector<std::string> lines(const std::string& text) {
+  std::vector<std::string> out;
+  std::istringstream in(text);
+  for (std::string l; std::getline(in, l);) out.push_back(l);
+  return out;
+}
+
+// The presses of the hand-written play-through inside the room, its menu visit aside.
+int handWrittenPresses() {
+  std::ifstream in(ESCAPE_REPLAY_DIR "/room2.replay");
+  int n = 0;
+  bool inRoom = false;
+  for (std::string l; std::getline(in, l);) {
+    if (l == "expect scene no02room1") inRoom = true;
+    if (inRoom && l.rfind("tap Rooms/", 0) == 0) ++n;
+    if (inRoom && (l.rfind("tap Inventory/", 0) == 0 || l.rfind("tap Items/", 0) == 0)) ++n;
+    if (l.find("GameEnding1") != std::string::npos) break;
+  }
+  return n;
+}
+
+TEST(Room2Solver, ShortestEscapePlaysAsAReplayWithNoPressToSpare) {
+  std::string replay;
+  int presses = 0;
+  {
+    solver::Solver s(2);
+    std::optional<solver::Path> path = s.shortestEscape();
+    ASSERT_TRUE(path);
+    ASSERT_TRUE(path->reachesGoal);
+    presses = path->presses();
+    replay = s.asReplay(*path);
+    EXPECT_TRUE(s.errors().empty()) << s.errors().front();
+    std::cout << "room 2: the shortest escape found takes " << presses << " presses (" << s.statesExplored()
+              << " states explored)\n"
+              << replay;
+  }
+  Played p = play(replay, [](const TempDir& data) {
+    EXPECT_EQ(engine::SettingsFile(data.path() / "settings.txt").load().values["gd011"], 1) << "the escape is saved";
+  });
+  EXPECT_TRUE(p.ok) << p.transcript;
+  EXPECT_LE(presses, handWrittenPresses()) << "the hand-written play-through escapes in fewer presses";
+
+  // Without any one of its presses after the first-visit windows, the play no longer escapes.
+  std::vector<std::string> script = lines(replay);
+  std::size_t first = 0;
+  while (first < script.size() && script[first].find("Windows/") == std::string::npos) ++first;
+  while (first < script.size() && (script[first].find("Windows/") != std::string::npos || script[first].rfind("wait", 0) == 0))
+    ++first;
+  int tried = 0;
+  for (std::size_t skip = first; skip < script.size(); ++skip) {
+    if (script[skip].rfind("tap ", 0) != 0) continue;
+    std::string shorter;
+    for (std::size_t i = 0; i < script.size(); ++i)
+      if (i != skip) shorter += script[i] + "\n";
+    EXPECT_FALSE(play(shorter).ok) << "line " << skip + 1 << " is not needed: " << script[skip];
+    ++tried;
+  }
+  EXPECT_EQ(tried, presses);
+}
+
+TEST(Room2Solver, RandomPlayNeverStrandsThePlayer) {
+  solver::Solver s(2);
+  solver::SoftLockReport report = s.search(3000, 20270101);
+  std::cout << report.summary() << "\n";
+  EXPECT_EQ(report.samples, 3000);
+  EXPECT_GT(report.distinct, 500u) << "random play should wander";
+  ASSERT_TRUE(report.ok()) << report.summary() << "\n" << s.asReplay(report.softLocks.front().reach);
+  EXPECT_TRUE(s.errors().empty()) << s.errors().front();
+}
+
+// Room 2's flags: the key taken, the flask taken.
+constexpr int kKeyTaken = 79, kFlaskTaken = 85;
+
+TEST(Room2Solver, ReportsPlayThatPutsTheGoalOutOfReach) {
+  // Taking the key before the flask is a goal until the flask is taken: from then on it is gone.
+  solver::Goal goal{"the key taken before the flask",
+                    [] { return core::roomFlag(2, kKeyTaken) && !core::roomFlag(2, kFlaskTaken); },
+                    {}};
+  std::vector<std::string> replays;
+  {
+    solver::Solver s(2, goal, {.proofBudget = 40});
+    std::optional<solver::Path> path = s.shortestEscape();
+    ASSERT_TRUE(path);
+    EXPECT_EQ(path->presses(), 2) << "the ledge, then the key";
+    solver::SoftLockReport report = s.search(600, 7);
+    std::cout << report.summary() << "\n";
+    ASSERT_FALSE(report.ok());
+    EXPECT_NE(report.summary().find("the key taken before the flask"), std::string::npos);
+    for (const solver::SoftLock& lock : report.softLocks) {
+      ASSERT_FALSE(lock.reach.steps.empty());
+      EXPECT_EQ(lock.reach.steps.back().path, "Rooms/PanelRooms/View29/Item8get1no02")
+          << "the first stranded state is the one the flask's press leads to";
+      EXPECT_NE(lock.state.find("holding"), std::string::npos) << lock.state;
+      replays.push_back(s.asReplay(lock.reach));
+    }
+  }
+  for (const std::string& replay : replays) {
+    bool flask = false, key = true;
+    Played p = play(replay, [&](const TempDir&) {
+      flask = core::roomFlag(2, kFlaskTaken);
+      key = core::roomFlag(2, kKeyTaken);
+    });
+    EXPECT_TRUE(p.ok) << p.transcript;
+    EXPECT_TRUE(flask && !key) << replay;
+  }
+}
+
+}  // namespace
