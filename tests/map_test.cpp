@@ -94,6 +94,12 @@ TEST(RoomMaps, TheReaderRefusesEachFaultWithItsPlaceAndReason) {
       {"a page the close-up lacks", [](json& m) { m["pages"].push_back({{"page", "11_1"}, {"caption", "x"}}); },
        "page 11_1 is not in the room's close-up"},
       {"a start view not in the map", [](json& m) { m["start"] = 99; }, "\"start\": view 99 is not in the map"},
+      {"a lock whose code is nowhere", [](json& m) { viewOf(m, 27).erase("clue"); },
+       "views: no view or page shows the code of No02box2Answer"},
+      {"a code on its own lock", [](json& m) { viewOf(m, 40)["clue"] = "No02box2Answer"; },
+       "view 40: shows the code of the lock that lies on it"},
+      {"a clue for another room's lock", [](json& m) { viewOf(m, 27)["clue"] = "No03box1Answer"; },
+       "view 27 \"clue\": No03box1Answer is not a lock of this room"},
   };
   testing_support::TempDir dir;
   for (const Case& c : cases) {

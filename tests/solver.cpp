@@ -17,6 +17,7 @@
 #include <unordered_set>
 
 #include "app/game_types.h"
+#include "content/generator/map.h"
 #include "core/flag_store.h"
 #include "core/strips.h"
 #include "engine/fader.h"
@@ -82,6 +83,7 @@ struct Snapshot {
   std::vector<std::pair<std::uint32_t, Vec3>> moved;       // away from the loaded place
   Vec3 strip;                                              // the view strip
   std::vector<std::vector<int>> dials;                     // per lock
+  std::vector<bool> clues;                                 // per lock: its code seen yet
 };
 
 struct LockInfo {
@@ -89,6 +91,8 @@ struct LockInfo {
   puzzles::NumberLock* lock = nullptr;
   std::vector<int> dialButtons;  // tracked indices, dial 1 first
   int view = 0;                  // the view it lies on; 0 on a page or the bar
+  std::vector<int> clueViews;    // where the map shows its code
+  std::vector<float> cluePages;  // the close-up strip's x at each page that shows it
 };
 
 struct Action {
@@ -188,6 +192,8 @@ struct Solver::Impl {
   int closeUp = -1;
   std::vector<int> onView, onPage;  // the view or page an object lies on, as a tracked index; 0 none
   std::vector<LockInfo> locks;
+  gen::RoomMap map;
+  std::vector<bool> cluesNow;  // the restored state's clues: what the player has seen so far
   platform::ComponentId controller;
   std::vector<Step> prelude;
   Snapshot start;
@@ -207,6 +213,7 @@ struct Solver::Impl {
   Impl(int r, Goal g, Options o)
       : room(r), goal(std::move(g)), options(o), controllerScript(rooms::controllerScript(rooms::roomData(r))) {
     game::registerAllTypes();
+    map = gen::readMap(gen::mapFile(ESCAPE_MAPS_DIR, room));
     load(true);
     openRoom();
     start = take();
@@ -264,8 +271,16 @@ struct Solver::Impl {
               info.view = buttonView[i];
             }
       }
-      if (std::count(info.dialButtons.begin(), info.dialButtons.end(), -1) == 0) locks.push_back(info);
+      if (std::count(info.dialButtons.begin(), info.dialButtons.end(), -1) == 0) {
+        const core::CloseUpLayout& layout = rooms::roomData(room).closeUp;
+        for (const gen::MapView& v : map.views)
+          if (v.clue == row.name) info.clueViews.push_back(v.view);
+        for (const gen::MapPage& p : map.pages)
+          if (p.clue == row.name) info.cluePages.push_back(layout.position(p.item, p.page).x);
+        locks.push_back(info);
+      }
     }
+    cluesNow.assign(locks.size(), false);
     auto* moves = platform::Obj::find("Controller").component("MovesNo" + std::to_string(room));
     if (!moves) throw std::runtime_error("room " + std::to_string(room) + " has no controller");
     controller = moves->id();
@@ -393,7 +408,24 @@ struct Solver::Impl {
         s.moved.emplace_back(static_cast<std::uint32_t>(i), r->position);
     }
     for (const LockInfo& l : locks) s.dials.push_back(l.lock->dials());
+    s.clues = cluesNow;
+    for (std::size_t l = 0; l < locks.size(); ++l) s.clues[l] = s.clues[l] || showingClue(l);
     return s;
+  }
+
+  // A lock's code is worth entering only once the player has seen it: its view or page shown.
+  bool showingClue(std::size_t l) const {
+    const LockInfo& lock = locks[l];
+    int shown = viewAt(records[static_cast<std::size_t>(strip)]->position);
+    if (std::count(lock.clueViews.begin(), lock.clueViews.end(), shown)) return true;
+    return closeUp >= 0 && std::count(lock.cluePages.begin(), lock.cluePages.end(),
+                                      records[static_cast<std::size_t>(closeUp)]->position.x);
+  }
+  bool cluePlaced(int ctx, int view) {
+    for (std::size_t l = 0; l < locks.size(); ++l)
+      if (!context(ctx).snap.clues[l] && std::count(locks[l].clueViews.begin(), locks[l].clueViews.end(), view))
+        return true;
+    return false;
   }
 
   void restore(const Snapshot& s) {
@@ -414,6 +446,7 @@ struct Solver::Impl {
     core::globalStore().flags = s.global;
     for (std::size_t l = 0; l < locks.size(); ++l)
       if (locks[l].lock->dials() != s.dials[l]) locks[l].lock->setDialsForTools(s.dials[l]);
+    cluesNow = s.clues;
   }
 
   bool showsCode(const Snapshot& s, std::size_t lock) const { return s.dials[lock] == locks[lock].row->code; }
@@ -439,6 +472,7 @@ struct Solver::Impl {
     k.push_back('|');
     if (viewAt(s.strip) == 0) k.append(reinterpret_cast<const char*>(&s.strip), sizeof s.strip);
     for (std::size_t l = 0; l < locks.size(); ++l) k.push_back(showsCode(s, l) ? '1' : '0');
+    for (std::size_t l = 0; l < locks.size(); ++l) k.push_back(s.clues[l] ? '1' : '0');
     return k;
   }
 
@@ -455,8 +489,9 @@ struct Solver::Impl {
         stage.push_back(counts ? '1' : '0');
       }
       for (std::size_t l = 0; l < locks.size(); ++l) {
-        progress += showsCode(s, l);
+        progress += showsCode(s, l) + s.clues[l];
         stage.push_back(showsCode(s, l) ? '1' : '0');
+        stage.push_back(s.clues[l] ? '1' : '0');
       }
       auto st = stageAt.try_emplace(std::move(stage), static_cast<int>(stageAt.size()));
       contexts.push_back({s, progress, st.first->second, {}});
@@ -602,7 +637,7 @@ struct Solver::Impl {
   std::vector<int> dialTaps(const Snapshot& s, std::size_t l, const std::vector<int>& canPress) const {
     const LockInfo& lock = locks[l];
     std::vector<int> taps;
-    if (showsCode(s, l)) return taps;
+    if (showsCode(s, l) || !s.clues[l]) return taps;
     for (int b : lock.dialButtons)
       if (!has(canPress, b)) return taps;
     for (std::size_t d = 0; d < lock.dialButtons.size(); ++d) {
@@ -623,7 +658,8 @@ struct Solver::Impl {
     int self = nodeIdOf(ctx, view);
     for (int b : vi.pressable) {
       if (kinds[static_cast<std::size_t>(b)] != Kind::Walk || buttonView[static_cast<std::size_t>(b)] != view) continue;
-      if (int to = walkTo[static_cast<std::size_t>(b)]; to > 0) {
+      // Walking to where a code is shown changes what the player knows: a move, pressed.
+      if (int to = walkTo[static_cast<std::size_t>(b)]; to > 0 && !cluePlaced(ctx, to)) {
         if (to != view) vi.walks.push_back({b, to});
         continue;
       }

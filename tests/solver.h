@@ -8,7 +8,8 @@
 //   - walk to a view the walking buttons (View<N>/Left, Right, Back) reach from here, then
 //     press a button of that view: a hotspot or a lock's answer;
 //   - walk there, then press a lock's dials until they show its code (other values only
-//     refuse, so the code is the one setting worth trying; the search knows every code);
+//     refuse, so the code is the one setting worth trying), once the player has seen the
+//     code: a view or close-up page the room's map marks as showing it has been on screen;
 //   - press a button of the bar or of the open close-up where one stands: a slot of an item
 //     in hand, the look button of the item selected, a page's hotspot or its close button.
 // The menu windows and the music controls are left alone: they save, leave the room or
@@ -16,8 +17,9 @@
 // covered), from one layout per arrangement of what the screen shows.
 //
 // A state is what a restore puts back on the loaded scene: the room and global stores, every
-// object's active state and position, the locks' dials. Two states are the same when they
-// agree on all of it except the dials, where only whether each lock shows its code counts.
+// object's active state and position, the locks' dials, and which codes the player has seen.
+// Two states are the same when they agree on all of it except the dials, where only whether
+// each lock shows its code counts.
 // Components are taken to keep nothing else of their own (the locks' dials aside): what
 // they show is read from the stores and the objects. After the goal (the escape removes the
 // room's controller and starts the fade) the scene is loaded anew on a new host.

@@ -1,15 +1,21 @@
 // The solver on room 2: its shortest escape from a new game plays as a replay on a fresh data
-// folder with no press to spare, seeded random play never strands the player, and a goal
-// that play can put out of reach is reported with the presses that did it.
+// folder, sees every code before it enters it and has no press to spare, seeded random play
+// never strands the player, and a goal that play can put out of reach is reported with the
+// presses that did it.
 #include "solver.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <set>
 #include <iostream>
 #include <sstream>
 
+#include "content/generator/map.h"
 #include "core/flag_store.h"
+#include "core/strips.h"
+#include "puzzles/tables.h"
+#include "rooms/room.h"
 #include "engine/replay.h"
 #include "engine/settings_store.h"
 #include "screens/common.h"
@@ -47,6 +53,38 @@ std::vector<std::string> lines(const std::string& text) {
   return out;
 }
 
+// Plays a script's taps and waits as a player: true when every lock's dials are pressed only
+// after a view or page that shows its code has been on screen.
+bool codesSeenFirst(const std::string& script) {
+  game::registerAllTypes();
+  const gen::RoomMap map = gen::readMap(gen::mapFile(ESCAPE_MAPS_DIR, 2));
+  const core::CloseUpLayout& layout = rooms::roomData(2).closeUp;
+  engine::HeadlessHost host;
+  EXPECT_TRUE(host.engine().loadScene(screens::roomScene(2)));
+  std::set<std::string> seen;
+  auto look = [&] {
+    const float x = platform::Obj::find("Rooms/PanelRooms").localPosition().x;
+    const float page = platform::Obj::find("Items/PanelItems").localPosition().x;
+    for (const gen::MapView& v : map.views)
+      if (!v.clue.empty() && core::viewPosition(v.view).x == x) seen.insert(v.clue);
+    for (const gen::MapPage& p : map.pages)
+      if (!p.clue.empty() && layout.position(p.item, p.page).x == page) seen.insert(p.clue);
+  };
+  std::istringstream in(script);
+  for (std::string line; std::getline(in, line);) {
+    std::istringstream words(line);
+    std::string command, arg;
+    words >> command >> arg;
+    if (command == "wait") host.wait(std::stod(arg));
+    if (command != "tap") continue;
+    for (const puzzles::LockRow& lock : rooms::roomData(2).locks)
+      if (arg.find("/" + lock.name + "/Dial") != std::string::npos && !seen.count(lock.name)) return false;
+    if (!host.tap(arg)) return false;
+    look();
+  }
+  return true;
+}
+
 // The presses of the hand-written play-through inside the room, its menu visit aside.
 int handWrittenPresses() {
   std::ifstream in(ESCAPE_REPLAY_DIR "/room2.replay");
@@ -82,7 +120,10 @@ TEST(Room2Solver, ShortestEscapePlaysAsAReplayWithNoPressToSpare) {
   EXPECT_TRUE(p.ok) << p.transcript;
   EXPECT_LE(presses, handWrittenPresses()) << "the hand-written play-through escapes in fewer presses";
 
-  // Without any one of its presses after the first-visit windows, the play no longer escapes.
+  EXPECT_TRUE(codesSeenFirst(replay)) << "a code entered before the player could know it";
+
+  // Without any one of its presses after the first-visit windows, the play no longer escapes,
+  // or it enters a code the player has not seen.
   std::vector<std::string> script = lines(replay);
   std::size_t first = 0;
   while (first < script.size() && script[first].find("Windows/") == std::string::npos) ++first;
@@ -94,7 +135,7 @@ TEST(Room2Solver, ShortestEscapePlaysAsAReplayWithNoPressToSpare) {
     std::string shorter;
     for (std::size_t i = 0; i < script.size(); ++i)
       if (i != skip) shorter += script[i] + "\n";
-    EXPECT_FALSE(play(shorter).ok) << "line " << skip + 1 << " is not needed: " << script[skip];
+    EXPECT_FALSE(play(shorter).ok && codesSeenFirst(shorter)) << "line " << skip + 1 << " is not needed: " << script[skip];
     ++tried;
   }
   EXPECT_EQ(tried, presses);

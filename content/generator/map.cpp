@@ -189,13 +189,14 @@ class Reader {
   }
 
   MapView view(const json& v, const std::string& where) {
-    keys(v, where, {"view", "caption", "note", "left", "right", "back", "hotspots", "pieces", "props"});
+    keys(v, where, {"view", "caption", "note", "clue", "left", "right", "back", "hotspots", "pieces", "props"});
     MapView out;
     out.view = viewNumber(v, "view", where);
     const std::string at = "view " + std::to_string(out.view);
     if (map_.view(out.view)) fault(at, "is listed twice");
     out.caption = text(v, "caption", at);
     if (v.contains("note") && !v["note"].is_string()) fault(at + " \"note\"", "must be a text");
+    if (v.contains("clue")) out.clue = clue(v, at);
     if (v.contains("left")) out.left = viewNumber(v, "left", at);
     if (v.contains("right")) out.right = viewNumber(v, "right", at);
     if (v.contains("back")) out.back = viewNumber(v, "back", at);
@@ -235,8 +236,15 @@ class Reader {
     return out;
   }
 
+  std::string clue(const json& o, const std::string& at) const {
+    std::string lock = text(o, "clue", at);
+    for (const auto& l : data_->locks)
+      if (l.name == lock) return lock;
+    fault(at + " \"clue\"", lock + " is not a lock of this room");
+  }
+
   MapPage page(const json& p, const std::string& where) const {
-    keys(p, where, {"page", "caption", "note", "hotspots"});
+    keys(p, where, {"page", "caption", "note", "clue", "hotspots"});
     MapPage out;
     std::string name = text(p, "page", where);
     if (std::sscanf(name.c_str(), "%d_%d", &out.item, &out.page) != 2 || !data_->closeUp.has(out.item, out.page))
@@ -244,6 +252,7 @@ class Reader {
     const std::string at = "page " + name;
     if (map_.page(out.item, out.page)) fault(at, "is listed twice");
     out.caption = text(p, "caption", at);
+    if (p.contains("clue")) out.clue = clue(p, at);
     list(p, "hotspots", at, false, [&](const json& h, const std::string& w) {
       Hotspot hs = hotspot(h, at + " " + w, kPageWidth, kPageHeight);
       if (overlaps(hs.rect, kCloseSpot)) fault(at + " " + w, "lies under the close button");
@@ -351,6 +360,19 @@ class Reader {
       }
       if (!out) fault("view " + std::to_string(v), "has no way out");
     }
+    // Every lock's code can be found, and not on the lock itself.
+    for (const auto& l : data_->locks) {
+      bool found = false;
+      for (const MapView& v : map_.views) {
+        if (v.clue != l.name) continue;
+        for (const PiecePlace& p : v.pieces)
+          if (p.piece == l.name) fault("view " + std::to_string(v.view), "shows the code of the lock that lies on it");
+        found = true;
+      }
+      for (const MapPage& p : map_.pages) found = found || p.clue == l.name;
+      if (!found) fault("views", "no view or page shows the code of " + l.name);
+    }
+
     // Every public operation is bound, or listed with the reason it is not.
     std::set<std::size_t> usedUnbound;
     for (const auto& [type, script] : scripts()) {

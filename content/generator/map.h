@@ -12,6 +12,8 @@
 //     { "view": 1,
 //       "caption": "the cave, facing the waterfall",      said in words on the picture
 //       "note": "why this view is here",                   optional, for maintainers
+//       "clue": "No02box2Answer",                          optional: this view shows that
+//                                                          lock's code (never its own view)
 //       "left": 4, "right": 2, "back": 3,                  optional walking: turn or step back
 //       "hotspots": [
 //         { "caption": "the ledge beside the waterfall",
@@ -21,7 +23,8 @@
 //                                                          animation placed in the room
 //       "pieces": [ { "piece": "No02box1Answer", "at": [X, Y] } ],   a lock or animation here
 //       "props": [ { "prop": "Kesi1", "at": [X, Y], "caption": "..." } ] } ],  a Kesi prop here
-//   "pages": [ { "page": "9_1", "caption": "...", "note": "...", "hotspots": [...] } ],  pages
+//   "pages": [ { "page": "9_1", "caption": "...", "note": "...", "clue": "...",
+//                "hotspots": [...] } ],                                      close-up pages
 //   "unbound": [ { "calls": "GdSave", "why": "..." },                  public operations no
 //                { "calls": "STAGE*", "why": "..." } ]                  hotspot binds; * ends a
 // }                                                                     prefix
@@ -61,6 +64,7 @@ struct PropPlace {
 struct MapView {
   int view = 0;
   std::string caption;
+  std::string clue;  // the lock whose code this view shows, if any
   std::optional<int> left, right, back;
   std::vector<Hotspot> hotspots;
   std::vector<PiecePlace> pieces;
@@ -70,6 +74,7 @@ struct MapView {
 struct MapPage {
   int item = 0, page = 0;
   std::string caption;
+  std::string clue;
   std::vector<Hotspot> hotspots;
 };
 
@@ -107,7 +112,8 @@ bool overlaps(const MapRect& a, const MapRect& b);
 // Reads and checks a room's map against the room's data and the registered types: every
 // call exists, every public operation of the controller, the room's locks and animations is
 // bound or listed as unbound, every view that can show is in the map and has a way out, every
-// lock, animation and prop of the room lies on a view. Throws std::runtime_error naming the
+// lock, animation and prop of the room lies on a view, every lock's code is shown somewhere
+// other than on the lock's own view. Throws std::runtime_error naming the
 // file, the place and the fault.
 RoomMap readMap(const std::filesystem::path& file);
 

@@ -21,6 +21,7 @@
 #include "screens/game_select.h"
 #include "screens/start.h"
 #include "frontend/tests/support.h"
+#include "solver.h"
 
 namespace frontend {
 namespace {
@@ -566,41 +567,63 @@ TEST_F(WindowTest, OpensTheInvisibleDriversOnlyWhenAskedFor) {
 }
 
 
-TEST_F(GameWindowTest, RoomTwoIsEscapedByClicksOnItsPicturesAlone) {
-  auto host = open(Size{540, 960});
-  ASSERT_TRUE(host);
-  ASSERT_TRUE(host->engine().loadScene("no02room1"));
-  frames(*host, 2);
+// Plays a replay script's taps and waits through the window: each tap is a mouse click on
+// the centre of what the frame drew for that button, as a player's would be.
+class RoomByClicks : public GameWindowTest {
+ protected:
+  std::vector<std::string> clickThrough(DesktopHost& host, const std::string& script) {
+    std::istringstream lines(script);
+    std::vector<std::string> missed;
+    for (std::string line; std::getline(lines, line);) {
+      std::istringstream words(line);
+      std::string command, arg;
+      words >> command >> arg;
+      if (command == "wait") {
+        frames(host, static_cast<int>(std::ceil(std::stod(arg) * 60)));
+      } else if (command == "tap") {
+        const DrawItem* drawn = drawnImage(host.shown(), Obj::find(arg));
+        if (!drawn) {
+          missed.push_back(arg);
+          continue;
+        }
+        click(host, within(drawn->quad, 0.5f, 0.5f));
+        frames(host, 2);
+      }
+    }
+    return missed;
+  }
+
+  void escapeRoomTwo(const std::string& script) {
+    auto host = open(Size{540, 960});
+    ASSERT_TRUE(host);
+    ASSERT_TRUE(host->engine().loadScene("no02room1"));
+    frames(*host, 2);
+    EXPECT_EQ(clickThrough(*host, script), std::vector<std::string>{}) << "buttons the frame did not draw";
+    EXPECT_TRUE(core::globalFlag(core::roomClearedFlag(2)));
+    frames(*host, 4 * 60);
+    EXPECT_EQ(host->engine().activeScene(), "no02ending1");
+  }
+};
+
+TEST_F(RoomByClicks, TheHandWrittenPlayThroughEscapesRoomTwo) {
   std::ifstream in(std::string(ESCAPE_REPLAYS_DIR) + "/room2.replay");
   std::ostringstream all;
   all << in.rdbuf();
   const std::string script = all.str();
   const std::size_t inRoom = script.find("expect scene no02room1");
   ASSERT_NE(inRoom, std::string::npos);
-  // Each tap of the script is a mouse click on the centre of what the frame drew for that
-  // button, as a player's would be.
-  std::istringstream lines(script.substr(inRoom, script.find("expect scene no02ending1") - inRoom));
-  std::vector<std::string> missed;
-  for (std::string line; std::getline(lines, line);) {
-    std::istringstream words(line);
-    std::string command, arg;
-    words >> command >> arg;
-    if (command == "wait") {
-      frames(*host, static_cast<int>(std::ceil(std::stod(arg) * 60)));
-    } else if (command == "tap") {
-      const DrawItem* drawn = drawnImage(host->shown(), Obj::find(arg));
-      if (!drawn) {
-        missed.push_back(arg);
-        continue;
-      }
-      click(*host, within(drawn->quad, 0.5f, 0.5f));
-      frames(*host, 2);
-    }
+  escapeRoomTwo(script.substr(inRoom, script.find("expect scene no02ending1") - inRoom));
+}
+
+TEST_F(RoomByClicks, TheSolversShortestEscapeEscapesRoomTwo) {
+  std::string script;
+  {
+    solver::Solver s(2);  // headless: gone before the window opens
+    std::optional<solver::Path> path = s.shortestEscape();
+    ASSERT_TRUE(path);
+    script = s.asReplay(*path);
   }
-  EXPECT_EQ(missed, std::vector<std::string>{}) << "buttons the frame did not draw";
-  EXPECT_TRUE(core::globalFlag(core::roomClearedFlag(2)));
-  frames(*host, 4 * 60);
-  EXPECT_EQ(host->engine().activeScene(), "no02ending1");
+  escapeRoomTwo(script);
 }
 
 }  // namespace
