@@ -1,4 +1,5 @@
 #include "core/sound.h"
+#include "core/names.h"
 
 #include "core/flag_store.h"
 
@@ -46,7 +47,7 @@ void BgmManager::CloseBgmWindow() {
   platform::moveLocal(BgmWindow, kBgmWindowClosed, kWindowSlideSeconds);
 }
 
-std::string bgmManagerTypeName(int room) { return "BgmManagerNo" + std::to_string(room); }
+std::string bgmManagerTypeName(int room) { return core::familyName("BgmManager", room); }
 
 const std::vector<std::string>& segoTypeNames() {
   static const std::vector<std::string> names{

@@ -1,4 +1,5 @@
 #include "inventory/chooser.h"
+#include "core/names.h"
 
 #include "core/flag_store.h"
 #include "inventory/common.h"
@@ -28,7 +29,7 @@ void registerChoosers(platform::TypeRegistry& registry) {
   rooms::registerForEveryRoom(registry, [](const rooms::RoomData& r) {
     std::vector<platform::TypeInfo> types;
     if (!r.closeUpRules) return types;
-    platform::TypeBuilder<MoveAboutItems> b(detail::familyName("MoveAboutItems", r.room), [&r] {
+    platform::TypeBuilder<MoveAboutItems> b(core::familyName("MoveAboutItems", r.room), [&r] {
       return std::make_unique<MoveAboutItems>(r.room, r.closeUp, *r.closeUpRules);
     });
     b.field("PanelItems", &MoveAboutItems::PanelItems);

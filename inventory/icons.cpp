@@ -1,4 +1,5 @@
 #include "inventory/icons.h"
+#include "core/names.h"
 
 #include "core/flag_store.h"
 #include "inventory/common.h"
@@ -22,7 +23,7 @@ void IconShowDel::Update() {
 void registerIconShowDel(platform::TypeRegistry& registry) {
   rooms::registerForEveryRoom(registry, [](const rooms::RoomData& r) {
     const int room = r.room;
-    platform::TypeBuilder<IconShowDel> b(detail::familyName("IconShowDel", room),
+    platform::TypeBuilder<IconShowDel> b(core::familyName("IconShowDel", room),
                                          [room] { return std::make_unique<IconShowDel>(room); });
     for (int n = 1; n <= kSlots; ++n)
       b.objectField("Item" + std::to_string(n), platform::Needs::Nothing,

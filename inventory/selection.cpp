@@ -1,4 +1,5 @@
 #include "inventory/selection.h"
+#include "core/names.h"
 
 #include "core/flag_store.h"
 #include "core/sound.h"
@@ -50,14 +51,14 @@ void registerItemWaku(platform::TypeRegistry& registry) {
   using platform::ArgKind;
   rooms::registerForEveryRoom(registry, [](const rooms::RoomData& r) {
     const int room = r.room;
-    platform::TypeBuilder<ItemWaku> b(detail::familyName("ItemWaku", room),
+    platform::TypeBuilder<ItemWaku> b(core::familyName("ItemWaku", room),
                                       [room] { return std::make_unique<ItemWaku>(room); });
     for (int n = 1; n <= kSlots; ++n)
       b.objectField("Waku" + std::to_string(n), platform::Needs::Nothing,
                     [n](ItemWaku& c, platform::Obj o) { c.Waku[n - 1] = o; });
     b.field("PanelItems", &ItemWaku::PanelItems);
     for (int n = 1; n <= kSlots; ++n) {
-      const std::string slot = "ITEM" + detail::twoDigits(n) + "waku";
+      const std::string slot = "ITEM" + core::twoDigits(n) + "waku";
       b.op(slot, ArgKind::None, [n](ItemWaku& c, const Arg&) { c.tap(n); });
       b.op(
           slot + "ON", ArgKind::None, [n](ItemWaku& c, const Arg&) { c.select(n); }, false);

@@ -1,4 +1,5 @@
 #include "inventory/variants.h"
+#include "core/names.h"
 
 #include "core/object_rules.h"
 #include "inventory/common.h"
@@ -9,7 +10,7 @@ namespace inventory {
 void registerItemIcons(platform::TypeRegistry& registry) {
   rooms::registerForEveryRoom(registry, [](const rooms::RoomData& r) {
     return std::vector<platform::TypeInfo>{
-        core::ruleRunnerType(detail::familyName("ItemIcon", r.room), r.room, r.iconVariants).build()};
+        core::ruleRunnerType(core::familyName("ItemIcon", r.room), r.room, r.iconVariants).build()};
   });
 }
 

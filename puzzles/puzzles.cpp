@@ -1,4 +1,5 @@
 #include "puzzles/puzzles.h"
+#include "core/names.h"
 
 #include "puzzles/lock.h"
 #include "rooms/room.h"
@@ -42,7 +43,7 @@ platform::TypeInfo propType(const rooms::RoomData& room) {
 
 }  // namespace
 
-std::string propRefresherTypeName(int room) { return "ImageDelNo" + std::to_string(room); }
+std::string propRefresherTypeName(int room) { return core::familyName("ImageDel", room); }
 
 void registerPuzzleTypes(platform::TypeRegistry& registry) {
   rooms::registerForEveryRoom(registry, [](const rooms::RoomData& room) {

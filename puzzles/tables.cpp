@@ -98,6 +98,12 @@ Script lockScript(const LockRow& row, const Script& base) {
   return s;
 }
 
+Script answerScript(const LockRow& row, const Script& base) {
+  Script s = lockScript(row, base);
+  s.operations.push_back(always("AnswerButton", successSteps(row)));
+  return s;
+}
+
 Script timelineScript(const Timeline& t, const Script& base) {
   Script s = base;
   s.fields = {{"PanelRooms"}};
@@ -137,10 +143,7 @@ std::vector<std::string> check(const LockRow& row, const Script& base) {
   if (row.result.kind == Result::Kind::Safe && row.order != Order::Safe) fault("a safe opens in the safe's order");
   if (row.order == Order::Safe && row.result.kind != Result::Kind::Safe) fault("only a safe opens in the safe's order");
 
-  // The success runs as one list of steps of the lock's script.
-  Script s = lockScript(row, base);
-  s.operations.push_back(always("AnswerButton", successSteps(row)));
-  for (std::string& f : core::check(s, row.name)) faults.push_back(std::move(f));
+  for (std::string& f : core::check(answerScript(row, base), row.name)) faults.push_back(std::move(f));
   return faults;
 }
 

@@ -59,6 +59,9 @@ Steps successSteps(const LockRow& row);
 // safe's kinko1..kinko4, its result operations and the safe's Amime2 and mo1..mo5. `base`
 // gives the room and its counts.
 core::Script lockScript(const LockRow& row, const core::Script& base);
+// The same with the success as an operation AnswerButton, for checks that read what any
+// press on the lock can do.
+core::Script answerScript(const LockRow& row, const core::Script& base);
 
 // ---- timed animations (No07Anime1 .. No15Anime2)
 

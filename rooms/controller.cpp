@@ -1,10 +1,11 @@
 #include "rooms/controller.h"
+#include "core/names.h"
 
 #include "rooms/room.h"
 
 namespace rooms {
 
-std::string controllerTypeName(int room) { return "MovesNo" + std::to_string(room); }
+std::string controllerTypeName(int room) { return core::familyName("Moves", room); }
 
 void registerRoomTypes(platform::TypeRegistry& registry) {
   registerForEveryRoom(registry, [](const RoomData& room) {

@@ -1,4 +1,5 @@
 #include "screens/ending.h"
+#include "core/names.h"
 
 #include "core/flag_store.h"
 #include "platform/audio_source.h"
@@ -23,7 +24,7 @@ void MoveEnd::Awake() {
 
 void MoveEnd::OnTitle() { platform::fadeToScene(titleScene(room_), kEndingFadeSeconds); }
 
-std::string moveEndTypeName(int room) { return "MoveEndNo" + std::to_string(room); }
+std::string moveEndTypeName(int room) { return core::familyName("MoveEnd", room); }
 
 namespace {
 template <class T>

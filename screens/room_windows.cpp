@@ -1,4 +1,5 @@
 #include "screens/room_windows.h"
+#include "core/names.h"
 
 #include "core/flag_store.h"
 #include "core/sound.h"
@@ -78,7 +79,7 @@ void MovesWindow::FollowFacebook() { openLink(kSocialPageKey); }
 void MovesWindow::FollowYouTube() { openLink(kVideoChannelKey); }
 void MovesWindow::GamesApp() { openLink(kMoreGamesKey); }
 
-std::string movesWindowTypeName(int room) { return "MovesWindowNo" + std::to_string(room); }
+std::string movesWindowTypeName(int room) { return core::familyName("MovesWindow", room); }
 
 void registerRoomWindowTypes(platform::TypeRegistry& registry) {
   for (int room = core::kFirstRoom; room <= core::kLastRoom; ++room)

@@ -1,4 +1,5 @@
 #include "screens/title.h"
+#include "core/names.h"
 
 #include "core/flag_store.h"
 #include "screens/common.h"
@@ -37,7 +38,7 @@ void MovesTitle::HideCover() { KAKUSI.setActive(false); }
 
 void MovesTitle::Load() { core::roomStore(room_).LoadFlags(); }
 
-std::string movesTitleTypeName(int room) { return "MovesTitleNo" + std::to_string(room); }
+std::string movesTitleTypeName(int room) { return core::familyName("MovesTitle", room); }
 std::string coverCallName(int room) { return "KA" + std::to_string(room); }
 
 void TitleDaiarogu::TitleBotton() { platform::moveLocal(Title1, {0, 0, 0}, 0); }

@@ -136,6 +136,21 @@ TEST_F(EngineObjects, ComponentsOnInactiveObjectsWaitForActivation) {
   EXPECT_EQ(journal(), (std::vector<std::string>{"Awake off", "Start off", "Update off"}));
 }
 
+TEST_F(EngineObjects, AComponentWithoutFrameWorkStillStartsOnceWhenItsObjectShows) {
+  EXPECT_FALSE(testTypes().find("Starter")->updates);
+  EXPECT_TRUE(testTypes().find("Probe")->updates);
+  writeScene("starter", R"({"objects": [
+    {"name": "On", "components": [{"type": "Starter", "fields": {"label": "on"}}]},
+    {"name": "Off", "active": false, "components": [{"type": "Starter", "fields": {"label": "off"}}]}]})");
+  journal().clear();
+  ASSERT_TRUE(eng().loadScene("starter"));
+  host().frames(3);
+  EXPECT_EQ(journal(), std::vector<std::string>{"Start on"});
+  Obj::find("Off").setActive(true);
+  host().frames(3);
+  EXPECT_EQ(journal(), (std::vector<std::string>{"Start on", "Start off"}));
+}
+
 TEST_F(EngineObjects, KeepAliveKeepsTheFirstCopyAndALaterDuplicateGoesWithItsWholeObject) {
   writeScene("keep", R"({"objects": [
     {"name": "Store", "components": [{"type": "Keeper", "fields": {"label": "first", "state": 1}}]},

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "app/game_types.h"
+#include "core/names.h"
 #include "core/flag_store.h"
 #include "core/sound.h"
 #include "inventory/tables.h"
@@ -19,7 +20,6 @@ namespace {
 constexpr int kSlots = 10;
 
 std::string q(const std::string& s) { return "\"" + s + "\""; }
-std::string two(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
 
 int itemOfVariant(const std::string& name) { return std::stoi(name.substr(4, name.find('_') - 4)); }
 std::string slotPath(int n) { return "Bar/Slot" + std::to_string(n); }
@@ -129,7 +129,7 @@ std::string roomScene(int room, const SceneOptions& o = {}) {
     for (const auto& v : variantNames(room))
       if (itemOfVariant(v) == n) variants.push_back(node(v));
     const std::string i = std::to_string(n);
-    slots.push_back(node("Slot" + i, button(waku, "ITEM" + two(n) + "waku"),
+    slots.push_back(node("Slot" + i, button(waku, "ITEM" + core::twoDigits(n) + "waku"),
                          {node("Item" + i, "", variants),
                           node("Waku" + i, o.framesStartShown ? "" : "\"active\": false")}));
     wakuFields.emplace_back("Waku" + i, framePath(n));
@@ -416,7 +416,7 @@ TEST_F(Inventory, EveryRoomHasTheSameSelectionOperationsOnItsOwnStore) {
     const platform::TypeInfo* t = platform::TypeRegistry::global().find(family("ItemWaku", room));
     ASSERT_NE(t, nullptr);
     for (int n = 1; n <= kSlots; ++n) {
-      std::string slot = "ITEM" + two(n) + "waku";
+      std::string slot = "ITEM" + core::twoDigits(n) + "waku";
       ASSERT_NE(t->op(slot), nullptr) << slot;
       EXPECT_TRUE(t->op(slot)->isPublic);
       ASSERT_NE(t->op(slot + "ON"), nullptr);

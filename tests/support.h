@@ -152,6 +152,16 @@ class Keeper : public platform::Component {
   }
 };
 
+// A component with a creation and a start but no per-frame work.
+class Starter : public platform::Component {
+ public:
+  std::string label;
+  void Start() override { journal().push_back("Start " + label); }
+  static void registerType(platform::TypeRegistry& r) {
+    platform::TypeBuilder<Starter>("Starter").field("label", &Starter::label).registerIn(r);
+  }
+};
+
 inline platform::TypeRegistry& testTypes() {
   static platform::TypeRegistry r = [] {
     platform::TypeRegistry reg;
@@ -159,6 +169,7 @@ inline platform::TypeRegistry& testTypes() {
     Probe::registerType(reg);
     Probe::registerType(reg, "OtherProbe");
     Keeper::registerType(reg);
+    Starter::registerType(reg);
     return reg;
   }();
   return r;

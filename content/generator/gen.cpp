@@ -80,23 +80,6 @@ json button(const std::string& name, float x, float y, float w, float h, const s
   return b;
 }
 
-json buttonPanel(const std::string& name, float x, float y, float w, float h,
-                 const std::vector<PanelButton>& labelled, int columns) {
-  json panel = object(name, x, y, w, h);
-  image(panel, colour::panel);
-  int rows = static_cast<int>((labelled.size() + columns - 1) / columns);
-  float cw = w / static_cast<float>(columns);
-  float ch = rows ? std::min(90.0f, h / static_cast<float>(rows)) : 0;
-  for (std::size_t i = 0; i < labelled.size(); ++i) {
-    int col = static_cast<int>(i % columns), row = static_cast<int>(i / columns);
-    float bx = -w / 2 + cw * (static_cast<float>(col) + 0.5f);
-    float by = h / 2 - ch * (static_cast<float>(row) + 0.5f);
-    child(panel, button(labelled[i].name, bx, by, cw - 6, ch - 6, labelled[i].label,
-                        {labelled[i].binding}, colour::quiet));
-  }
-  return panel;
-}
-
 std::string effectClip(int number) {
   char buf[8];
   std::snprintf(buf, sizeof buf, "se%02d", number);

@@ -50,15 +50,6 @@ json& onClick(json& o, std::vector<json> bindings);
 json button(const std::string& name, float x, float y, float w, float h, const std::string& label,
             std::vector<json> bindings, Rgb c = colour::button);
 
-// A grid of small buttons, one per binding, for a room's many operations.
-struct PanelButton {
-  std::string name;
-  std::string label;
-  json binding;
-};
-json buttonPanel(const std::string& name, float x, float y, float w, float h,
-                 const std::vector<PanelButton>& buttons, int columns);
-
 // The survivors every scene carries: fader, global store, the fourteen room stores and the
 // sound player with its 97 clips. The keep-alive rule keeps the first of each.
 void addSingletons(json& objects);

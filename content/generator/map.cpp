@@ -289,11 +289,7 @@ class Reader {
   std::vector<std::pair<std::string, core::Script>> scripts() const {
     std::vector<std::pair<std::string, core::Script>> out;
     out.emplace_back(controllerType_, rooms::controllerScript(*data_));
-    for (const auto& l : data_->locks) {
-      core::Script s = puzzles::lockScript(l, data_->base());
-      s.operations.push_back(core::always("AnswerButton", puzzles::successSteps(l)));
-      out.emplace_back(l.name, std::move(s));
-    }
+    for (const auto& l : data_->locks) out.emplace_back(l.name, puzzles::answerScript(l, data_->base()));
     for (const auto& t : data_->timelines) out.emplace_back(t.name, puzzles::timelineScript(t, data_->base()));
     return out;
   }
@@ -348,7 +344,6 @@ class Reader {
         bool setter = type == controllerType_ && op.name.rfind("STAGE", 0) == 0;
         if (!setter || bound.count({type, op.name})) showsView(op, &shown);
       }
-    for (const auto& l : data_->locks) showsView(puzzles::successSteps(l), &shown);
     for (int v : shown) {
       const MapView* mv = map_.view(v);
       if (!mv) fault("views", "view " + std::to_string(v) + " can show but is not in the map");

@@ -13,6 +13,7 @@
 #include <set>
 
 #include "content/generator/gen.h"
+#include "core/names.h"
 #include "content/generator/map.h"
 #include "core/sound.h"
 #include "rooms/controller.h"
@@ -31,7 +32,6 @@ constexpr float kCloseUpY = -605;
 constexpr Rgb kOutline{1, 0.92f, 0.55f, 0.9f};
 constexpr Rgb kPage{0.85f, 0.85f, 0.80f};
 
-std::string two(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
 
 // Neighbouring views differ clearly: the hue steps round the circle by the golden ratio.
 Rgb viewColour(int view) {
@@ -65,9 +65,23 @@ json hotspotObject(const std::string& name, const MapRect& r, const std::string&
   return frame;
 }
 
-json binding(const Hotspot& h, int room) {
-  if (h.type == rooms::controllerTypeName(room)) return call("Controller", h.type, h.operation);
-  return call("", h.type, h.operation);  // the piece's own path, filled in when placed
+// Where a lock or animation of the map lies in the scene.
+std::string piecePath(const RoomMap& map, const std::string& piece) {
+  for (const MapView& v : map.views)
+    for (const PiecePlace& p : v.pieces)
+      if (p.piece == piece) return "Rooms/PanelRooms/View" + std::to_string(v.view) + "/" + piece;
+  throw std::runtime_error("map of room " + std::to_string(map.room) + " places no " + piece);
+}
+
+bool callsController(const Hotspot& h, int room) { return h.type == rooms::controllerTypeName(room); }
+
+json binding(const RoomMap& map, const Hotspot& h) {
+  return call(callsController(h, map.room) ? "Controller" : piecePath(map, h.type), h.type, h.operation);
+}
+
+// A hotspot is named after what it calls, so a replay reads as what the player did.
+std::string hotspotName(const RoomMap& map, const Hotspot& h) {
+  return callsController(h, map.room) ? h.operation : h.type + "." + h.operation;
 }
 
 json viewPicture(const RoomMap& map, const MapView& v, bool walkedTo) {
@@ -85,10 +99,9 @@ json viewPicture(const RoomMap& map, const MapView& v, bool walkedTo) {
   }
   std::map<std::string, int> used;
   for (const Hotspot& h : v.hotspots) {
-    // Named after what it calls, so a replay reads as what the player did.
-    std::string name = h.type == type ? h.operation : h.type + "." + h.operation;
+    std::string name = hotspotName(map, h);
     if (++used[name] > 1) name += "#" + std::to_string(used[name]);
-    child(pic, hotspotObject(name, h.rect, h.caption, binding(h, map.room), viewColour(v.view)));
+    child(pic, hotspotObject(name, h.rect, h.caption, binding(map, h), viewColour(v.view)));
   }
   auto walk = [&](const char* name, const MapRect& r, const char* words, std::optional<int> to) {
     if (to) child(pic, hotspotObject(name, r, words, call("Controller", type, core::viewSetterName(*to)), viewColour(v.view)));
@@ -125,8 +138,8 @@ json closeUpStrip(const RoomMap& map, const std::string& closeBinding) {
       child(pg, caption);
       if (mp) {
         for (const Hotspot& h : mp->hotspots) {
-          child(pg, hotspotObject(h.type == rooms::controllerTypeName(map.room) ? h.operation : h.type + "." + h.operation,
-                                  h.rect, h.caption, binding(h, map.room), {0.70f, 0.70f, 0.62f}, colour::dark));
+          child(pg, hotspotObject(hotspotName(map, h), h.rect, h.caption, binding(map, h), {0.70f, 0.70f, 0.62f},
+                                  colour::dark));
         }
       }
       // Every page carries the close button, so it shows exactly while a page does.
@@ -159,7 +172,7 @@ json musicWindow(int room) {
 json controls(int room) {
   json c = object("Controls");
   json music = object("Music");
-  audio(music, "bgm" + two(room), true, 0.8f);
+  audio(music, "bgm" + core::twoDigits(room), true, 0.8f);
   component(music, core::bgmManagerTypeName(room),
             {{"BgmWindow", "Controls/BgmWindow"}, {"AudioSource_BGM", "Controls/Music"},
              {"slider3", "Controls/BgmWindow/Volume"}});
@@ -185,15 +198,6 @@ json controller(const rooms::RoomData& t) {
   return c;
 }
 
-// Fills in the path of bindings to a piece ("" target) once the piece's place is known.
-void bindPieces(json& node, const std::map<std::string, std::string>& pieceAt) {
-  if (node.contains("button"))
-    for (json& b : node["button"]["onClick"])
-      if (b["target"] == "") b["target"] = pieceAt.at(b["component"].get<std::string>());
-  if (node.contains("children"))
-    for (json& c : node["children"]) bindPieces(c, pieceAt);
-}
-
 json roomScene(const rooms::RoomData& t, const RoomMap& map) {
   json objects = json::array();
   addSingletons(objects);
@@ -202,21 +206,16 @@ json roomScene(const rooms::RoomData& t, const RoomMap& map) {
   objects.push_back(background);
   // Drawing order, later over earlier: the menu windows cover everything.
   objects.push_back(viewStrip(map));
-  std::map<std::string, std::string> pieceAt;
   addPuzzles(objects, t.room, [&](const std::string& piece) {
     for (const MapView& v : map.views) {
       const std::string parent = "Rooms/PanelRooms/View" + std::to_string(v.view);
       for (const PiecePlace& p : v.pieces)
-        if (p.piece == piece) {
-          pieceAt[piece] = parent + "/" + piece;
-          return PuzzlePlace{parent, p.x, p.y, ""};
-        }
+        if (p.piece == piece) return PuzzlePlace{parent, p.x, p.y, ""};
       for (const PropPlace& p : v.props)
         if (p.prop == piece) return PuzzlePlace{parent, p.x, p.y, p.caption};
     }
     throw std::runtime_error("map of room " + std::to_string(t.room) + " places no " + piece);
   });
-  for (json& o : objects) bindPieces(o, pieceAt);
   objects.push_back(inventoryBar(t.room, kBarY, kSlot));
   objects.push_back(controller(t));
   objects.push_back(closeUpStrip(map, hasInventory(t.room) ? "ITEM_CLOSE" : ""));

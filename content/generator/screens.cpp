@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "content/generator/gen.h"
+#include "core/names.h"
 #include "core/flag_store.h"
 #include "screens/common.h"
 #include "screens/ending.h"
@@ -21,11 +22,6 @@ constexpr Rgb kCover{0.05f, 0.05f, 0.07f};
 constexpr Rgb kWindow{0.17f, 0.19f, 0.24f};
 constexpr Rgb kLink{0.30f, 0.50f, 0.80f};
 
-std::string two(int n) {
-  char buf[8];
-  std::snprintf(buf, sizeof buf, "%02d", n);
-  return buf;
-}
 
 json label(const std::string& name, float x, float y, float w, float h, const std::string& s,
            int size = 44) {
@@ -219,14 +215,14 @@ json game() {
     int i = room - core::kFirstRoom;
     float x = i % 2 ? 250 : -250;
     float y = 580 - static_cast<float>(i / 2) * 180;
-    json b = button("Room" + two(room), x, y, 460, 150, "Room " + std::to_string(room),
-                    {op("GameNo" + two(room))});
+    json b = button("Room" + core::twoDigits(room), x, y, 460, 150, "Room " + std::to_string(room),
+                    {op("GameNo" + core::twoDigits(room))});
     json mark = object("Clear", 150, -45, 140, 50);
     image(mark, colour::mark);
     text(mark, "CLEAR", 30);
     child(b, inactive(mark));
     child(rooms, b);
-    fields["CLEAR" + std::to_string(room)] = "Home/RoomButtons/Room" + two(room) + "/Clear";
+    fields["CLEAR" + std::to_string(room)] = "Home/RoomButtons/Room" + core::twoDigits(room) + "/Clear";
   }
   child(home, rooms);
   child(home,
@@ -291,7 +287,7 @@ json ending(int room) {
   std::string type = screens::moveEndTypeName(room);
   json e = screen("Ending");
   json music = object("Music");
-  audio(music, "ending" + two(room), true, 0.8f);
+  audio(music, "ending" + core::twoDigits(room), true, 0.8f);
   child(e, music);
   component(e, type, {{"NetworkWindow", "Ending/NetworkWindow"}, {"EndBGM", "Ending/Music"}});
   child(e,
