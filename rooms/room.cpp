@@ -23,6 +23,13 @@ const std::vector<const RoomData*>& allRooms() {
   return rooms;
 }
 
+std::vector<int> playableRooms() {
+  std::vector<int> out;
+  for (const RoomData* r : allRooms())
+    if (r->controller) out.push_back(r->room);
+  return out;
+}
+
 const RoomData& roomData(int room) {
   if (room < core::kFirstRoom || room > core::kLastRoom) platform::fail("there is no room " + std::to_string(room));
   return *allRooms()[room - core::kFirstRoom];
@@ -55,6 +62,77 @@ bool propName(const std::string& name) {
 void add(std::vector<std::string>& to, std::vector<std::string> more) {
   to.insert(to.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
 }
+
+// What one way through an operation's steps (an If taken or not) does to the inventory.
+struct InventoryWrites {
+  std::vector<int> itemFlags;                   // held, selected or used flags written
+  std::vector<int> usedSet, selectedCleared, framesHidden;
+};
+
+void collect(const core::Steps& steps, InventoryWrites so_far, std::vector<InventoryWrites>& ways) {
+  for (std::size_t i = 0; i < steps.size(); ++i) {
+    const core::Step& step = steps[i];
+    if (const auto* s = std::get_if<core::steps::SetFlag>(&step.what)) {
+      if (s->flag >= 1 && s->flag <= 30) so_far.itemFlags.push_back(s->flag);
+      if (s->flag >= 21 && s->flag <= 30) so_far.usedSet.push_back(s->flag - 20);
+    } else if (const auto* c = std::get_if<core::steps::ClearFlag>(&step.what)) {
+      if (c->flag >= 1 && c->flag <= 30) so_far.itemFlags.push_back(c->flag);
+      if (c->flag >= 11 && c->flag <= 20) so_far.selectedCleared.push_back(c->flag - 10);
+    } else if (const auto* h = std::get_if<core::steps::HideFrame>(&step.what)) {
+      so_far.framesHidden.push_back(h->slot);
+    } else if (const auto* branch = std::get_if<core::steps::If>(&step.what)) {
+      const core::Steps rest(steps.begin() + static_cast<std::ptrdiff_t>(i) + 1, steps.end());
+      for (const core::Steps* taken : {&branch->then, &branch->otherwise}) {
+        core::Steps way = *taken;
+        way.insert(way.end(), rest.begin(), rest.end());
+        collect(way, so_far, ways);
+      }
+      return;
+    }
+  }
+  ways.push_back(std::move(so_far));
+}
+
+std::vector<InventoryWrites> waysThrough(const core::Operation& op) {
+  std::vector<InventoryWrites> ways;
+  for (const core::Branch& b : op.branches) collect(b.steps, {}, ways);
+  return ways;
+}
+
+// The one use whose selected item and used-up item differ.
+bool namedException(int room, const std::string& operation) { return room == 12 && operation == "Item9use1no12"; }
+
+// The forms every room's controller keeps: a move rule writes only state flags and hides no
+// frame; a use that consumes an item sets its used flag, clears its selected flag and hides
+// its frame, all for the one item the handler applies.
+std::vector<std::string> checkForms(const RoomData& r, const std::string& owner) {
+  static const std::regex moveRule("Idou[0-9]{2}no[0-9]{2}|LRboxno[0-9]{2}");
+  static const std::regex useHandler("Item([0-9]+)use[0-9]+no[0-9]{2}");
+  std::vector<std::string> faults;
+  for (const core::Operation& op : r.controller->operations) {
+    const std::string at = owner + " " + op.name + ": ";
+    std::smatch use;
+    if (std::regex_match(op.name, moveRule)) {
+      for (const InventoryWrites& way : waysThrough(op)) {
+        for (int flag : way.itemFlags)
+          faults.push_back(at + "a move rule writes item flag " + std::to_string(flag));
+        if (!way.framesHidden.empty()) faults.push_back(at + "a move rule hides a frame");
+      }
+    } else if (std::regex_match(op.name, use, useHandler)) {
+      const int item = std::stoi(use[1].str());
+      for (const InventoryWrites& way : waysThrough(op)) {
+        if (way.usedSet.empty() && way.selectedCleared.empty() && way.framesHidden.empty()) continue;
+        const bool one = way.usedSet.size() == 1 && way.selectedCleared.size() == 1 && way.framesHidden.size() == 1;
+        const bool same = one && way.usedSet[0] == way.selectedCleared[0] && way.selectedCleared[0] == way.framesHidden[0];
+        if (!one)
+          faults.push_back(at + "a consuming use sets one used flag, clears one selected flag and hides one frame");
+        else if (!namedException(r.room, op.name) && !(same && way.usedSet[0] == item))
+          faults.push_back(at + "a consuming use uses up, deselects and hides the frame of item " + std::to_string(item));
+      }
+    }
+  }
+  return faults;
+}
 }  // namespace
 
 std::vector<std::string> check(const RoomData& r) {
@@ -62,7 +140,11 @@ std::vector<std::string> check(const RoomData& r) {
   const std::string room = "room " + std::to_string(r.room);
   if (r.room < core::kFirstRoom || r.room > core::kLastRoom) return {room + " is not a room"};
   if (r.views < 1) faults.push_back(room + ": no views");
-  if (r.controller) add(faults, core::check(controllerScript(r), room + " MovesNo" + std::to_string(r.room)));
+  if (r.controller) {
+    const std::string owner = room + " MovesNo" + std::to_string(r.room);
+    add(faults, core::check(controllerScript(r), owner));
+    add(faults, checkForms(r, owner));
+  }
   add(faults, inventory::checkVariants(r.iconVariants, room + " ItemIconNo" + std::to_string(r.room)));
   if (r.closeUpRules)
     add(faults, inventory::checkOpenRules(*r.closeUpRules, r.closeUp, room + " MoveAboutItemsNo" + std::to_string(r.room)));

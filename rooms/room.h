@@ -33,6 +33,8 @@ struct RoomData {
 
 // Rooms 2 to 15, in order.
 const std::vector<const RoomData*>& allRooms();
+// The rooms whose controller table is written, and so have a room scene.
+std::vector<int> playableRooms();
 // EngineError for a number that is not a room.
 const RoomData& roomData(int room);
 

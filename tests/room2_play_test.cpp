@@ -1,7 +1,4 @@
-// Room 2 played through its scene's buttons, from a new game to the escape, and a long run
-// of random taps that must keep the inventory's invariants.
-#include <random>
-
+// Room 2 played through its scene's buttons, from a new game to the escape.
 #include "engine/fader.h"
 #include "platform/audio_source.h"
 #include "room_support.h"
@@ -110,66 +107,6 @@ TEST_F(Room2Play, FromANewGameToTheEscape) {
   EXPECT_TRUE(sounds().empty());
   host().wait(3.5);
   EXPECT_EQ(host().engine().activeScene(), "no02ending1");
-}
-
-TEST_F(Room2Play, RandomTapsKeepTheBarsInvariants) {
-  newGame();
-  std::vector<std::string> paths;
-  std::vector<Obj> stack;
-  for (platform::ObjectId r : host().engine().roots()) stack.emplace_back(r);
-  while (!stack.empty()) {
-    Obj o = stack.back();
-    stack.pop_back();
-    if (o.record().button) {
-      std::string p = o.path();
-      // Leaving the room ends the run; the escape and scene changes are played elsewhere.
-      bool leaves = false;
-      for (const auto& b : o.button().onClick)
-        leaves = leaves || b.operation == "GameEnding1" || b.component.rfind("MovesWindow", 0) == 0 ||
-                 b.component.rfind("TitleDaiarogu", 0) == 0;
-      if (!leaves) paths.push_back(p);
-    }
-    for (Obj c : o.children()) stack.push_back(c);
-  }
-  ASSERT_GT(paths.size(), 100u);
-
-  std::mt19937 rng(20270101);
-  platform::LogCapture logs;
-  for (int i = 0; i < 5000; ++i) {
-    const std::string& p = paths[rng() % paths.size()];
-    std::string why;
-    host().tap(p, &why);  // a hidden button is simply not pressed
-    if (rng() % 4 == 0) host().frames(1 + static_cast<int>(rng() % 3));
-    int selected = 0;
-    for (int n = 1; n <= 10; ++n) {
-      selected += flag(10 + n);
-      ASSERT_EQ(shown(frame(n)), flag(10 + n)) << "tap " << i << " " << p << " frame " << n;
-      ASSERT_EQ(shown(icon(n)), flag(n) && !flag(20 + n)) << "tap " << i << " " << p << " icon " << n;
-    }
-    ASSERT_LE(selected, 1) << "tap " << i << " " << p;
-    ASSERT_TRUE(logs.errors().empty()) << "tap " << i << " " << p << ": " << logs.errors().front();
-  }
-}
-
-}  // namespace
-
-namespace {
-
-// Only room 2's scene is built so far: the other rooms' titles must not strand the player.
-TEST_F(Room2Play, ATitleWhoseRoomSceneIsMissingStaysUsable) {
-  if (engine::SceneSource(engine::defaultContentDirs()).exists("no03room1")) GTEST_SKIP();
-  ASSERT_TRUE(host().engine().loadScene("no03title"));
-  host().frames(1);
-  core::setRoomFlag(3, 80, true);
-  platform::LogCapture logs;
-  tap("Title/NewGame");
-  host().wait(1.5);
-  EXPECT_EQ(host().engine().activeScene(), "no03title");
-  EXPECT_TRUE(core::roomFlag(3, 80)) << "nothing was reset for a room that did not open";
-  EXPECT_EQ(logs.errors(), std::vector<std::string>{"SceneFader.FadeToScene: no scene named \"no03room1\""});
-  tap("Title/Back");
-  host().wait(1.2);
-  EXPECT_EQ(host().engine().activeScene(), "game");
 }
 
 }  // namespace

@@ -311,4 +311,48 @@ TEST(RoomTables, TheCheckFindsEachKindOfFault) {
   EXPECT_EQ(rooms::check(r), expected);
 }
 
+// The forms every controller keeps, for every room: a row that breaks one fails the build.
+TEST(RoomTables, TheCheckHoldsEveryMoveRuleAndConsumingUseToItsForm) {
+  using namespace core;
+  struct Case {
+    const char* what;
+    int room;
+    Operation op;
+    std::vector<std::string> faults;
+  };
+  const std::vector<Case> cases = {
+      {"a move rule with state flags and views", 4, twoWay("Idou01no04", 104, {set(105), view(2)}, {clear(105)}), {}},
+      {"a move rule that selects", 4, always("Idou02no04", {set(13), view(2)}),
+       {"Idou02no04: a move rule writes item flag 13"}},
+      {"a move rule that takes an item back, inside a condition", 4,
+       always("LRboxno50", {when({on(104)}, {clear(24)})}), {"LRboxno50: a move rule writes item flag 24"}},
+      {"a move rule that hides a frame", 4, always("Idou03no04", {hideFrame(2)}),
+       {"Idou03no04: a move rule hides a frame"}},
+      {"a consuming use", 4, guarded("Item2use1no04", {on(12)}, {set(22), clear(12), sound(17), hideFrame(2)}), {}},
+      {"a keeping use and a yield", 4, guarded("Item2use2no04", {on(12)}, {set(104), set(3), set(80)}), {}},
+      {"a use that uses up but leaves the frame", 4, guarded("Item2use3no04", {on(12)}, {set(22), clear(12)}),
+       {"Item2use3no04: a consuming use sets one used flag, clears one selected flag and hides one frame"}},
+      {"a use that uses up another item", 4, guarded("Item2use4no04", {on(12)}, {set(23), clear(13), hideFrame(3)}),
+       {"Item2use4no04: a consuming use uses up, deselects and hides the frame of item 2"}},
+      {"a use whose frame is another's", 4, guarded("Item2use5no04", {on(12)}, {set(22), clear(12), hideFrame(3)}),
+       {"Item2use5no04: a consuming use uses up, deselects and hides the frame of item 2"}},
+      {"consumed on one way through a condition only", 4,
+       guarded("Item2use6no04", {on(12)}, {set(22), when({on(104)}, {clear(12), hideFrame(2)})}),
+       {"Item2use6no04: a consuming use sets one used flag, clears one selected flag and hides one frame"}},
+      {"room 12's named exception", 12, guarded("Item9use1no12", {on(19)}, {set(24), clear(19), hideFrame(9)}), {}},
+      {"the exception is that row's only", 12, guarded("Item9use2no12", {on(19)}, {set(24), clear(19), hideFrame(9)}),
+       {"Item9use2no12: a consuming use uses up, deselects and hides the frame of item 9"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    rooms::RoomData r = rooms::roomData(c.room);
+    r.controller = rooms::RoomTable{};
+    r.controller->operations = {c.op};
+    std::vector<std::string> expected;
+    for (const std::string& f : c.faults) expected.push_back("room " + std::to_string(c.room) + " MovesNo" +
+                                                             std::to_string(c.room) + " " + f);
+    EXPECT_EQ(rooms::check(r), expected);
+  }
+}
+
 }  // namespace

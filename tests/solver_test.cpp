@@ -1,7 +1,7 @@
-// The solver on room 2: its shortest escape from a new game plays as a replay on a fresh data
-// folder, sees every code before it enters it and has no press to spare, seeded random play
-// never strands the player, and a goal that play can put out of reach is reported with the
-// presses that did it.
+// The solver on every room scene built: its shortest escape from a new game plays as a replay
+// on a fresh data folder, sees every code before it enters it and has no press to spare, and
+// seeded random play never strands the player. On room 2, a goal that play can put out of
+// reach is reported with the presses that did it.
 #include "solver.h"
 
 #include <gtest/gtest.h>
@@ -30,15 +30,15 @@ struct Played {
   std::string transcript;
 };
 
-// Plays a script from room 2's scene on a fresh data folder, as the replay runner does with
+// Plays a script from a room's scene on a fresh data folder, as the replay runner does with
 // --scene and --strict; `after` looks at the game before the host goes.
-Played play(const std::string& script, const std::function<void(const TempDir&)>& after = {}) {
+Played play(int room, const std::string& script, const std::function<void(const TempDir&)>& after = {}) {
   game::registerAllTypes();
   TempDir data;
   engine::HeadlessOptions o;
   o.settingsFile = data.path() / "settings.txt";
   engine::HeadlessHost host(o);
-  EXPECT_TRUE(host.engine().loadScene(screens::roomScene(2)));
+  EXPECT_TRUE(host.engine().loadScene(screens::roomScene(room)));
   std::istringstream in(script);
   std::ostringstream transcript;
   Played p{engine::runReplay(host, in, transcript, true).ok(), transcript.str()};
@@ -55,12 +55,12 @@ std::vector<std::string> lines(const std::string& text) {
 
 // Plays a script's taps and waits as a player: true when every lock's dials are pressed only
 // after a view or page that shows its code has been on screen.
-bool codesSeenFirst(const std::string& script) {
+bool codesSeenFirst(int room, const std::string& script) {
   game::registerAllTypes();
-  const gen::RoomMap map = gen::readMap(gen::mapFile(ESCAPE_MAPS_DIR, 2));
-  const core::CloseUpLayout& layout = rooms::roomData(2).closeUp;
+  const gen::RoomMap map = gen::readMap(gen::mapFile(ESCAPE_MAPS_DIR, room));
+  const core::CloseUpLayout& layout = rooms::roomData(room).closeUp;
   engine::HeadlessHost host;
-  EXPECT_TRUE(host.engine().loadScene(screens::roomScene(2)));
+  EXPECT_TRUE(host.engine().loadScene(screens::roomScene(room)));
   std::set<std::string> seen;
   auto look = [&] {
     const float x = platform::Obj::find("Rooms/PanelRooms").localPosition().x;
@@ -77,7 +77,7 @@ bool codesSeenFirst(const std::string& script) {
     words >> command >> arg;
     if (command == "wait") host.wait(std::stod(arg));
     if (command != "tap") continue;
-    for (const puzzles::LockRow& lock : rooms::roomData(2).locks)
+    for (const puzzles::LockRow& lock : rooms::roomData(room).locks)
       if (arg.find("/" + lock.name + "/Dial") != std::string::npos && !seen.count(lock.name)) return false;
     if (!host.tap(arg)) return false;
     look();
@@ -85,13 +85,14 @@ bool codesSeenFirst(const std::string& script) {
   return true;
 }
 
-// The presses of the hand-written play-through inside the room, its menu visit aside.
-int handWrittenPresses() {
-  std::ifstream in(ESCAPE_REPLAY_DIR "/room2.replay");
+// The presses of the room's hand-written play-through inside the room, its menu visit aside.
+int handWrittenPresses(int room) {
+  std::ifstream in(ESCAPE_REPLAY_DIR "/room" + std::to_string(room) + ".replay");
+  EXPECT_TRUE(in) << "room " << room << " has no play-through replay";
   int n = 0;
   bool inRoom = false;
   for (std::string l; std::getline(in, l);) {
-    if (l == "expect scene no02room1") inRoom = true;
+    if (l == "expect scene " + screens::roomScene(room)) inRoom = true;
     if (inRoom && l.rfind("tap Rooms/", 0) == 0) ++n;
     if (inRoom && (l.rfind("tap Inventory/", 0) == 0 || l.rfind("tap Items/", 0) == 0)) ++n;
     if (l.find("GameEnding1") != std::string::npos) break;
@@ -99,28 +100,33 @@ int handWrittenPresses() {
   return n;
 }
 
-TEST(Room2Solver, ShortestEscapePlaysAsAReplayWithNoPressToSpare) {
+class RoomSolver : public testing::TestWithParam<int> {};
+
+TEST_P(RoomSolver, ShortestEscapePlaysAsAReplayWithNoPressToSpare) {
+  const int room = GetParam();
   std::string replay;
   int presses = 0;
   {
-    solver::Solver s(2);
+    solver::Solver s(room);
     std::optional<solver::Path> path = s.shortestEscape();
     ASSERT_TRUE(path);
     ASSERT_TRUE(path->reachesGoal);
     presses = path->presses();
     replay = s.asReplay(*path);
     EXPECT_TRUE(s.errors().empty()) << s.errors().front();
-    std::cout << "room 2: the shortest escape found takes " << presses << " presses (" << s.statesExplored()
+    std::cout << "room " << room << ": the shortest escape found takes " << presses << " presses (" << s.statesExplored()
               << " states explored)\n"
               << replay;
   }
-  Played p = play(replay, [](const TempDir& data) {
-    EXPECT_EQ(engine::SettingsFile(data.path() / "settings.txt").load().values["gd011"], 1) << "the escape is saved";
+  Played p = play(room, replay, [room](const TempDir& data) {
+    char key[8];
+    std::snprintf(key, sizeof key, "gd%03d", core::roomClearedFlag(room));
+    EXPECT_EQ(engine::SettingsFile(data.path() / "settings.txt").load().values[key], 1) << "the escape is saved";
   });
   EXPECT_TRUE(p.ok) << p.transcript;
-  EXPECT_LE(presses, handWrittenPresses()) << "the hand-written play-through escapes in fewer presses";
+  EXPECT_LE(presses, handWrittenPresses(room)) << "the hand-written play-through escapes in fewer presses";
 
-  EXPECT_TRUE(codesSeenFirst(replay)) << "a code entered before the player could know it";
+  EXPECT_TRUE(codesSeenFirst(room, replay)) << "a code entered before the player could know it";
 
   // Without any one of its presses after the first-visit windows, the play no longer escapes,
   // or it enters a code the player has not seen.
@@ -135,14 +141,14 @@ TEST(Room2Solver, ShortestEscapePlaysAsAReplayWithNoPressToSpare) {
     std::string shorter;
     for (std::size_t i = 0; i < script.size(); ++i)
       if (i != skip) shorter += script[i] + "\n";
-    EXPECT_FALSE(play(shorter).ok && codesSeenFirst(shorter)) << "line " << skip + 1 << " is not needed: " << script[skip];
+    EXPECT_FALSE(play(room, shorter).ok && codesSeenFirst(room, shorter)) << "line " << skip + 1 << " is not needed: " << script[skip];
     ++tried;
   }
   EXPECT_EQ(tried, presses);
 }
 
-TEST(Room2Solver, RandomPlayNeverStrandsThePlayer) {
-  solver::Solver s(2);
+TEST_P(RoomSolver, RandomPlayNeverStrandsThePlayer) {
+  solver::Solver s(GetParam());
   solver::SoftLockReport report = s.search(3000, 20270101);
   std::cout << report.summary() << "\n";
   EXPECT_EQ(report.samples, 3000);
@@ -150,6 +156,9 @@ TEST(Room2Solver, RandomPlayNeverStrandsThePlayer) {
   ASSERT_TRUE(report.ok()) << report.summary() << "\n" << s.asReplay(report.softLocks.front().reach);
   EXPECT_TRUE(s.errors().empty()) << s.errors().front();
 }
+
+INSTANTIATE_TEST_SUITE_P(Rooms, RoomSolver, testing::ValuesIn(rooms::playableRooms()),
+                         [](const testing::TestParamInfo<int>& room) { return "Room" + std::to_string(room.param); });
 
 // Room 2's flags: the key taken, the flask taken.
 constexpr int kKeyTaken = 79, kFlaskTaken = 85;
@@ -179,7 +188,7 @@ TEST(Room2Solver, ReportsPlayThatPutsTheGoalOutOfReach) {
   }
   for (const std::string& replay : replays) {
     bool flask = false, key = true;
-    Played p = play(replay, [&](const TempDir&) {
+    Played p = play(2, replay, [&](const TempDir&) {
       flask = core::roomFlag(2, kFlaskTaken);
       key = core::roomFlag(2, kKeyTaken);
     });

@@ -1,0 +1,131 @@
+// Every room scene built so far, played by long runs of random taps on what a player can
+// press: no engine error, and the inventory bar keeps its invariants throughout.
+#include <algorithm>
+#include <random>
+#include <set>
+
+#include "engine/layout.h"
+#include "engine/scene_source.h"
+#include "room_support.h"
+#include "rooms/room.h"
+
+using namespace testing_support;
+using platform::Obj;
+
+namespace {
+
+class EveryRoom : public RoomTest, public testing::WithParamInterface<int> {
+ protected:
+  void newGame() {
+    enter(GetParam());
+    core::roomStore(GetParam()).ResetFlags();
+    enter(GetParam());
+    sounds();
+  }
+  bool shown(const std::string& path) { return Obj::find(path).activeInHierarchy(); }
+  std::string slot(int n) { return "Inventory/Slot" + std::to_string(n); }
+  std::string icon(int n) { return slot(n) + "/Item" + std::to_string(n); }
+  std::string frame(int n) { return slot(n) + "/Waku" + std::to_string(n); }
+
+  std::set<std::string> inRoom_;
+
+  // The buttons in the room a tap would press now, from one layout of the screen.
+  std::vector<std::string> pressable() {
+    const platform::Vec2 screen = host().device().screenSize();
+    const engine::DrawList list = engine::layout(host().engine(), {host().engine().roots(), 0, {}},
+                                                 static_cast<int>(screen.x), static_cast<int>(screen.y));
+    std::vector<std::string> out;
+    for (const engine::HitArea& h : list.hits) {
+      if (h.target.generation == 0 || h.slider || !list.view.showsWindowPoint(h.targetQuad.centre)) continue;
+      if (engine::hitTest(list, h.targetQuad.centre).target != h.target) continue;
+      std::string path = Obj(h.target).path();
+      if (std::find(out.begin(), out.end(), path) == out.end() && inRoom_.count(path)) out.push_back(std::move(path));
+    }
+    return out;
+  }
+
+  // Every button of the room scene that keeps the player in the room.
+  std::vector<std::string> buttons() {
+    std::vector<std::string> paths;
+    std::vector<Obj> stack;
+    for (platform::ObjectId r : host().engine().roots()) stack.emplace_back(r);
+    while (!stack.empty()) {
+      Obj o = stack.back();
+      stack.pop_back();
+      if (o.record().button) {
+        // Leaving the room ends the run; the escape and scene changes are played elsewhere.
+        bool leaves = false;
+        for (const auto& b : o.button().onClick)
+          leaves = leaves || b.operation == "GameEnding1" || b.operation == "GameEnding2" ||
+                   b.component.rfind("MovesWindow", 0) == 0 || b.component.rfind("TitleDaiarogu", 0) == 0;
+        if (!leaves) paths.push_back(o.path());
+      }
+      for (Obj c : o.children()) stack.push_back(c);
+    }
+    inRoom_ = {paths.begin(), paths.end()};
+    return paths;
+  }
+};
+
+TEST_P(EveryRoom, RandomTapsKeepTheBarsInvariants) {
+  newGame();
+  const std::vector<std::string> paths = buttons();
+  ASSERT_GT(paths.size(), 100u);
+
+  std::mt19937 rng(20270101u + static_cast<unsigned>(GetParam()));
+  platform::LogCapture logs;
+  int pressed = 0;
+  for (int i = 0; i < 3000; ++i) {
+    // Mostly what the player can see and press; now and then anything, which must do nothing.
+    const std::vector<std::string> now = rng() % 10 == 0 ? std::vector<std::string>{} : pressable();
+    const std::string& p = now.empty() ? paths[rng() % paths.size()] : now[rng() % now.size()];
+    pressed += host().tap(p);
+    if (rng() % 4 == 0) host().frames(1 + static_cast<int>(rng() % 3));
+    // An animation's timed steps run on in the time the player takes.
+    if (rng() % 50 == 0) host().wait(1.0 + static_cast<double>(rng() % 4));
+    int selected = 0;
+    for (int n = 1; n <= 10; ++n) {
+      selected += flag(10 + n);
+      ASSERT_EQ(shown(frame(n)), flag(10 + n)) << "tap " << i << " " << p << " frame " << n;
+      ASSERT_EQ(shown(icon(n)), flag(n) && !flag(20 + n)) << "tap " << i << " " << p << " icon " << n;
+    }
+    ASSERT_LE(selected, 1) << "tap " << i << " " << p;
+    ASSERT_TRUE(logs.errors().empty()) << "tap " << i << " " << p << ": " << logs.errors().front();
+  }
+  EXPECT_GT(pressed, 2400) << "most taps should land on something a player can see";
+}
+
+INSTANTIATE_TEST_SUITE_P(Rooms, EveryRoom, testing::ValuesIn(rooms::playableRooms()),
+                         [](const testing::TestParamInfo<int>& room) { return "Room" + std::to_string(room.param); });
+
+// A room title whose room scene is not built yet must not strand the player.
+TEST(RoomTitles, ATitleWhoseRoomSceneIsMissingStaysUsable) {
+  int missing = 0;
+  for (const rooms::RoomData* r : rooms::allRooms())
+    if (!missing && !engine::SceneSource(engine::defaultContentDirs()).exists(screens::roomScene(r->room)))
+      missing = r->room;
+  if (!missing) GTEST_SKIP() << "every room scene is built";
+  game::registerAllTypes();
+  TempDir data;
+  engine::HeadlessOptions o;
+  o.settingsFile = data.path() / "settings.txt";
+  engine::HeadlessHost host(o);
+  char title[16];
+  std::snprintf(title, sizeof title, "no%02dtitle", missing);
+  ASSERT_TRUE(host.engine().loadScene(title));
+  host.frames(1);
+  core::setRoomFlag(missing, 80, true);
+  platform::LogCapture logs;
+  std::string why;
+  ASSERT_TRUE(host.tap("Title/NewGame", &why)) << why;
+  host.wait(1.5);
+  EXPECT_EQ(host.engine().activeScene(), title);
+  EXPECT_TRUE(core::roomFlag(missing, 80)) << "nothing was reset for a room that did not open";
+  EXPECT_EQ(logs.errors(), std::vector<std::string>{"SceneFader.FadeToScene: no scene named \"" +
+                                                    screens::roomScene(missing) + "\""});
+  ASSERT_TRUE(host.tap("Title/Back", &why)) << why;
+  host.wait(1.2);
+  EXPECT_EQ(host.engine().activeScene(), "game");
+}
+
+}  // namespace
