@@ -95,6 +95,28 @@ TEST_P(EveryRoom, RandomTapsKeepTheBarsInvariants) {
   EXPECT_GT(pressed, 2400) << "most taps should land on something a player can see";
 }
 
+// The game-select screen leads to the room's title, and both of its choices into the room:
+// continue with the last save, a new game with none of it.
+TEST_P(EveryRoom, ItsTitleStartsItByNewGameAndByContinue) {
+  const int room = GetParam();
+  char button[32];
+  std::snprintf(button, sizeof button, "Home/RoomButtons/Room%02d", room);
+  for (const char* choice : {"Title/Continue", "Title/NewGame"}) {
+    SCOPED_TRACE(choice);
+    host().settings().set(core::roomSaveKey(room, 60), 1);
+    ASSERT_TRUE(host().engine().loadScene("game"));
+    host().wait(3.1);
+    tap(button);
+    host().wait(2.2);
+    ASSERT_EQ(host().engine().activeScene(), screens::titleScene(room));
+    tap(choice);
+    host().wait(1.2);
+    ASSERT_EQ(host().engine().activeScene(), screens::roomScene(room));
+    EXPECT_EQ(core::roomFlag(room, 60), std::string(choice) == "Title/Continue");
+    EXPECT_NE(Obj::find("Controller").component("MovesNo" + std::to_string(room)), nullptr);
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Rooms, EveryRoom, testing::ValuesIn(rooms::playableRooms()),
                          [](const testing::TestParamInfo<int>& room) { return "Room" + std::to_string(room.param); });
 
