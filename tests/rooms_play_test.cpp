@@ -5,6 +5,7 @@
 #include <set>
 
 #include "engine/layout.h"
+#include "engine/settings_store.h"
 #include "engine/scene_source.h"
 #include "room_support.h"
 #include "rooms/room.h"
@@ -115,6 +116,64 @@ TEST_P(EveryRoom, ItsTitleStartsItByNewGameAndByContinue) {
     EXPECT_EQ(core::roomFlag(room, 60), std::string(choice) == "Title/Continue");
     EXPECT_NE(Obj::find("Controller").component("MovesNo" + std::to_string(room)), nullptr);
   }
+}
+
+// The escape of each room: its cleared mark on disk at once, the room store unsaved, the
+// room's own sound, and the ending after the room's interval, the controller gone meanwhile.
+TEST_P(EveryRoom, TheEscapeMarksTheRoomSavesOnlyTheGlobalStoreAndFadesToItsEnding) {
+  struct Escape {
+    int room;
+    std::vector<int> guard;  // room flags the escape needs
+    const char* sound;
+    double interval;
+  };
+  const std::vector<Escape> escapes = {
+      {2, {}, "se09", 3}, {3, {}, "se09", 3},  {4, {}, "se09", 3},    {5, {}, "se34", 3},    {6, {}, "se09", 3},
+      {7, {}, "se09", 3}, {8, {}, "se55", 3},  {9, {}, "se61", 3},    {10, {}, "se09", 2},   {11, {}, "se09", 2},
+      {12, {90}, "se71", 2}, {14, {}, "se09", 2}, {15, {}, "se95", 2},
+  };
+  const int room = GetParam();
+  auto e = std::find_if(escapes.begin(), escapes.end(), [&](const Escape& x) { return x.room == room; });
+  if (e == escapes.end()) GTEST_SKIP() << "room " << room << " escapes by an animation";
+  newGame();
+  for (int f : e->guard) setFlag(f);
+  setFlag(100);
+  op("GameEnding1");
+  EXPECT_EQ(sounds(), std::vector<std::string>{e->sound});
+  char key[8];
+  std::snprintf(key, sizeof key, "gd%03d", core::roomClearedFlag(room));
+  const auto disk = engine::SettingsFile(data_.path() / "settings.txt").load().values;
+  EXPECT_EQ(disk.count(key) ? disk.at(key) : -1, 1) << "on disk before the fade has darkened the screen";
+  EXPECT_EQ(disk.count(core::roomSaveKey(room, 100)), 0u) << "the room store is not saved";
+  EXPECT_EQ(Obj::find("Controller").component("MovesNo" + std::to_string(room)), nullptr);
+  char ending[16];
+  std::snprintf(ending, sizeof ending, "no%02dending1", room);
+  host().wait(e->interval - 0.25);
+  EXPECT_EQ(host().engine().activeScene(), screens::roomScene(room));
+  host().wait(0.4);
+  EXPECT_EQ(host().engine().activeScene(), ending);
+}
+
+// The controller's Save writes the room store under the room's own 256 keys and nothing else.
+TEST_P(EveryRoom, SaveWritesTheRoomsOwn256Keys) {
+  const int room = GetParam();
+  newGame();
+  setFlag(79);
+  setFlag(255);
+  op("Save");
+  ASSERT_TRUE(flag(79) && flag(255));
+  EXPECT_TRUE(sounds().empty());
+  const auto disk = engine::SettingsFile(data_.path() / "settings.txt").load().values;
+  int own = 0;
+  for (const auto& [key, value] : disk) {
+    const bool ours = key.rfind("no" + std::to_string(room) + "flag", 0) == 0;
+    own += ours;
+    if (ours) {
+      EXPECT_EQ(value, flag(std::stoi(key.substr(key.size() - 3)))) << key;
+    }
+    EXPECT_TRUE(ours || key.rfind("gd", 0) != 0) << key << ": Save touches only the room store";
+  }
+  EXPECT_EQ(own, 256);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rooms, EveryRoom, testing::ValuesIn(rooms::playableRooms()),
