@@ -1,4 +1,4 @@
-// Room 3's data.
+// Room 3: the study with the bronze owl.
 #include "core/sound.h"
 #include "rooms/room.h"
 
@@ -8,17 +8,71 @@ namespace {
 // Room 3's flags that its tables name.
 enum : int {
   Item1Got = 78, Item2Got = 79, Item3Got = 80, Item3Got2 = 81, Item4Got = 82, Item5Got = 83,
-  Item7Got = 85, Item8Got = 86, Item10Got = 94, Item4Applied = 104, Item7Applied = 106,
+  Item6Got = 84, Item7Got = 85, Item8Got = 86,  // 86 is also set by item 9's pick-up
+  Item10Got = 94, Item4Applied = 104, Item3Applied = 105, Item7Applied = 106, Item10Applied = 133,
 };
 using namespace core;  // the table language and the shared sound numbers
 using inventory::hideWhen;
 using puzzles::toView;
+
+RoomTable controller() {
+  RoomTable t;
+  t.operations = {
+      // Move rules; the first turns item 7's close-up.
+      twoWay("Idou01no03", Item3Applied, {page(7, 3)}, {page(7, 2)}),
+      twoWay("Idou02no03", Item4Got, {view(9), sound(23)}, {view(7)}),
+      twoWay("Idou03no03", Item5Got, {view(17), sound(23)}, {view(10)}),
+      twoWay("Idou04no03", Item2Got, {view(23)}, {view(21)}),
+      twoWay("Idou05no03", Item3Got2, {view(32)}, {view(31)}),
+      twoWay("Idou06no03", Item7Got, {sound(14), view(37)}, {sound(14), view(36)}),
+      twoWay("Idou07no03", Item6Got, {sound(28), view(49)}, {sound(28), view(48)}),
+      twoWay("Idou08no03", Item8Got, {view(45)}, {view(43)}),
+
+      // Pick-ups: the flags in the room's order, the item-got sound, page, view.
+      always("Item1get1no03", {set(Item1Got), set(1), sound(SeItemGot), page(1, 1), view(38)}),
+      always("Item2get1no03", {set(Item2Got), set(2), sound(SeItemGot), page(2, 1), view(23)}),
+      // The first piece: only the piece found first sets the held flag.
+      twoWay("Item3get1no03", Item3Got2, {set(Item3Got), sound(SeItemGot), page(3, 2)},
+             {set(Item3Got), set(3), sound(SeItemGot), page(3, 1)}),
+      always("Item4get1no03", {set(Item4Got), set(4), sound(SeItemGot), page(4, 1), view(9)}),
+      always("Item5get1no03", {set(Item5Got), set(5), sound(SeItemGot), page(5, 1), view(17)}),
+      always("Item6get1no03", {set(6), set(Item6Got), sound(SeItemGot), page(6, 1), view(49)}),
+      always("Item7get1no03", {set(7), set(Item7Got), sound(SeItemGot), page(7, 1), view(37)}),
+      always("Item8get1no03", {set(8), set(Item8Got), sound(SeItemGot), page(8, 1), view(45)}),
+      always("Item9get1no02", {set(9), set(Item8Got), sound(SeItemGot), page(9, 1), view(21)}),
+      always("Item10get1no48", {set(10), set(Item10Got), sound(SeItemGot), page(10, 1), view(85)}),
+
+      // Uses.
+      guarded("Item1use1no03", {on(11), on(Item1Got)}, {sound(SeSuccess), view(42)}, {sound(SeNoFit)}),
+      // Yields item 3's second piece; item 2 stays, and a repeat yields it again.
+      guarded("Item2use1no03", {on(12), on(Item2Got)},
+              {when({on(Item3Got)}, {set(Item3Got2), sound(SeItemGot), page(3, 2)},
+                    {set(Item3Got2), set(3), sound(SeItemGot), page(3, 1)}),
+               view(32)}),
+      guarded("Item3use1no03", {on(13), on(Item3Got), on(Item3Got2)},
+              {set(Item3Applied), set(23), clear(13), hideFrame(3), sound(SeItemGot), page(7, 3)}),
+      guarded("Item4use1no03", {on(14), on(Item4Got)}, {set(Item4Applied), sound(18), page(6, 2)}),
+      guarded("Item5use1no03", {on(15), on(Item5Got)}, {sound(27), view(44)}),
+      // Item 6 selected, but item 4's got flag.
+      guarded("Item6use1no02", {on(16), on(Item4Got)}, {set(Item4Applied), sound(10), page(9, 2)}),
+      guarded("Item7use1no03", {on(17), on(Item7Got), on(Item3Applied)}, {set(Item7Applied), sound(6), view(5)}),
+      guarded("Item8use1no03", {on(18), on(Item8Got)}, {sound(18), view(22)}),
+      guarded("Item10use1no48", {on(20), on(Item10Got), off(Item10Applied)},
+              {set(30), set(Item10Applied), clear(20), sound(SeNoFit), hideFrame(10)}),
+
+      escape({cleared(3), fadeTo("no03ending1", 3), sound(SeEscape), saveGlobal(), removeSelf()}),
+      always("Save", {saveRoom()}),
+      always("GdSave", {saveGlobal()}),
+  };
+  return t;
+}
 
 RoomData build() {
   RoomData r;
   r.room = 3;
   r.views = 120;
   r.closeUp = {{3, 3, 3, 3, 3, 3, 3, 3, 5, 5}};
+  r.controller = controller();
   r.iconVariants = {
       hideWhen("ITEM03_1", "Icon3_1", {Item3Got, Item3Got2}),
       hideWhen("ITEM06_1", "Icon6_1", {Item3Got}),

@@ -1,0 +1,310 @@
+// Room 3's controller as the generated scene's buttons drive it.
+#include "core/sound.h"
+#include "engine/fader.h"
+#include "engine/settings_store.h"
+#include "room_support.h"
+#include "rooms/room.h"
+
+using namespace testing_support;
+using platform::Obj;
+
+namespace {
+
+using Sounds = std::vector<std::string>;
+using Page = std::pair<int, int>;  // {0, 0}: the close-up strip stays
+
+class Room3 : public RoomTest {
+ protected:
+  void SetUp() override {
+    RoomTest::SetUp();
+    enter(3);
+    sounds();
+  }
+  // A case's starting point: exactly these flags, the frames matching the selection, the
+  // view strip on a view no rule shows.
+  void start(const std::vector<int>& flagsSet) {
+    core::roomStore(3).ResetFlags();
+    for (int f : flagsSet) setFlag(f);
+    for (int n = 1; n <= 10; ++n) Obj::find(frame(n)).setActive(flag(10 + n));
+    showView(100);
+    op("ITEM10_5");
+    sounds();
+  }
+  std::vector<bool> store() { return core::roomStore(3).flags; }
+  float pageX(Page p) { return p.first ? rooms::closeUpLayout(3).position(p.first, p.second).x : pageBefore_; }
+  std::string frame(int n) { return "Inventory/Slot" + std::to_string(n) + "/Waku" + std::to_string(n); }
+  const float pageBefore_ = rooms::closeUpLayout(3).position(10, 5).x;
+};
+
+// The store as it was, with these flags set and these cleared.
+std::vector<bool> with(std::vector<bool> flags, const std::vector<int>& set, const std::vector<int>& cleared = {}) {
+  for (int f : set) flags[f] = true;
+  for (int f : cleared) flags[f] = false;
+  return flags;
+}
+
+struct RuleCase {
+  const char* what;
+  std::vector<int> flagsSet;
+  const char* op;
+  int view;  // 0: the view stays
+  Page page;
+  Sounds sounds;
+};
+
+TEST_F(Room3, MoveRulesShowTheirViewOrPageWithTheirSoundAndWriteNoFlag) {
+  const RuleCase cases[] = {
+      {"owl, medallion not in", {}, "Idou01no03", 0, {7, 2}, {}},
+      {"owl, medallion in", {105}, "Idou01no03", 0, {7, 3}, {}},
+      {"shelf, key there", {}, "Idou02no03", 7, {0, 0}, {}},
+      {"shelf, key taken", {82}, "Idou02no03", 9, {0, 0}, {"se23"}},
+      {"vase, glass there", {}, "Idou03no03", 10, {0, 0}, {}},
+      {"vase, glass taken", {83}, "Idou03no03", 17, {0, 0}, {"se23"}},
+      {"bookcase, bar there", {}, "Idou04no03", 21, {0, 0}, {}},
+      {"bookcase, bar taken", {79}, "Idou04no03", 23, {0, 0}, {}},
+      {"tile, not pried", {}, "Idou05no03", 31, {0, 0}, {}},
+      {"tile, second piece got", {81}, "Idou05no03", 32, {0, 0}, {}},
+      {"tile, first piece only", {80}, "Idou05no03", 31, {0, 0}, {}},
+      {"tray, owl there", {}, "Idou06no03", 36, {0, 0}, {"se14"}},
+      {"tray, owl taken", {85}, "Idou06no03", 37, {0, 0}, {"se14"}},
+      {"cabinet, casket there", {}, "Idou07no03", 48, {0, 0}, {"se28"}},
+      {"cabinet, casket taken", {84}, "Idou07no03", 49, {0, 0}, {"se28"}},
+      {"chair, lamp there", {}, "Idou08no03", 43, {0, 0}, {}},
+      {"chair, lamp taken", {86}, "Idou08no03", 45, {0, 0}, {}},
+      {"chair after item 9's pick-up alone", {9, 86}, "Idou08no03", 45, {0, 0}, {}},
+  };
+  for (const RuleCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    start(c.flagsSet);
+    const std::vector<bool> before = store();
+    op(c.op);
+    EXPECT_EQ(view(), c.view ? c.view : 100);
+    EXPECT_EQ(closeUpX(), pageX(c.page));
+    EXPECT_EQ(sounds(), c.sounds);
+    EXPECT_EQ(store(), before) << "a move rule writes no flag";
+  }
+}
+
+TEST_F(Room3, APickUpSetsItsFlagsShowsItsPageAndViewAndRepeats) {
+  struct Case { const char* op; std::vector<int> sets; Page page; int view; };
+  for (Case c : {Case{"Item1get1no03", {78, 1}, {1, 1}, 38}, Case{"Item2get1no03", {79, 2}, {2, 1}, 23},
+                 Case{"Item4get1no03", {82, 4}, {4, 1}, 9}, Case{"Item5get1no03", {83, 5}, {5, 1}, 17},
+                 Case{"Item6get1no03", {6, 84}, {6, 1}, 49}, Case{"Item7get1no03", {7, 85}, {7, 1}, 37},
+                 Case{"Item8get1no03", {8, 86}, {8, 1}, 45},
+                 // Item 9 has no got flag of its own: it sets item 8's.
+                 Case{"Item9get1no02", {9, 86}, {9, 1}, 21}, Case{"Item10get1no48", {10, 94}, {10, 1}, 85}}) {
+    SCOPED_TRACE(c.op);
+    start({});
+    const std::vector<bool> expected = with(store(), c.sets);
+    for (int twice = 0; twice < 2; ++twice) {
+      showView(100);
+      op(c.op);
+      EXPECT_EQ(store(), expected);
+      EXPECT_EQ(sounds(), Sounds{"se01"});
+      EXPECT_EQ(closeUpX(), pageX(c.page));
+      EXPECT_EQ(view(), c.view);
+    }
+  }
+}
+
+// Item 3 is found in two pieces, in either order: the first sets the held flag and shows
+// page 3_1, the second only its own got flag and shows the joined medallion, page 3_2.
+TEST_F(Room3, ItemThreesPiecesInEitherOrder) {
+  struct Piece { const char* op; int got; int view; };
+  const Piece casket{"Item3get1no03", 80, 0}, tile{"Item2use1no03", 81, 32};
+  for (auto [first, second] : {std::pair{casket, tile}, std::pair{tile, casket}}) {
+    SCOPED_TRACE(first.op);
+    start({2, 79, 12});  // the bar in hand, selected
+    op(first.op);
+    EXPECT_EQ(store(), with(std::vector<bool>(256), {2, 79, 12, first.got, 3}));
+    EXPECT_EQ(closeUpX(), pageX({3, 1}));
+    EXPECT_EQ(view(), first.view ? first.view : 100);
+
+    setFlag(3, false);  // so that a second write of the held flag shows
+    showView(100);
+    op(second.op);
+    EXPECT_FALSE(flag(3)) << "the second piece leaves the held flag alone";
+    EXPECT_TRUE(flag(80));
+    EXPECT_TRUE(flag(81));
+    EXPECT_EQ(closeUpX(), pageX({3, 2}));
+    EXPECT_EQ(view(), second.view ? second.view : 100);
+    EXPECT_EQ(sounds(), (Sounds{"se01", "se01"}));
+  }
+}
+
+TEST_F(Room3, PryingTheTileAgainYieldsTheSameAndTheBarStays) {
+  start({2, 79, 12, 80, 3});
+  op("Item2use1no03");
+  const std::vector<bool> once = store();
+  showView(100);
+  op("ITEM1_1");
+  sounds();
+  op("Item2use1no03");
+  EXPECT_EQ(store(), once);
+  EXPECT_EQ(sounds(), Sounds{"se01"});
+  EXPECT_EQ(closeUpX(), pageX({3, 2}));
+  EXPECT_EQ(view(), 32);
+  EXPECT_TRUE(flag(12)) << "the bar stays selected";
+  EXPECT_FALSE(flag(22));
+  EXPECT_TRUE(Obj::find(frame(2)).activeSelf());
+}
+
+struct UseCase {
+  const char* what;
+  const char* op;
+  std::vector<int> flagsSet;
+  int view;  // 0: stays
+  Page page;
+  Sounds sounds;
+  std::vector<int> nowSet, nowClear;
+  int frameHidden;  // 0: none
+};
+
+TEST_F(Room3, EachUseDoesItsRowWhenAllItsRequirementsHold) {
+  const UseCase cases[] = {
+      {"the key at the door", "Item1use1no03", {1, 78, 11}, 42, {0, 0}, {"se04"}, {}, {}, 0},
+      {"the bar yields the first piece", "Item2use1no03", {2, 79, 12}, 32, {3, 1}, {"se01"}, {81, 3}, {}, 0},
+      {"the bar yields the second piece", "Item2use1no03", {2, 79, 12, 3, 80}, 32, {3, 2}, {"se01"}, {81}, {}, 0},
+      {"the medallion into the owl", "Item3use1no03", {3, 80, 81, 13}, 0, {7, 3}, {"se01"}, {105, 23}, {13}, 3},
+      {"the tiny key on the casket", "Item4use1no03", {4, 82, 14}, 0, {6, 2}, {"se18"}, {104}, {}, 0},
+      {"the glass on the plaque", "Item5use1no03", {5, 83, 15}, 44, {0, 0}, {"se27"}, {}, {}, 0},
+      {"item 6 on item 9's close-up, by item 4's got flag", "Item6use1no02", {6, 82, 16}, 0, {9, 2}, {"se10"}, {104}, {}, 0},
+      {"the owl in the socket", "Item7use1no03", {7, 85, 105, 17}, 5, {0, 0}, {"se06"}, {106}, {}, 0},
+      {"the lamp in the alcove", "Item8use1no03", {8, 86, 18}, 22, {0, 0}, {"se18"}, {}, {}, 0},
+      {"item 10, with the no-fit sound", "Item10use1no48", {10, 94, 20}, 0, {0, 0}, {"se15"}, {30, 133}, {20}, 10},
+  };
+  for (const UseCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    start(c.flagsSet);
+    const std::vector<bool> expected = with(store(), c.nowSet, c.nowClear);
+    op(c.op);
+    EXPECT_EQ(view(), c.view ? c.view : 100);
+    EXPECT_EQ(closeUpX(), pageX(c.page));
+    EXPECT_EQ(sounds(), c.sounds);
+    EXPECT_EQ(store(), expected);
+    for (int n = 1; n <= 10; ++n)
+      EXPECT_EQ(Obj::find(frame(n)).activeSelf(), flag(10 + n) && n != c.frameHidden) << "frame " << n;
+  }
+}
+
+// A failed requirement writes nothing, moves nothing and is silent, but for the key's no-fit.
+TEST_F(Room3, AUseMissingAnyRequirementDoesNothing) {
+  struct Case { const char* what; const char* op; std::vector<int> flagsSet; Sounds sounds; };
+  const Case cases[] = {
+      {"the key not selected", "Item1use1no03", {1, 78}, {"se15"}},
+      {"another item selected at the door", "Item1use1no03", {1, 78, 2, 79, 12}, {"se15"}},
+      {"the bar not selected", "Item2use1no03", {2, 79}, {}},
+      {"the bar selected but never taken", "Item2use1no03", {12}, {}},
+      {"the medallion's first piece only", "Item3use1no03", {3, 80, 13}, {}},
+      {"the medallion's second piece only", "Item3use1no03", {3, 81, 13}, {}},
+      {"the tiny key not selected", "Item4use1no03", {4, 82}, {}},
+      {"the glass not selected", "Item5use1no03", {5, 83}, {}},
+      {"item 6 selected, item 4 never taken", "Item6use1no02", {6, 84, 16}, {}},
+      {"the owl before its medallion", "Item7use1no03", {7, 85, 17}, {}},
+      {"the medallion in, the owl not selected", "Item7use1no03", {7, 85, 105}, {}},
+      {"the lamp not selected", "Item8use1no03", {8, 86}, {}},
+      {"item 10 already used", "Item10use1no48", {10, 94, 20, 133}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    start(c.flagsSet);
+    const std::vector<bool> before = store();
+    op(c.op);
+    EXPECT_EQ(store(), before);
+    EXPECT_EQ(view(), 100);
+    EXPECT_EQ(closeUpX(), pageX({0, 0}));
+    EXPECT_EQ(sounds(), c.sounds);
+    for (int n = 1; n <= 10; ++n) EXPECT_EQ(Obj::find(frame(n)).activeSelf(), flag(10 + n)) << "frame " << n;
+  }
+}
+
+TEST_F(Room3, ItemTenWorksOnce) {
+  op("Item10get1no48");
+  tap("Inventory/Slot10");
+  op("Item10use1no48");
+  EXPECT_TRUE(flag(133));
+  EXPECT_TRUE(flag(30));
+  setFlag(20);
+  op("Item10use1no48");
+  EXPECT_TRUE(flag(20)) << "the second use finds 133 set";
+  EXPECT_EQ(sounds(), (Sounds{"se01", "se08", "se15"}));
+}
+
+// The three-dial box opens only while the owl stands in the socket and the key is still in it.
+TEST_F(Room3, TheKeysBoxFollowsTheOwlAndTheKey) {
+  const std::string lock = "Rooms/PanelRooms/View40/No03box2Answer/";
+  auto answer = [&] {
+    showView(40);
+    tap(lock + "Answer");
+    return view();
+  };
+  showView(40);
+  for (auto [dial, presses] : {std::pair{1, 3}, std::pair{2, 5}, std::pair{3, 8}})
+    for (int i = 0; i < presses; ++i) tap(lock + "Dial" + std::to_string(dial));
+  sounds();
+  EXPECT_EQ(answer(), 40) << "before the owl is placed";
+  EXPECT_EQ(sounds(), Sounds{"se05"});
+
+  for (int f : {7, 85, 105, 17}) setFlag(f);
+  op("Item7use1no03");
+  EXPECT_EQ(view(), 5);
+  EXPECT_EQ(answer(), 39);
+  op("Item1get1no03");
+  EXPECT_EQ(view(), 38);
+  EXPECT_EQ(answer(), 40) << "the key is taken";
+  EXPECT_EQ(sounds(), (Sounds{"se06", "se04", "se01", "se05"}));
+}
+
+TEST_F(Room3, TheEscapeSavesTheGlobalStoreOnlyAndLeavesNoButtonActing) {
+  op("Item1get1no03");
+  sounds();
+  op("GameEnding1");
+  auto* fader = dynamic_cast<engine::SceneFader*>(platform::world().findLive("SceneFader"));
+  ASSERT_NE(fader, nullptr);
+  EXPECT_EQ(fader->target(), "no03ending1");
+  EXPECT_EQ(fader->interval(), 3);
+  EXPECT_EQ(sounds(), Sounds{"se09"});
+  auto disk = engine::SettingsFile(data_.path() / "settings.txt").load().values;
+  EXPECT_EQ(disk["gd012"], 1) << "on disk before the fade ends";
+  for (const auto& [key, value] : disk) EXPECT_NE(key.rfind("no3flag", 0), 0u) << key << ": the room store is not saved";
+  EXPECT_EQ(Obj::find("Controller").component("MovesNo3"), nullptr);
+
+  Obj::find("Rooms/PanelRooms").setLocalPosition(core::viewPosition(42));
+  std::string why;
+  EXPECT_TRUE(host().tap("Rooms/PanelRooms/View42/GameEnding1", &why)) << why;
+  EXPECT_TRUE(host().tap("Rooms/PanelRooms/View42/Back", &why)) << why;
+  EXPECT_EQ(view(), 42) << "a tap after the escape does nothing";
+  EXPECT_TRUE(sounds().empty());
+  host().wait(3.5);
+  EXPECT_EQ(host().engine().activeScene(), "no03ending1");
+}
+
+TEST_F(Room3, SaveWritesTheRoomsKeysWhichTheTitlesContinueReadsBack) {
+  for (int f : {0, 3, 80, 105, 147, 255}) setFlag(f);
+  const std::vector<bool> saved = store();
+  op("Save");
+  host().frames(1);
+  EXPECT_TRUE(sounds().empty());
+  int roomKeys = 0, otherKeys = 0;
+  for (const auto& [key, value] : host().settings().values()) {
+    const bool room = key.size() == 10 && key.rfind("no3flag", 0) == 0;
+    roomKeys += room;
+    otherKeys += !room;
+    if (room) {
+      EXPECT_EQ(value, saved[std::stoi(key.substr(7))] ? 1 : 0) << key;
+    }
+  }
+  EXPECT_EQ(roomKeys, 256);
+  EXPECT_EQ(otherKeys, 0);
+  EXPECT_EQ(host().settings().get("no3flag000"), 1);
+  EXPECT_EQ(host().settings().get("no3flag255"), 1);
+
+  setFlag(80, false);
+  setFlag(106);
+  ASSERT_TRUE(host().engine().loadScene("no03title"));
+  host().frames(1);
+  tap("Title/Continue");
+  EXPECT_EQ(store(), saved);
+}
+
+}  // namespace
