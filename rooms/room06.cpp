@@ -1,29 +1,84 @@
-// Room 6's data.
+// Room 6: the study.
 #include "core/sound.h"
 #include "rooms/room.h"
 
 namespace rooms {
 
 namespace {
-// Room 6 has no got flags: its held flags serve instead.
-// Room 6's flags that its tables name.
+// Room 6's flags that its tables name. It has no got flags: its held flags serve instead.
 enum : int {
-  Item1Held = 1, Item2Held = 2, Item4Applied = 104, Idou01Done = 105, Item5Applied2 = 106,
-  Item5Applied = 107, Idou10Done = 109, Box1Solved = 110, Unset111 = 111,
+  Item1Held = 1, Item2Held = 2, Item3Held = 3, Item4Held = 4, Item5Held = 5, Item6Held = 6, Item7Held = 7,
+  Item4Applied = 104, Idou01Done = 105, Item5Applied2 = 106, Item5Applied = 107, Item7Applied = 108,
+  Idou10Done = 109, Box1Solved = 110, Unset111 = 111,
 };
 using namespace core;  // the table language and the shared sound numbers
 using inventory::hideWhen;
 using puzzles::toView;
+
+RoomTable controller() {
+  RoomTable t;
+  t.operations = {
+      // Move rules.
+      always("Idou01no06", {set(Idou01Done), sound(SeItemGot), page(3, 2)}),
+      twoWay("Idou02no06", Item5Held, {view(4), sound(30)}, {view(3), sound(30)}),
+      twoWay("Idou03no06", Item7Held, {page(6, 4)}, {page(6, 3)}),
+      twoWay("Idou04no06", Item5Applied, {view(11), sound(42)}, {view(10), sound(42)}),
+      twoWay("Idou05no06", Item7Applied, {view(16)}, {view(15)}),
+      guarded("Idou06no06", {on(Idou10Done)}, {view(17)}),
+      twoWay("Idou07no06", Box1Solved, {sound(11), view(22)}, {view(21)}),
+      twoWay("Idou08no06", Item3Held, {view(29), sound(30)}, {view(28), sound(30)}),
+      twoWay("Idou09no06", Item6Held, {view(35)}, {view(34)}),
+      always("Idou10no06", {set(Idou10Done), view(42)}),
+      always("LRboxno50", {sound(SeWrong), view(30)}),
+
+      // Pick-ups: no got flags here, and no guard; item 7 lies on a close-up page.
+      always("Item1get1no06", {set(Item1Held), sound(SeItemGot), page(1, 1), view(32)}),
+      always("Item2get1no06", {set(Item2Held), sound(SeItemGot), page(2, 1), view(30)}),
+      always("Item3get1no06", {set(Item3Held), sound(SeItemGot), page(3, 1), view(29)}),
+      always("Item4get1no06", {set(Item4Held), sound(SeItemGot), page(4, 1), view(19)}),
+      always("Item5get1no06", {set(Item5Held), sound(SeItemGot), page(5, 1), view(4)}),
+      always("Item7get1no06", {set(Item7Held), sound(SeItemGot), page(7, 1)}),
+
+      // Uses: the held flag stands where other rooms test a got flag.
+      guarded("Item1use1no06", {on(11), on(Item1Held)}, {sound(SeSuccess), view(37)}, {sound(SeNoFit)}),
+      guarded("Item2use1no06", {on(12), on(Item2Held)}, {sound(33), when({on(Item4Held)}, {view(19)}, {view(18)})}),
+      guarded("Item3use1no06", {on(13), on(Item3Held), on(Idou01Done)},
+              {set(Item6Held), sound(SeItemGot), page(6, 1), view(35)}),
+      guarded("Item4use1no06", {on(14), on(Item4Held)}, {set(Item4Applied), sound(SeMechanism), page(6, 2)}),
+      guarded("Item5use1no06", {on(15), on(Item5Held), on(Item5Applied2)}, {set(Item5Applied), sound(43), view(11)}),
+      guarded("Item5use2no06", {on(15), on(Item5Held), off(Item5Applied2)},
+              {set(Item5Applied2), sound(SeItemGot), page(5, 2)}),
+      guarded("Item7use1no06", {on(17), on(Item7Held)},
+              {set(Item7Applied), sound(17), set(27), clear(17), hideFrame(7), view(16)}),
+
+      escape({cleared(6), fadeTo("no06ending1", 3), sound(SeEscape), saveGlobal(), removeSelf()}),
+      always("Save", {saveRoom()}),
+      always("GdSave", {saveGlobal()}),
+  };
+  return t;
+}
 
 RoomData build() {
   RoomData r;
   r.room = 6;
   r.views = 45;
   r.closeUp = {{3, 3, 3, 3, 3, 4, 2, 4, 4, 5}};
+  r.controller = controller();
   r.iconVariants = {
       hideWhen("ITEM03_1", "Icon3_1", {Idou01Done}),
       hideWhen("ITEM05_1", "Icon5_1", {Item5Applied2}),
       hideWhen("ITEM06_1", "Icon6_1", {Item4Applied}),
+  };
+  // Items 8 to 10 do not occur here: no rules, so their open operations do nothing.
+  r.closeUpRules = inventory::OpenRules{
+      {1, {on(Item1Held)}, {{{}, 1}}},
+      {2, {on(Item2Held)}, {{{}, 1}}},
+      {3, {on(Item3Held)}, {{{off(Idou01Done)}, 1}, {{on(Idou01Done)}, 2}}},
+      {4, {on(Item4Held)}, {{{}, 1}}},
+      {5, {on(Item5Held)}, {{{off(Item5Applied2)}, 1}, {{on(Item5Applied2)}, 2}}},
+      // Pages 6_3 and 6_4 are shown only by the lid's rule.
+      {6, {on(Item6Held)}, {{{off(Item4Applied)}, 1}, {{on(Item4Applied)}, 2}}},
+      {7, {on(Item7Held)}, {{{}, 1}}},
   };
   // Lock, dials, values, code, refused unless, flags set, sounds, result[, order, dial step, public result].
   r.locks = {

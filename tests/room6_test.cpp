@@ -1,0 +1,337 @@
+// Room 6's controller and close-up chooser as the generated scene's buttons drive them. The
+// room has no got flags: its held flags stand in for them everywhere.
+#include <algorithm>
+#include <optional>
+
+#include "core/sound.h"
+#include "engine/fader.h"
+#include "engine/settings_store.h"
+#include "room_support.h"
+#include "rooms/room.h"
+
+using namespace testing_support;
+using platform::Obj;
+
+namespace {
+
+// Room 6's flags, by their roles.
+constexpr int kIdou01Done = 105, kItem5Applied2 = 106, kItem5Applied = 107, kItem7Applied = 108,
+              kIdou10Done = 109, kBox1Solved = 110, kItem4Applied = 104;
+constexpr int kStay = 44;  // a view no rule of the room shows, to see that nothing moved
+
+class Room6 : public RoomTest {
+ protected:
+  void SetUp() override {
+    RoomTest::SetUp();
+    enter(6);
+    sounds();
+  }
+  // A fresh store with these flags, the frames matching the selection, at a neutral view
+  // with the close-up closed.
+  void given(const std::vector<int>& flags) {
+    core::roomStore(6).ResetFlags();
+    for (int f : flags) setFlag(f);
+    for (int n = 1; n <= 10; ++n) Obj::find(frame(n)).setActive(flag(10 + n));
+    showView(kStay);
+    Obj::find("Items/PanelItems").setLocalPosition(core::kClosedCloseUp);
+    sounds();
+  }
+  std::vector<int> flagsSet() {
+    std::vector<int> out;
+    for (int f = 0; f < 256; ++f)
+      if (flag(f)) out.push_back(f);
+    return out;
+  }
+  float pageX(int item, int page) { return rooms::closeUpLayout(6).position(item, page).x; }
+  std::string frame(int n) { return "Inventory/Slot" + std::to_string(n) + "/Waku" + std::to_string(n); }
+  void chooser(const std::string& operation) {
+    auto* c = Obj::find("Inventory").component("MoveAboutItemsNo6");
+    ASSERT_NE(c, nullptr);
+    ASSERT_TRUE(host().engine().call(*c, operation, {})) << operation;
+    host().frames(1);
+  }
+};
+
+TEST_F(Room6, SettersFollowTheRoomsFortyFiveViewsAndItsLayout) {
+  struct Case { const char* op; const char* strip; float x; };
+  for (Case c : {Case{"STAGE001", "Rooms/PanelRooms", 0}, Case{"STAGE045", "Rooms/PanelRooms", -110000},
+                 Case{"ITEM6_4", "Items/PanelItems", 45000}, Case{"ITEM7_1", "Items/PanelItems", 47500},
+                 Case{"ITEM7_2", "Items/PanelItems", 50000}, Case{"ITEM8_1", "Items/PanelItems", 52500},
+                 Case{"ITEM10_5", "Items/PanelItems", 82500}}) {
+    SCOPED_TRACE(c.op);
+    op(c.op);
+    EXPECT_EQ(Obj::find(c.strip).localPosition(), (platform::Vec3{c.x, 0, 0}));
+  }
+  auto* moves = Obj::find("Controller").component("MovesNo6");
+  for (const char* absent : {"STAGE046", "ITEM7_3", "ITEM10_6"}) EXPECT_EQ(moves->type().op(absent), nullptr) << absent;
+  EXPECT_TRUE(sounds().empty());
+}
+
+struct MoveCase {
+  const char* what;
+  std::vector<int> flagsSet;
+  const char* op;
+  int view;                        // 0: the view stays
+  std::pair<int, int> page;        // {0, 0}: the close-up stays closed
+  std::vector<std::string> sounds;
+  std::vector<int> written;        // flags set by the rule
+};
+
+TEST_F(Room6, MoveRulesReadHeldFlagsAndPlayTheirSoundsOnlyWhereTheRowSays) {
+  const MoveCase cases[] = {
+      {"item 3's close-up turned", {}, "Idou01no06", 0, {3, 2}, {"se01"}, {kIdou01Done}},
+      {"crank not taken", {}, "Idou02no06", 3, {0, 0}, {"se30"}, {}},
+      {"crank taken", {5}, "Idou02no06", 4, {0, 0}, {"se30"}, {}},
+      {"another room's got flag is no held flag", {82}, "Idou02no06", 3, {0, 0}, {"se30"}, {}},
+      {"gear not taken", {}, "Idou03no06", 0, {6, 3}, {}, {}},
+      {"gear taken", {7}, "Idou03no06", 0, {6, 4}, {}, {}},
+      {"generator not turned", {}, "Idou04no06", 10, {0, 0}, {"se42"}, {}},
+      {"generator turned", {kItem5Applied}, "Idou04no06", 11, {0, 0}, {"se42"}, {}},
+      {"only the first use of the crank", {kItem5Applied2}, "Idou04no06", 10, {0, 0}, {"se42"}, {}},
+      {"gear not fitted", {}, "Idou05no06", 15, {0, 0}, {}, {}},
+      {"gear fitted", {kItem7Applied}, "Idou05no06", 16, {0, 0}, {}, {}},
+      {"gear held but not fitted", {7, 27}, "Idou05no06", 15, {0, 0}, {}, {}},
+      {"panel before the lever", {}, "Idou06no06", 0, {0, 0}, {}, {}},
+      {"panel after the lever", {kIdou10Done}, "Idou06no06", 17, {0, 0}, {}, {}},
+      {"small box shut", {}, "Idou07no06", 21, {0, 0}, {}, {}},
+      {"small box opened", {kBox1Solved}, "Idou07no06", 22, {0, 0}, {"se11"}, {}},
+      {"knife not taken", {}, "Idou08no06", 28, {0, 0}, {"se30"}, {}},
+      {"knife taken", {3}, "Idou08no06", 29, {0, 0}, {"se30"}, {}},
+      {"tin not cut out", {}, "Idou09no06", 34, {0, 0}, {}, {}},
+      {"tin cut out", {6}, "Idou09no06", 35, {0, 0}, {}, {}},
+      {"the lever", {}, "Idou10no06", 42, {0, 0}, {}, {kIdou10Done}},
+      {"the wooden box, fresh", {}, "LRboxno50", 30, {0, 0}, {"se05"}, {}},
+      {"the wooden box, key taken", {2}, "LRboxno50", 30, {0, 0}, {"se05"}, {}},
+  };
+  for (const MoveCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    given(c.flagsSet);
+    op(c.op);
+    EXPECT_EQ(view(), c.view ? c.view : kStay);
+    EXPECT_EQ(closeUpX(), c.page.first ? pageX(c.page.first, c.page.second) : core::kClosedCloseUp.x);
+    EXPECT_EQ(sounds(), c.sounds);
+    std::vector<int> expected = c.flagsSet;
+    expected.insert(expected.end(), c.written.begin(), c.written.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(flagsSet(), expected);
+  }
+}
+
+TEST_F(Room6, APickUpSetsOnlyItsHeldFlagAndRepeatsWithoutAGuard) {
+  struct Case { const char* op; int item; int view; };  // view 0: stays
+  for (Case c : {Case{"Item1get1no06", 1, 32}, Case{"Item2get1no06", 2, 30}, Case{"Item3get1no06", 3, 29},
+                 Case{"Item4get1no06", 4, 19}, Case{"Item5get1no06", 5, 4}, Case{"Item7get1no06", 7, 0}}) {
+    SCOPED_TRACE(c.op);
+    given({});
+    for (int twice = 0; twice < 2; ++twice) {
+      op(c.op);
+      EXPECT_EQ(flagsSet(), std::vector<int>{c.item}) << "the held flag alone: no got flag, no selection";
+      EXPECT_EQ(sounds(), std::vector<std::string>{"se01"});
+      EXPECT_EQ(closeUpX(), pageX(c.item, 1));
+      EXPECT_EQ(view(), c.view ? c.view : kStay);
+      showView(kStay);
+    }
+  }
+}
+
+struct UseCase {
+  const char* what;
+  const char* op;
+  std::vector<int> flagsSet;
+  int view;                   // 0: stays
+  std::pair<int, int> page;   // {0, 0}: stays closed
+  std::vector<std::string> sounds;
+  std::vector<int> after;     // every flag set afterwards
+  int frameHidden;            // 0: none
+};
+
+TEST_F(Room6, UsesActOnlyWithTheItemSelectedAndHeld) {
+  const UseCase cases[] = {
+      // Success.
+      {"the iron key in the door", "Item1use1no06", {1, 11}, 37, {0, 0}, {"se04"}, {1, 11}, 0},
+      {"the small key, screwdriver still inside", "Item2use1no06", {2, 12}, 18, {0, 0}, {"se33"}, {2, 12}, 0},
+      {"the small key, screwdriver taken", "Item2use1no06", {2, 4, 12}, 19, {0, 0}, {"se33"}, {2, 4, 12}, 0},
+      {"the unfolded knife on the seam", "Item3use1no06", {3, 13, kIdou01Done}, 35, {6, 1}, {"se01"},
+       {3, 6, 13, kIdou01Done}, 0},
+      {"the knife again, tin already held", "Item3use1no06", {3, 6, 13, kIdou01Done}, 35, {6, 1}, {"se01"},
+       {3, 6, 13, kIdou01Done}, 0},
+      {"the screwdriver on the tin", "Item4use1no06", {4, 14}, 0, {6, 2}, {"se12"}, {4, 14, kItem4Applied}, 0},
+      {"the screwdriver again", "Item4use1no06", {4, 14, kItem4Applied}, 0, {6, 2}, {"se12"},
+       {4, 14, kItem4Applied}, 0},
+      {"the crank unfolded", "Item5use2no06", {5, 15}, 0, {5, 2}, {"se01"}, {5, 15, kItem5Applied2}, 0},
+      {"the unfolded crank turned", "Item5use1no06", {5, 15, kItem5Applied2}, 11, {0, 0}, {"se43"},
+       {5, 15, kItem5Applied2, kItem5Applied}, 0},
+      {"the gear fitted, used up", "Item7use1no06", {7, 17}, 16, {0, 0}, {"se17"}, {7, 27, kItem7Applied}, 7},
+      // Refused: only the door's keyhole makes a sound.
+      {"the door with nothing selected", "Item1use1no06", {1}, 0, {0, 0}, {"se15"}, {1}, 0},
+      {"the door, key selected but not held", "Item1use1no06", {11}, 0, {0, 0}, {"se15"}, {11}, 0},
+      {"the door with another item selected", "Item1use1no06", {1, 2, 12}, 0, {0, 0}, {"se15"}, {1, 2, 12}, 0},
+      {"the cupboard with nothing selected", "Item2use1no06", {2}, 0, {0, 0}, {}, {2}, 0},
+      {"the cupboard, key selected but not held", "Item2use1no06", {12}, 0, {0, 0}, {}, {12}, 0},
+      {"the folded knife", "Item3use1no06", {3, 13}, 0, {0, 0}, {}, {3, 13}, 0},
+      {"the unfolded knife not selected", "Item3use1no06", {3, kIdou01Done}, 0, {0, 0}, {}, {3, kIdou01Done}, 0},
+      {"the screwdriver not held", "Item4use1no06", {14}, 0, {0, 0}, {}, {14}, 0},
+      {"the crank, once unfolded", "Item5use2no06", {5, 15, kItem5Applied2}, 0, {0, 0}, {},
+       {5, 15, kItem5Applied2}, 0},
+      {"the crank turned while folded", "Item5use1no06", {5, 15}, 0, {0, 0}, {}, {5, 15}, 0},
+      {"the gear not selected", "Item7use1no06", {7}, 0, {0, 0}, {}, {7}, 0},
+  };
+  for (const UseCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    given(c.flagsSet);
+    op(c.op);
+    EXPECT_EQ(view(), c.view ? c.view : kStay);
+    EXPECT_EQ(closeUpX(), c.page.first ? pageX(c.page.first, c.page.second) : core::kClosedCloseUp.x);
+    EXPECT_EQ(sounds(), c.sounds);
+    std::vector<int> after = c.after;
+    std::sort(after.begin(), after.end());
+    EXPECT_EQ(flagsSet(), after);
+    for (int n = 1; n <= 10; ++n)
+      EXPECT_EQ(Obj::find(frame(n)).activeSelf(), flag(10 + n) && n != c.frameHidden) << "frame " << n;
+  }
+}
+
+TEST_F(Room6, TheGearIsUsedOnceAndTheClockStaysRunning) {
+  given({7, 17});
+  op("Item7use1no06");
+  EXPECT_FALSE(Obj::find(frame(7)).activeSelf());
+  EXPECT_FALSE(Obj::find("Inventory/Slot7/Item7").activeInHierarchy()) << "the bar hides a used-up item";
+  tap("Inventory/Slot7");
+  EXPECT_FALSE(flag(17)) << "a used-up item cannot be selected again";
+  showView(kStay);
+  sounds();
+  op("Item7use1no06");
+  EXPECT_EQ(view(), kStay);
+  EXPECT_TRUE(sounds().empty());
+  op("Idou05no06");
+  EXPECT_EQ(view(), 16);
+}
+
+TEST_F(Room6, TheCrankTurnsOnlyAfterItsOneUnfolding) {
+  given({5, 15});
+  for (const char* use : {"Item5use1no06", "Item5use2no06", "Item5use2no06", "Item5use1no06", "Item5use1no06"})
+    op(use);
+  EXPECT_EQ(sounds(), (std::vector<std::string>{"se01", "se43", "se43"}));
+  EXPECT_TRUE(flag(kItem5Applied));
+  EXPECT_TRUE(flag(15)) << "the crank is kept, still selected";
+  EXPECT_TRUE(Obj::find(frame(5)).activeSelf());
+}
+
+struct OpenCase {
+  const char* what;
+  std::vector<int> flagsSet;
+  int item;
+  std::optional<std::pair<int, int>> page;  // nothing: the press does nothing
+};
+
+TEST_F(Room6, CloseUpsOpenFromHeldFlagsOnThePageOfTheRoomsState) {
+  const OpenCase cases[] = {
+      {"iron key", {11, 1}, 1, {{1, 1}}},
+      {"iron key not held", {11}, 1, std::nullopt},
+      {"another room's got flag", {11, 78}, 1, std::nullopt},
+      {"iron key held, not selected", {1}, 1, std::nullopt},
+      {"small key", {12, 2}, 2, {{2, 1}}},
+      {"knife folded", {13, 3}, 3, {{3, 1}}},
+      {"knife unfolded", {13, 3, kIdou01Done}, 3, {{3, 2}}},
+      {"screwdriver", {14, 4}, 4, {{4, 1}}},
+      {"crank folded", {15, 5}, 5, {{5, 1}}},
+      {"crank unfolded", {15, 5, kItem5Applied2}, 5, {{5, 2}}},
+      {"tin shut", {16, 6}, 6, {{6, 1}}},
+      {"tin unscrewed", {16, 6, kItem4Applied}, 6, {{6, 2}}},
+      {"tin unscrewed, gear taken", {16, 6, 7, kItem4Applied}, 6, {{6, 2}}},
+      {"tin selected, not yet cut out", {16, kItem4Applied}, 6, std::nullopt},
+      {"gear", {17, 7}, 7, {{7, 1}}},
+      {"tin open but another item selected", {15, 5, 6}, 6, std::nullopt},
+  };
+  for (const OpenCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    given(c.flagsSet);
+    const std::vector<int> before = flagsSet();
+    tap("Inventory/Open/OpenItem" + std::to_string(c.item));
+    EXPECT_EQ(closeUpX(), c.page ? pageX(c.page->first, c.page->second) : core::kClosedCloseUp.x);
+    EXPECT_EQ(flagsSet(), before) << "the chooser writes nothing";
+    EXPECT_TRUE(sounds().empty());
+    EXPECT_EQ(view(), kStay);
+  }
+}
+
+TEST_F(Room6, ItemsEightToTenHaveNoOpenRules) {
+  for (int item = 8; item <= 10; ++item) {
+    SCOPED_TRACE(item);
+    given({item, 10 + item});
+    EXPECT_FALSE(Obj::find("Inventory/Open/OpenItem" + std::to_string(item)).alive()) << "no look button";
+    chooser("OpenItem" + std::to_string(item));
+    EXPECT_EQ(closeUpX(), core::kClosedCloseUp.x);
+  }
+}
+
+// The tin through its pages by the scene's buttons: it opens as soon as the knife yields it,
+// and its lid shows the gear until the gear is taken.
+TEST_F(Room6, TheTinOpensOnceYieldedAndItsLidShowsTheGearUntilTaken) {
+  given({3, 4, 13, kIdou01Done});
+  op("Item3use1no06");
+  tap("Items/PanelItems/Page6_1/Close");
+  tap("Inventory/Slot6");
+  tap("Inventory/Open/OpenItem6");
+  EXPECT_EQ(closeUpX(), pageX(6, 1));
+  tap("Inventory/Slot4");
+  tap("Items/PanelItems/Page6_1/Item4use1no06");
+  EXPECT_EQ(closeUpX(), pageX(6, 2));
+  tap("Items/PanelItems/Page6_2/Idou03no06");
+  EXPECT_EQ(closeUpX(), pageX(6, 3));
+  tap("Items/PanelItems/Page6_3/Item7get1no06");
+  EXPECT_EQ(closeUpX(), pageX(7, 1));
+  EXPECT_EQ(view(), 35) << "the gear is taken from the close-up: the view stays";
+  tap("Items/PanelItems/Page7_1/Close");
+  tap("Inventory/Slot6");
+  tap("Inventory/Open/OpenItem6");
+  EXPECT_EQ(closeUpX(), pageX(6, 2));
+  tap("Items/PanelItems/Page6_2/Idou03no06");
+  EXPECT_EQ(closeUpX(), pageX(6, 4));
+  EXPECT_EQ(sounds(), (std::vector<std::string>{"se01", "se08", "se08", "se08", "se12", "se01", "se08", "se08"}));
+}
+
+TEST_F(Room6, SaveWritesEveryRoomFlagUnderItsKeyAndNothingGlobal) {
+  given({5, kItem5Applied, 255});
+  op("Save");
+  host().frames(1);
+  int roomKeys = 0, globalKeys = 0;
+  for (const auto& [key, value] : host().settings().values()) {
+    roomKeys += key.rfind("no6flag", 0) == 0;
+    globalKeys += key.rfind("gd", 0) == 0;
+  }
+  EXPECT_EQ(roomKeys, 256);
+  EXPECT_EQ(globalKeys, 0);
+  for (const auto& [key, value] : {std::pair{"no6flag000", 0}, std::pair{"no6flag005", 1},
+                                   std::pair{"no6flag107", 1}, std::pair{"no6flag106", 0},
+                                   std::pair{"no6flag255", 1}})
+    EXPECT_EQ(host().settings().get(key), value) << key;
+  EXPECT_TRUE(sounds().empty());
+}
+
+TEST_F(Room6, TheEscapeStoresRoomSixClearedAtOnceAndThenAnswersNothing) {
+  given({1, 3});
+  op("GameEnding1");
+  auto* fader = dynamic_cast<engine::SceneFader*>(platform::world().findLive("SceneFader"));
+  ASSERT_NE(fader, nullptr);
+  EXPECT_EQ(fader->target(), "no06ending1");
+  EXPECT_EQ(fader->interval(), 3);
+  EXPECT_EQ(sounds(), std::vector<std::string>{"se09"});
+  const auto onDisk = engine::SettingsFile(data_.path() / "settings.txt").load().values;
+  EXPECT_EQ(onDisk.count("gd015") ? onDisk.at("gd015") : -1, 1) << "on disk before the fade ends";
+  for (const auto& [key, value] : host().settings().values())
+    EXPECT_NE(key.rfind("no6flag", 0), 0u) << "the room store is not saved: " << key;
+  EXPECT_EQ(Obj::find("Controller").component("MovesNo6"), nullptr);
+
+  Obj::find("Rooms/PanelRooms").setLocalPosition(core::viewPosition(1));
+  for (const char* button : {"Rooms/PanelRooms/View1/Idou08no06", "Rooms/PanelRooms/View1/Right"}) {
+    std::string why;
+    EXPECT_TRUE(host().tap(button, &why)) << why;
+  }
+  EXPECT_EQ(view(), 1) << "no tap reaches the controller during the fade";
+  EXPECT_TRUE(sounds().empty());
+  host().wait(3.5);
+  EXPECT_EQ(host().engine().activeScene(), "no06ending1");
+}
+
+}  // namespace
