@@ -1,4 +1,4 @@
-// Room 7's data.
+// Room 7: the toymaker's bedroom.
 #include "core/sound.h"
 #include "rooms/room.h"
 
@@ -7,24 +7,107 @@ namespace rooms {
 namespace {
 // Room 7's flags that its tables name.
 enum : int {
-  Item9Got = 86, Item4Applied = 104, Item3Applied = 105, Item7Applied = 106, Item8Applied = 107,
+  Item1Got = 78, Item2Got = 79, Item3Got = 80, Item4Got = 81, Item5Got = 82, Item6Got = 83,
+  Item7Got = 84, Item8Got = 85, Item9Got = 86, Item10Got = 87,
+  Item4Applied = 104, Item3Applied = 105, Item7Applied = 106, Item8Applied = 107,
   Item9Applied = 108, Item10Applied = 109, Item6Applied = 110, Anime1Pending = 111,
+  Item5Applied = 123,
 };
 using namespace core;  // the table language and the shared sound numbers
 using inventory::hideWhen;
 using puzzles::toView;
+
+RoomTable controller() {
+  RoomTable t;
+  t.operations = {
+      // Move rules.
+      twoWay("Idou01no07", Item10Got, {page(5, 3), sound(47)}, {page(5, 2), sound(47)}),
+      twoWay("Idou02no07", Item8Got, {view(5), sound(14)}, {view(4), sound(14)}),
+      // Item 2 taken without item 1 is not listed: nothing, no sound.
+      branches("Idou03no07", {{{on(Item1Got), on(Item2Got)}, {view(17), sound(46)}},
+                              {{on(Item1Got), off(Item2Got)}, {view(16), sound(46)}},
+                              {{off(Item1Got), off(Item2Got)}, {view(14), sound(46)}}}),
+      twoWay("Idou04no07", Item7Got, {view(40), sound(16)}, {view(39), sound(16)}),
+      twoWay("Idou05no07", Item6Got, {view(44)}, {view(43)}),
+      twoWay("Idou06no07", Item9Got, {sound(23), view(49)}, {view(47)}),
+      twoWay("Idou07no07", Item4Got, {sound(23), view(54)}, {view(52)}),
+      twoWay("Idou08no07", Item3Got, {view(37)}, {view(30)}),
+      twoWay("Idou09no07", Item5Got, {view(19)}, {view(18)}),
+      twoWay("Idou10no07", Item6Applied, {view(57)}, {view(27)}),
+      always("LRboxno07", {sound(SePress), when({on(Item3Got)}, {view(30)}, {sound(SeSuccess), view(36)})}),
+
+      // Pick-ups: the two flags in the room's order, the item-got sound, page, view.
+      always("Item1get1no07", {set(Item1Got), set(1), sound(SeItemGot), page(1, 1), view(15)}),
+      always("Item2get1no07", {set(Item2Got), set(2), sound(SeItemGot), page(2, 1), view(17)}),
+      always("Item3get1no07", {set(3), set(Item3Got), sound(SeItemGot), page(3, 1), view(37)}),
+      always("Item4get1no07", {set(4), set(Item4Got), sound(SeItemGot), page(4, 1), view(54)}),
+      // Gives item 5 under item 9's got flag, not item 5's own.
+      always("Item5get1no50", {set(Item9Got), set(5), sound(SeItemGot), page(5, 1)}),
+      always("Item6get1no07", {set(6), set(Item6Got), sound(SeItemGot), page(6, 1), view(44)}),
+      always("Item7get1no07", {set(7), set(Item7Got), sound(SeItemGot), page(7, 1), view(40)}),
+      always("Item8get1no07", {set(8), set(Item8Got), sound(SeItemGot), page(8, 1), view(5)}),
+      always("Item9get1no07", {set(9), set(Item9Got), sound(SeItemGot), page(9, 1), view(49)}),
+      always("Item10get1no07", {set(10), set(Item10Got), sound(SeItemGot), page(10, 1)}),
+
+      // Uses.
+      guarded("Item1use1no07", {on(11), on(Item1Got)}, {sound(SeSuccess), view(59)}, {sound(SeNoFit)}),
+      guarded("Item2use1no07", {on(12), on(Item2Got)},
+              {set(5), set(Item5Got), sound(SeItemGot), page(5, 1), view(19)}, {sound(33)}),
+      guarded("Item3use1no07", {on(13), on(Item3Got), on(Item4Applied), on(Item10Applied)},
+              {set(Item3Applied), set(23), clear(13), hideFrame(3), sound(17), page(6, 2)}),
+      guarded("Item4use1no07", {on(14), on(Item4Got)}, {set(Item4Applied), sound(SeMechanism), page(3, 2)}),
+      // Tests item 9's got flag, the one Item5get1no50 sets.
+      guarded("Item5use1no50", {on(15), on(Item9Got), off(Item5Applied)},
+              {set(Item5Applied), set(25), clear(15), sound(21), hideFrame(5)}),
+      guarded("Item6use1no07", {on(16), on(Item6Got), on(Item9Applied)},
+              {set(Item6Applied), set(Anime1Pending), set(26), clear(16), sound(50), sound(SeAnimation),
+               hideFrame(6), view(56)}),
+      guarded("Item7use1no07", {on(17), on(Item7Got)},
+              {set(Item7Applied), sound(49), set(27), clear(17), hideFrame(7), page(6, 3)}),
+      guarded("Item8use1no07", {on(18), on(Item8Got)},
+              {set(Item8Applied), set(28), clear(18), sound(49), page(6, 4), hideFrame(8)}),
+      guarded("Item9use1no07", {on(19), on(Item9Got)},
+              {set(Item9Applied), set(29), clear(19), sound(SeItemGot), page(6, 5), hideFrame(9)}),
+      guarded("Item10use1no07", {on(20), on(Item10Got)}, {set(Item10Applied), view(29)}),
+
+      escape({cleared(7), fadeTo("no07ending1", 3), sound(SeEscape), saveGlobal(), removeSelf()}),
+      always("Save", {saveRoom()}),
+      always("GdSave", {saveGlobal()}),
+  };
+  return t;
+}
 
 RoomData build() {
   RoomData r;
   r.room = 7;
   r.views = 60;
   r.closeUp = {{3, 3, 3, 3, 3, 5, 1, 3, 5, 5}};
+  r.controller = controller();
   r.iconVariants = {
       hideWhen("ITEM03_1", "Icon3_1", {Item4Applied}),
       hideWhen("ITEM06_1", "Icon6_1", {Item3Applied}),
       hideWhen("ITEM06_2", "Icon6_2", {Item7Applied}),
       hideWhen("ITEM06_3", "Icon6_3", {Item8Applied}),
       hideWhen("ITEM06_4", "Icon6_4", {Item9Applied}),
+  };
+  r.closeUpRules = inventory::OpenRules{
+      {1, {on(Item1Got)}, {{{}, 1}}},
+      {2, {on(Item2Got)}, {{{}, 1}}},
+      {3, {on(Item3Got)}, {{{off(Item4Applied)}, 1}, {{on(Item4Applied)}, 2}}},
+      {4, {on(Item4Got)}, {{{}, 1}}},
+      {5, {on(Item5Got)}, {{{}, 1}}},
+      // Built in the order 3, 7, 8, 9: the page of the last step done; any other set opens nothing.
+      {6,
+       {on(Item6Got)},
+       {{{off(Item3Applied), off(Item7Applied), off(Item8Applied), off(Item9Applied)}, 1},
+        {{on(Item3Applied), off(Item7Applied), off(Item8Applied), off(Item9Applied)}, 2},
+        {{on(Item3Applied), on(Item7Applied), off(Item8Applied), off(Item9Applied)}, 3},
+        {{on(Item3Applied), on(Item7Applied), on(Item8Applied), off(Item9Applied)}, 4},
+        {{on(Item3Applied), on(Item7Applied), on(Item8Applied), on(Item9Applied)}, 5}}},
+      {7, {on(Item7Got)}, {{{}, 1}}},
+      {8, {on(Item8Got)}, {{{}, 1}}},
+      {9, {on(Item9Got)}, {{{}, 1}}},
+      {10, {on(Item10Got)}, {{{}, 1}}},
   };
   // Lock, dials, values, code, refused unless, flags set, sounds, result[, order, dial step, public result].
   r.locks = {
