@@ -7,21 +7,107 @@ namespace rooms {
 namespace {
 // Room 8's flags that its tables name.
 enum : int {
-  Item4Got = 81, Item6Got = 83, Item8Got = 85, Item9Got = 86, Item5Applied2 = 106,
-  Idou08Done = 111, Item3Applied = 112, Anime1Pending = 114,
+  Item1Got = 78, Item2Got = 79, Item3Got = 80, Item4Got = 81, Item5Got = 82, Item6Got = 83,
+  Item7Got = 84, Item8Got = 85, Item9Got = 86, Item10Got = 87,
+  Item9Applied = 104, Item5Applied = 105, Item5Applied2 = 106,  // item 5's three steps, in order
+  Item2Applied = 107, Item10Applied = 108, Item8Applied = 109, Item7Applied = 110, Idou08Done = 111,
+  Item3Applied = 112, Anime1Pending = 114,
 };
 using namespace core;  // the table language and the shared sound numbers
 using inventory::hideWhen;
 using puzzles::toView;
+
+RoomTable controller() {
+  RoomTable t;
+  t.operations = {
+      // Move rules. Item 5's close-up follows its three steps; a set that is not a prefix opens nothing.
+      branches("Idou01no08",
+               {{{on(Item9Applied), on(Item5Applied), on(Item5Applied2)}, {page(5, 1)}},
+                {{on(Item9Applied), on(Item5Applied), off(Item5Applied2)}, {page(5, 4), sound(57)}},
+                {{on(Item9Applied), off(Item5Applied), off(Item5Applied2)}, {page(5, 3), sound(57)}},
+                {{off(Item9Applied), off(Item5Applied), off(Item5Applied2)}, {page(5, 2), sound(57)}}}),
+      twoWay("Idou02no08", Item9Applied, {page(9, 3), sound(47)}, {page(9, 2), sound(47)}),
+      twoWay("Idou03no08", Item7Got, {page(9, 5)}, {page(9, 4)}),
+      twoWay("Idou04no08", Item10Got, {view(12), sound(57)}, {view(11), sound(57)}),
+      twoWay("Idou05no08", Item8Got, {view(16)}, {view(14)}),
+      branches("Idou06no08", {{{on(Item8Applied), on(Item6Got)}, {view(20)}},
+                              {{on(Item8Applied), off(Item6Got)}, {view(19)}},
+                              {{off(Item8Applied), off(Item6Got)}, {view(18)}}}),
+      twoWay("Idou07no08", Item5Got, {sound(42), view(24)}, {sound(42), view(23)}),
+      twoWay("Idou08no08", Idou08Done, {sound(SePress)},
+             {set(Idou08Done), set(Anime1Pending), sound(SePress), view(32)}),
+      twoWay("Idou09no08", Item7Applied, {view(31)}, {view(30)}),
+      twoWay("Idou10no08", Item3Got, {view(36)}, {view(35)}),
+      twoWay("Idou11no08", Item1Got, {view(42)}, {view(41)}),
+      branches("Idou12no08", {{{on(Idou08Done), on(Item3Applied)}, {view(43)}},
+                              {{on(Idou08Done), off(Item3Applied)}, {view(39)}},
+                              {{off(Idou08Done), off(Item3Applied)}, {view(38)}}}),
+      twoWay("Idou13no08", Item10Applied, {view(51), sound(58)}, {view(50), sound(58)}),
+      branches("Idou14no08", {{{on(Item10Applied), on(Item7Applied)}, {view(49)}}, {{}, {view(48)}}}),
+      twoWay("Idou15no08", Item2Got, {view(58)}, {view(52)}),
+
+      // Pick-ups: the two flags in the room's order, the item-got sound, page, view.
+      always("Item1get1no08", {set(Item1Got), set(1), sound(SeItemGot), page(1, 1), view(42)}),
+      always("Item2get1no08", {set(Item2Got), set(2), sound(SeItemGot), page(2, 1), view(58)}),
+      always("Item3get1no08", {set(3), set(Item3Got), sound(SeItemGot), page(3, 1), view(36)}),
+      always("Item4get1no08", {set(4), set(Item4Got), sound(SeItemGot), page(4, 1), view(28)}),
+      always("Item5get1no08", {set(Item5Got), set(5), sound(SeItemGot), page(5, 1), view(24)}),
+      always("Item6get1no08", {set(6), set(Item6Got), sound(SeItemGot), page(6, 1), view(20)}),
+      // Taken from item 9's close-up: the view strip stays.
+      always("Item7get1no08", {set(7), set(Item7Got), sound(SeItemGot), page(7, 1)}),
+      always("Item8get1no08", {set(8), set(Item8Got), sound(SeItemGot), page(8, 1), view(16)}),
+      // Taken from item 6's close-up: the view strip stays.
+      always("Item9get1no08", {set(Item9Got), set(9), sound(SeItemGot), page(9, 1)}),
+      always("Item10get1no08", {set(10), set(Item10Got), sound(SeItemGot), page(10, 1), view(12)}),
+
+      // Uses: none sounds a refusal.
+      guarded("Item1use1no08", {on(11), on(Item1Got)}, {sound(SeSuccess), view(27)}),
+      guarded("Item2use1no08", {on(12), on(Item2Got)}, {set(Item2Applied), sound(18), page(6, 2)}),
+      guarded("Item3use1no08", {on(13), on(Item3Got), on(Item5Applied2)},
+              {set(Item3Applied), set(23), clear(13), hideFrame(3), sound(SeSuccess), view(41)}),
+      guarded("Item4use1no08", {on(14), on(Item4Got)}, {sound(18), view(15)}),
+      // Item 5's two uses act once each, in this order.
+      guarded("Item5use1no08", {on(15), on(Item5Got), on(Item9Applied), off(Item5Applied)},
+              {set(Item5Applied), sound(SeItemGot), page(5, 4)}),
+      guarded("Item5use2no08", {on(15), on(Item5Got), on(Item5Applied), off(Item5Applied2)},
+              {set(Item5Applied2), sound(SeItemGot), page(3, 2)}),
+      guarded("Item7use1no08", {on(17), on(Item7Got)},
+              {set(Item7Applied), sound(56), set(27), clear(17), hideFrame(7), view(31)}),
+      guarded("Item8use1no08", {on(18), on(Item8Got)},
+              {set(Item8Applied), set(28), clear(18), sound(59), view(19), hideFrame(8)}),
+      guarded("Item9use1no08", {on(19), on(Item9Got)}, {set(Item9Applied), sound(SeItemGot), page(5, 3)}),
+      guarded("Item10use1no08", {on(20), on(Item10Got)},
+              {set(Item10Applied), set(30), clear(20), hideFrame(10), sound(13), view(51)}),
+
+      escape({cleared(8), fadeTo("no08ending1", 3), sound(55), saveGlobal(), removeSelf()}),
+      always("Save", {saveRoom()}),
+      always("GdSave", {saveGlobal()}),
+  };
+  return t;
+}
 
 RoomData build() {
   RoomData r;
   r.room = 8;
   r.views = 60;
   r.closeUp = {{3, 3, 3, 2, 4, 3, 3, 3, 5, 5}};
+  r.controller = controller();
   r.iconVariants = {
       hideWhen("ITEM03_1", "Icon3_1", {Item5Applied2}),
       hideWhen("ITEM06_1", "Icon6_1", {Item9Got}),
+  };
+  r.closeUpRules = inventory::OpenRules{
+      {1, {on(Item1Got)}, {{{}, 1}}},
+      {2, {on(Item2Got)}, {{{}, 1}}},
+      {3, {on(Item3Got)}, {{{off(Item5Applied2)}, 1}, {{on(Item5Applied2)}, 2}}},
+      {4, {on(Item4Got)}, {{{}, 1}}},
+      {5, {on(Item5Got)}, {{{}, 1}}},
+      // The middle page shows only when item 2 is used on it.
+      {6, {on(Item6Got)}, {{{off(Item9Got)}, 1}, {{on(Item9Got)}, 3}}},
+      {7, {on(Item7Got)}, {{{}, 1}}},
+      {8, {on(Item8Got)}, {{{}, 1}}},
+      {9, {on(Item9Got)}, {{{}, 1}}},
+      {10, {on(Item10Got)}, {{{}, 1}}},
   };
   // Lock, dials, values, code, refused unless, flags set, sounds, result[, order, dial step, public result].
   r.locks = {
