@@ -1,0 +1,369 @@
+// Room 4's controller as the generated scene's buttons drive it.
+#include "engine/fader.h"
+#include "engine/settings_store.h"
+#include "room_support.h"
+#include "rooms/room.h"
+
+using namespace testing_support;
+using platform::Obj;
+
+namespace {
+
+using Sounds = std::vector<std::string>;
+
+class Room4 : public RoomTest {
+ protected:
+  void SetUp() override {
+    RoomTest::SetUp();
+    enter(4);
+    sounds();
+  }
+  void reset() {
+    core::roomStore(4).ResetFlags();
+    for (int n = 1; n <= 10; ++n) frame(n).setActive(false);
+  }
+  void setAll(const std::vector<int>& flags) {
+    for (int f : flags) setFlag(f);
+    // The frames follow the selection, as a slot tap leaves them.
+    for (int n = 1; n <= 10; ++n) frame(n).setActive(flag(10 + n));
+  }
+  Obj frame(int n) { return Obj::find("Inventory/Slot" + std::to_string(n) + "/Waku" + std::to_string(n)); }
+  float pageX(int item, int page) { return rooms::closeUpLayout(4).position(item, page).x; }
+  std::vector<bool> store() { return core::roomStore(4).flags; }
+};
+
+TEST_F(Room4, SettersFollowTheEightItemLayout) {
+  struct Case { const char* op; const char* strip; float x; };
+  for (Case c : {Case{"STAGE001", "Rooms/PanelRooms", 0}, Case{"STAGE052", "Rooms/PanelRooms", -127500},
+                 Case{"STAGE120", "Rooms/PanelRooms", -297500}, Case{"ITEM1_1", "Items/PanelItems", 0},
+                 Case{"ITEM3_2", "Items/PanelItems", 17500}, Case{"ITEM7_3", "Items/PanelItems", 50000},
+                 Case{"ITEM8_1", "Items/PanelItems", 52500}, Case{"ITEM8_4", "Items/PanelItems", 60000}}) {
+    SCOPED_TRACE(c.op);
+    op(c.op);
+    EXPECT_EQ(Obj::find(c.strip).localPosition(), (platform::Vec3{c.x, 0, 0}));
+  }
+  const platform::TypeInfo& type = Obj::find("Controller").component("MovesNo4")->type();
+  for (const char* missing : {"STAGE121", "ITEM8_5", "ITEM9_1", "ITEM10_1"})
+    EXPECT_EQ(type.op(missing), nullptr) << missing;
+  EXPECT_TRUE(sounds().empty());
+}
+
+struct RuleCase {
+  const char* what;
+  std::vector<int> flagsSet;
+  const char* op;
+  int view;                  // 0: the view stays
+  std::pair<int, int> page;  // {0, 0}: the close-up stays
+  Sounds sounds;
+};
+
+TEST_F(Room4, MoveRulesShowTheirViewAndSoundOnlyWhereTheRowSays) {
+  const RuleCase cases[] = {
+      {"item 3 not applied", {}, "Idou01no04", 0, {7, 2}, {}},
+      {"item 3 applied", {104}, "Idou01no04", 0, {7, 3}, {}},
+      {"item 5 not taken", {}, "Idou02no04", 6, {0, 0}, {"se29"}},
+      {"item 5 taken", {83}, "Idou02no04", 7, {0, 0}, {"se29"}},
+      {"item 6 not taken: silent", {}, "Idou03no04", 11, {0, 0}, {}},
+      {"item 6 taken", {84}, "Idou03no04", 13, {0, 0}, {"se31"}},
+      {"item 1 not taken: silent", {}, "Idou04no04", 15, {0, 0}, {}},
+      {"item 1 taken", {78}, "Idou04no04", 17, {0, 0}, {"se11"}},
+      {"item 6 not applied", {}, "Idou05no04", 19, {0, 0}, {}},
+      {"item 6 applied", {107}, "Idou05no04", 20, {0, 0}, {}},
+      {"second piece not got", {}, "Idou06no04", 21, {0, 0}, {}},
+      {"second piece got", {80}, "Idou06no04", 22, {0, 0}, {}},
+      {"first piece not taken", {}, "Idou07no04", 29, {0, 0}, {"se30"}},
+      {"first piece taken", {81}, "Idou07no04", 30, {0, 0}, {"se30"}},
+      {"item 4 not applied", {}, "Idou08no04", 31, {0, 0}, {}},
+      {"item 4 applied", {106}, "Idou08no04", 32, {0, 0}, {}},
+      {"the press", {}, "Idou09no04", 46, {0, 0}, {}},
+      {"item 5 not applied", {}, "Idou10no04", 42, {0, 0}, {}},
+      {"item 5 applied", {109}, "Idou10no04", 43, {0, 0}, {}},
+      {"item 8 not taken", {}, "Idou11no04", 50, {0, 0}, {}},
+      {"item 8 taken", {86}, "Idou11no04", 51, {0, 0}, {}},
+      {"item 4 not taken", {}, "Idou12no04", 23, {0, 0}, {}},
+      {"item 4 taken", {82}, "Idou12no04", 25, {0, 0}, {}},
+      {"the stuck compartment", {}, "LRboxno50", 30, {0, 0}, {"se05"}},
+      {"the stuck compartment, whatever is set", {81, 104, 110}, "LRboxno50", 30, {0, 0}, {"se05"}},
+  };
+  for (const RuleCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    reset();
+    setAll(c.flagsSet);
+    showView(60);
+    op("ITEM8_4");
+    sounds();
+    const std::vector<bool> before = store();
+    op(c.op);
+    EXPECT_EQ(view(), c.view ? c.view : 60);
+    EXPECT_EQ(closeUpX(), c.page.first ? pageX(c.page.first, c.page.second) : pageX(8, 4));
+    EXPECT_EQ(sounds(), c.sounds);
+    std::vector<bool> after = store();
+    if (std::string(c.op) == "Idou09no04") {
+      EXPECT_FALSE(before[108]);
+      EXPECT_TRUE(after[108]) << "the press is recorded";
+      after[108] = false;
+    }
+    EXPECT_EQ(after, before) << "no other rule writes a flag";
+  }
+}
+
+TEST_F(Room4, APickUpSetsItsFlagsShowsItsPageAndViewAndRepeats) {
+  struct Case { const char* op; int got, held, view; };
+  for (Case c : {Case{"Item1get1no04", 78, 1, 17}, Case{"Item2get1no04", 79, 2, 38}, Case{"Item4get1no04", 82, 4, 25},
+                 Case{"Item5get1no04", 83, 5, 7}, Case{"Item6get1no04", 84, 6, 13}, Case{"Item7get1no04", 85, 7, 40},
+                 Case{"Item8get1no04", 86, 8, 51}}) {
+    SCOPED_TRACE(c.op);
+    reset();
+    showView(60);
+    for (int twice = 0; twice < 2; ++twice) {
+      op(c.op);
+      std::vector<bool> want(256, false);
+      want[c.got] = want[c.held] = true;
+      EXPECT_EQ(store(), want) << "its two flags and no other";
+      EXPECT_EQ(sounds(), Sounds{"se01"});
+      EXPECT_EQ(closeUpX(), pageX(c.held, 1));
+      EXPECT_EQ(view(), c.view);
+      showView(60);
+    }
+  }
+}
+
+// Item 3 is got in two pieces, one from view 29, one through item 8 at view 21: the first
+// found sets the held flag and shows page 3_1, the second only its got flag and page 3_2.
+TEST_F(Room4, ItemThreesPiecesComeInEitherOrder) {
+  struct Piece { const char* op; int got; };
+  const Piece pickUp{"Item3get1no04", 81}, throughItem8{"Item8use1no04", 80};
+  for (const auto& [first, second] : {std::pair{pickUp, throughItem8}, std::pair{throughItem8, pickUp}}) {
+    SCOPED_TRACE(first.op);
+    reset();
+    setAll({8, 86, 18});
+    op(first.op);
+    EXPECT_TRUE(flag(3));
+    EXPECT_TRUE(flag(first.got));
+    EXPECT_FALSE(flag(second.got));
+    EXPECT_EQ(closeUpX(), pageX(3, 1));
+    EXPECT_EQ(view(), std::string(first.op) == "Item3get1no04" ? 30 : 22);
+
+    // One piece is not enough to apply it.
+    setAll({13});
+    showView(60);
+    sounds();
+    op("Item3use1no04");
+    EXPECT_FALSE(flag(104));
+    EXPECT_TRUE(flag(13));
+    EXPECT_EQ(view(), 60);
+    EXPECT_TRUE(sounds().empty());
+
+    // The second piece does not write the held flag again.
+    setFlag(3, false);
+    setFlag(13, false);
+    setAll({18});
+    op(second.op);
+    EXPECT_FALSE(flag(3));
+    EXPECT_TRUE(flag(80) && flag(81));
+    EXPECT_EQ(closeUpX(), pageX(3, 2));
+    EXPECT_EQ(sounds(), Sounds{"se01"});
+    EXPECT_TRUE(flag(18)) << "item 8 stays selected";
+  }
+}
+
+TEST_F(Room4, BothPiecesApplyToItemSevensCloseUpAndItemEightYieldsNothingMore) {
+  setAll({3, 7, 8, 80, 81, 85, 86, 13});
+  op("Idou01no04");
+  EXPECT_EQ(closeUpX(), pageX(7, 2));
+  op("Item3use1no04");
+  EXPECT_TRUE(flag(104));
+  EXPECT_TRUE(flag(23));
+  EXPECT_FALSE(flag(13));
+  EXPECT_FALSE(frame(3).activeSelf());
+  EXPECT_EQ(closeUpX(), pageX(7, 3));
+  EXPECT_EQ(sounds(), Sounds{"se01"});
+  op("ITEM7_1");
+  op("Idou01no04");
+  EXPECT_EQ(closeUpX(), pageX(7, 3)) << "the close-up rule now shows the lenses in place";
+
+  // Item 8 again: its view, page 3_2 and the sound, and item 3 stays used up.
+  tap("Inventory/Slot8");
+  sounds();
+  showView(60);
+  const std::vector<bool> before = store();
+  op("Item8use1no04");
+  EXPECT_EQ(store(), before);
+  EXPECT_EQ(view(), 22);
+  EXPECT_EQ(closeUpX(), pageX(3, 2));
+  EXPECT_EQ(sounds(), Sounds{"se01"});
+  EXPECT_FALSE(Obj::find("Inventory/Slot3/Item3").activeInHierarchy());
+}
+
+struct UseCase {
+  const char* op;
+  std::vector<int> flagsSet;          // item held, taken and selected, and what the row needs
+  int view;                           // 0: stays
+  std::pair<int, int> page;           // {0, 0}: stays
+  Sounds sounds;
+  std::vector<int> nowSet, nowClear;  // flags after the use
+  int frameHidden;                    // 0: none
+};
+
+TEST_F(Room4, EachUseDoesItsRowOnSuccess) {
+  const UseCase cases[] = {
+      {"Item1use1no04", {1, 78, 11}, 52, {0, 0}, {"se04"}, {11}, {}, 0},
+      {"Item2use1no04", {2, 79, 12}, 0, {0, 0}, {"se04"}, {110, 22}, {12}, 2},
+      {"Item3use1no04", {3, 80, 81, 13}, 0, {7, 3}, {"se01"}, {104, 23}, {13}, 3},
+      {"Item4use1no04", {4, 82, 14}, 32, {0, 0}, {"se12"}, {106, 14}, {}, 0},
+      {"Item5use1no04", {5, 83, 15}, 43, {0, 0}, {"se17"}, {109, 25}, {15}, 5},
+      {"Item6use1no04", {6, 84, 16}, 20, {0, 0}, {"se01"}, {107, 26}, {16}, 6},
+      {"Item7use1no04", {7, 85, 104, 17}, 9, {0, 0}, {"se06"}, {105, 17}, {}, 0},
+  };
+  for (const UseCase& c : cases) {
+    SCOPED_TRACE(c.op);
+    reset();
+    setAll(c.flagsSet);
+    showView(60);
+    op("ITEM8_4");
+    sounds();
+    op(c.op);
+    EXPECT_EQ(view(), c.view ? c.view : 60);
+    EXPECT_EQ(closeUpX(), c.page.first ? pageX(c.page.first, c.page.second) : pageX(8, 4));
+    EXPECT_EQ(sounds(), c.sounds);
+    for (int f : c.nowSet) EXPECT_TRUE(flag(f)) << f;
+    for (int f : c.nowClear) EXPECT_FALSE(flag(f)) << f;
+    for (int n = 1; n <= 10; ++n)
+      EXPECT_EQ(frame(n).activeSelf(), flag(10 + n) && n != c.frameHidden) << "frame " << n;
+  }
+}
+
+// A failed requirement: most uses do nothing at all, items 1 and 2 only say it does not fit.
+TEST_F(Room4, AUseMissingARequirementDoesOnlyItsRowsFallback) {
+  struct Case { const char* what; const char* op; std::vector<int> flagsSet; Sounds sounds; };
+  const Case cases[] = {
+      {"item 1 not selected", "Item1use1no04", {1, 78, 12}, {"se15"}},
+      {"item 1 selected, not taken", "Item1use1no04", {1, 11}, {"se15"}},
+      {"item 2 not selected", "Item2use1no04", {2, 79}, {"se15"}},
+      {"item 2 selected, not taken", "Item2use1no04", {2, 12}, {"se15"}},
+      {"item 3 selected, no piece taken", "Item3use1no04", {3, 13}, {}},
+      {"item 3 with only the second piece", "Item3use1no04", {3, 80, 13}, {}},
+      {"item 4 not selected", "Item4use1no04", {4, 82}, {}},
+      {"item 5 not selected", "Item5use1no04", {5, 83, 14}, {}},
+      {"item 6 selected, not taken", "Item6use1no04", {6, 16}, {}},
+      {"item 7 before item 3 is applied", "Item7use1no04", {7, 85, 17}, {}},
+      {"item 7 not selected", "Item7use1no04", {7, 85, 104}, {}},
+      {"item 8 not selected", "Item8use1no04", {8, 86}, {}},
+      {"item 8 selected, not taken", "Item8use1no04", {8, 18}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    reset();
+    setAll(c.flagsSet);
+    showView(60);
+    op("ITEM8_4");
+    sounds();
+    const std::vector<bool> before = store();
+    op(c.op);
+    EXPECT_EQ(store(), before);
+    EXPECT_EQ(view(), 60);
+    EXPECT_EQ(closeUpX(), pageX(8, 4));
+    EXPECT_EQ(sounds(), c.sounds);
+    for (int n = 1; n <= 10; ++n) EXPECT_EQ(frame(n).activeSelf(), flag(10 + n)) << "frame " << n;
+  }
+}
+
+TEST_F(Room4, KeptItemsWorkOnEveryPressAndStaySelected) {
+  struct Case { const char* op; std::vector<int> flagsSet; int selected, view; Sounds sound; };
+  for (const Case& c : {Case{"Item1use1no04", {1, 78, 11}, 11, 52, {"se04"}},
+                        Case{"Item4use1no04", {4, 82, 14}, 14, 32, {"se12"}},
+                        Case{"Item7use1no04", {7, 85, 104, 17}, 17, 9, {"se06"}}}) {
+    SCOPED_TRACE(c.op);
+    reset();
+    setAll(c.flagsSet);
+    for (int press = 0; press < 3; ++press) {
+      showView(60);
+      op(c.op);
+      EXPECT_EQ(view(), c.view);
+      EXPECT_EQ(sounds(), c.sound);
+      EXPECT_TRUE(flag(c.selected));
+      EXPECT_TRUE(frame(c.selected - 10).activeSelf());
+    }
+  }
+}
+
+// Item 2 is used up on the door without a view; from then on the door spot leads out on
+// every press, whatever is selected, and writes nothing.
+TEST_F(Room4, TheDoorSpotLeadsOutOnceItemTwoIsUsed) {
+  setAll({2, 79});
+  showView(1);
+  op("Item2use1no04");
+  EXPECT_EQ(sounds(), Sounds{"se15"});
+  tap("Inventory/Slot2");
+  sounds();
+  op("Item2use1no04");
+  EXPECT_EQ(view(), 1);
+  EXPECT_EQ(sounds(), Sounds{"se04"});
+  EXPECT_FALSE(Obj::find("Inventory/Slot2/Item2").activeInHierarchy()) << "the slot is empty";
+
+  setAll({1, 78});
+  for (const char* selection : {"nothing", "item 1"}) {
+    SCOPED_TRACE(selection);
+    if (std::string(selection) == "item 1") tap("Inventory/Slot1");
+    for (int press = 0; press < 2; ++press) {
+      showView(1);
+      const std::vector<bool> before = store();
+      op("Item2use1no04");
+      EXPECT_EQ(view(), 47);
+      EXPECT_EQ(sounds(), Sounds{"se09"});
+      EXPECT_EQ(store(), before);
+    }
+  }
+}
+
+TEST_F(Room4, TheEscapeSavesTheGlobalFlagOnlyAndRemovesTheController) {
+  setFlag(110);
+  setFlag(79);
+  showView(47);
+  sounds();
+  tap("Rooms/PanelRooms/View47/GameEnding1");
+  auto* fader = dynamic_cast<engine::SceneFader*>(platform::world().findLive("SceneFader"));
+  ASSERT_NE(fader, nullptr);
+  EXPECT_EQ(fader->target(), "no04ending1");
+  EXPECT_EQ(fader->interval(), 3);
+  EXPECT_EQ(sounds(), Sounds{"se09"});
+  EXPECT_TRUE(core::globalFlag(13));
+  const auto onDisk = engine::SettingsFile(data_.path() / "settings.txt").load().values;
+  EXPECT_EQ(onDisk.count("gd013") ? onDisk.at("gd013") : -1, 1) << "on disk before the fade has darkened the screen";
+  for (const auto& [key, value] : onDisk)
+    EXPECT_NE(key.rfind("no4flag", 0), 0u) << key << ": the room store is not saved";
+  EXPECT_EQ(Obj::find("Controller").component("MovesNo4"), nullptr);
+
+  std::string why;
+  EXPECT_TRUE(host().tap("Rooms/PanelRooms/View47/GameEnding1", &why)) << why;
+  EXPECT_TRUE(host().tap("Rooms/PanelRooms/View47/Back", &why)) << why;
+  EXPECT_EQ(view(), 47) << "a tap after the escape does nothing";
+  EXPECT_TRUE(sounds().empty());
+  host().wait(3.5);
+  EXPECT_EQ(host().engine().activeScene(), "no04ending1");
+}
+
+TEST_F(Room4, SaveWritesTheRoomStoreWhichContinueReadsBack) {
+  setAll({3, 80, 81, 104, 110, 255});
+  const std::vector<bool> saved = store();
+  op("Save");
+  host().frames(1);
+  int roomKeys = 0, globalKeys = 0;
+  for (const auto& [key, value] : host().settings().values()) {
+    roomKeys += key.rfind("no4flag", 0) == 0;
+    globalKeys += key.rfind("gd", 0) == 0;
+  }
+  EXPECT_EQ(roomKeys, 256);
+  EXPECT_EQ(globalKeys, 0);
+  EXPECT_EQ(host().settings().get("no4flag104"), 1);
+  EXPECT_EQ(host().settings().get("no4flag000"), 0);
+  EXPECT_TRUE(sounds().empty());
+
+  setFlag(22);  // after the save: not kept
+  ASSERT_TRUE(host().engine().loadScene("no04title"));
+  host().frames(1);
+  tap("Title/Continue");
+  EXPECT_EQ(store(), saved);
+}
+
+}  // namespace
