@@ -5,6 +5,7 @@
 #include <set>
 
 #include "engine/layout.h"
+#include "core/names.h"
 #include "engine/settings_store.h"
 #include "engine/scene_source.h"
 #include "room_support.h"
@@ -100,8 +101,7 @@ TEST_P(EveryRoom, RandomTapsKeepTheBarsInvariants) {
 // continue with the last save, a new game with none of it.
 TEST_P(EveryRoom, ItsTitleStartsItByNewGameAndByContinue) {
   const int room = GetParam();
-  char button[32];
-  std::snprintf(button, sizeof button, "Home/RoomButtons/Room%02d", room);
+  const std::string button = "Home/RoomButtons/Room" + core::twoDigits(room);
   for (const char* choice : {"Title/Continue", "Title/NewGame"}) {
     SCOPED_TRACE(choice);
     host().settings().set(core::roomSaveKey(room, 60), 1);
@@ -140,18 +140,15 @@ TEST_P(EveryRoom, TheEscapeMarksTheRoomSavesOnlyTheGlobalStoreAndFadesToItsEndin
   setFlag(100);
   op("GameEnding1");
   EXPECT_EQ(sounds(), std::vector<std::string>{e->sound});
-  char key[8];
-  std::snprintf(key, sizeof key, "gd%03d", core::roomClearedFlag(room));
+  const std::string key = core::globalSaveKey(core::roomClearedFlag(room));
   const auto disk = engine::SettingsFile(data_.path() / "settings.txt").load().values;
   EXPECT_EQ(disk.count(key) ? disk.at(key) : -1, 1) << "on disk before the fade has darkened the screen";
   EXPECT_EQ(disk.count(core::roomSaveKey(room, 100)), 0u) << "the room store is not saved";
   EXPECT_EQ(Obj::find("Controller").component("MovesNo" + std::to_string(room)), nullptr);
-  char ending[16];
-  std::snprintf(ending, sizeof ending, "no%02dending1", room);
   host().wait(e->interval - 0.25);
   EXPECT_EQ(host().engine().activeScene(), screens::roomScene(room));
   host().wait(0.4);
-  EXPECT_EQ(host().engine().activeScene(), ending);
+  EXPECT_EQ(host().engine().activeScene(), screens::endingScene(room));
 }
 
 // The controller's Save writes the room store under the room's own 256 keys and nothing else.
@@ -191,8 +188,7 @@ TEST(RoomTitles, ATitleWhoseRoomSceneIsMissingStaysUsable) {
   engine::HeadlessOptions o;
   o.settingsFile = data.path() / "settings.txt";
   engine::HeadlessHost host(o);
-  char title[16];
-  std::snprintf(title, sizeof title, "no%02dtitle", missing);
+  const std::string title = screens::titleScene(missing);
   ASSERT_TRUE(host.engine().loadScene(title));
   host.frames(1);
   core::setRoomFlag(missing, 80, true);

@@ -119,9 +119,7 @@ TEST_P(RoomSolver, ShortestEscapePlaysAsAReplayWithNoPressToSpare) {
               << replay;
   }
   Played p = play(room, replay, [room](const TempDir& data) {
-    char key[8];
-    std::snprintf(key, sizeof key, "gd%03d", core::roomClearedFlag(room));
-    EXPECT_EQ(engine::SettingsFile(data.path() / "settings.txt").load().values[key], 1) << "the escape is saved";
+    EXPECT_EQ(engine::SettingsFile(data.path() / "settings.txt").load().values[core::globalSaveKey(core::roomClearedFlag(room))], 1) << "the escape is saved";
   });
   EXPECT_TRUE(p.ok) << p.transcript;
   EXPECT_LE(presses, handWrittenPresses(room)) << "the hand-written play-through escapes in fewer presses";
