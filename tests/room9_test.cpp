@@ -1,0 +1,379 @@
+// Room 9's controller and close-up chooser as the generated scene's buttons drive them.
+#include "core/sound.h"
+#include "engine/fader.h"
+#include "engine/settings_store.h"
+#include "room_support.h"
+#include "rooms/room.h"
+
+using namespace testing_support;
+using platform::Obj;
+
+namespace {
+
+using Sounds = std::vector<std::string>;
+constexpr int kAway = 50;  // a view no rule of the cases shows
+
+class Room9 : public RoomTest {
+ protected:
+  void SetUp() override {
+    RoomTest::SetUp();
+    enter(9);
+    sounds();
+  }
+
+  // A case's starting state: only these flags set, each selected item's frame shown, the
+  // view strip away from every view the cases expect and the close-up on a page of item 1.
+  void start(const std::vector<int>& set) {
+    core::roomStore(9).ResetFlags();
+    for (int f : set) setFlag(f);
+    for (int n = 1; n <= 10; ++n) frame(n).setActive(flag(10 + n));
+    showView(kAway);
+    Obj::find("Items/PanelItems").setLocalPosition({pageX(1, 2), 0, 0});
+    sounds();
+    before_ = core::roomStore(9).flags;
+  }
+  // The flags that differ from the case's start.
+  std::vector<int> written() {
+    std::vector<int> out;
+    const std::vector<bool>& now = core::roomStore(9).flags;
+    for (std::size_t i = 0; i < now.size(); ++i)
+      if (now[i] != before_[i]) out.push_back(static_cast<int>(i));
+    return out;
+  }
+
+  Obj frame(int n) { return Obj::find("Inventory/Slot" + std::to_string(n) + "/Waku" + std::to_string(n)); }
+  float pageX(int item, int page) { return rooms::closeUpLayout(9).position(item, page).x; }
+  void openItem(int item) {
+    auto* chooser = Obj::find("Inventory").component("MoveAboutItemsNo9");
+    ASSERT_NE(chooser, nullptr);
+    ASSERT_TRUE(host().engine().call(*chooser, "OpenItem" + std::to_string(item), {}));
+    host().frames(1);
+  }
+
+  std::vector<bool> before_;
+};
+
+// ---- move rules
+
+struct RuleCase {
+  const char* what;
+  std::vector<int> flagsSet;
+  const char* op;
+  int view;  // 0: the view stays
+  Sounds sounds;
+  std::vector<int> written = {};
+};
+
+TEST_F(Room9, MoveRulesShowTheirViewAndSoundOnlyWhereTheRowSays) {
+  const RuleCase cases[] = {
+      {"first battery not taken", {}, "Idou04no09", 4, {"se53"}},
+      {"first battery taken", {80}, "Idou04no09", 5, {"se53"}},
+      {"crank not taken", {}, "Idou05no09", 10, {}},
+      {"crank taken", {84}, "Idou05no09", 11, {}},
+      {"button not pressed", {}, "Idou06no09", 19, {}},
+      {"button pressed", {110}, "Idou06no09", 20, {}},
+      {"brass key not used", {}, "Idou07no09", 17, {"se42"}},
+      {"brass key used", {112}, "Idou07no09", 18, {"se42"}},
+      {"the first press", {}, "Idou08no09", 0, {"se07", "se62"}, {110}},
+      {"a later press", {110}, "Idou08no09", 0, {"se07"}},
+      {"cupboard locked", {}, "Idou09no09", 7, {}},
+      {"cupboard opened", {107}, "Idou09no09", 15, {}},
+      {"second battery not taken", {}, "Idou10no09", 26, {"se30"}},
+      {"second battery taken", {81}, "Idou10no09", 27, {"se30"}},
+      {"scale empty", {}, "Idou11no09", 28, {}},
+      {"iron weight on", {111}, "Idou11no09", 29, {}},
+      {"both weights on", {111, 113}, "Idou11no09", 30, {}},
+      {"T-key taken", {111, 113, 78}, "Idou11no09", 31, {}},
+      {"unlisted: brass weight alone", {113}, "Idou11no09", 0, {}},
+      {"unlisted: T-key alone", {78}, "Idou11no09", 0, {}},
+      {"unlisted: iron weight and T-key", {111, 78}, "Idou11no09", 0, {}},
+      {"unlisted: brass weight and T-key", {113, 78}, "Idou11no09", 0, {}},
+      {"bulb not taken", {}, "Idou12no09", 37, {"se14"}},
+      {"bulb taken", {86}, "Idou12no09", 38, {"se14"}},
+      {"brass key not taken", {}, "Idou13no09", 45, {"se14"}},
+      {"brass key taken", {87}, "Idou13no09", 46, {"se14"}},
+      {"iron weight not taken", {}, "Idou14no09", 47, {}},
+      {"iron weight taken", {82}, "Idou14no09", 48, {}},
+      {"door before the T-key", {}, "Idou15no09", 0, {}},
+      {"door after the T-key", {118}, "Idou15no09", 51, {"se61"}},
+      {"plate untouched", {}, "Idou16no09", 52, {}},
+      {"plate off", {119}, "Idou16no09", 53, {}},
+      {"T-key turned", {119, 118}, "Idou16no09", 54, {}},
+      {"unlisted: T-key without the plate off", {118}, "Idou16no09", 0, {}},
+      {"lock still shut", {}, "Idou17no09", 57, {}},
+      {"lock opened", {107}, "Idou17no09", 0, {}},
+      {"winch without its crank", {}, "Idou18no09", 0, {}},
+      {"winch with its crank", {120}, "Idou18no09", 63, {}, {122}},
+      {"lamp without its bulb", {}, "Idou19no09", 66, {"se11"}},
+      {"lamp with its bulb", {121}, "Idou19no09", 67, {"se11"}},
+      {"crank not fitted", {}, "Idou20no09", 65, {}},
+      {"crank fitted", {120}, "Idou20no09", 69, {}},
+      {"fuse not taken: silent", {}, "Idou21no09", 71, {}},
+      {"fuse taken", {85}, "Idou21no09", 73, {"se23"}},
+      {"screwdriver not taken: silent", {}, "Idou22no09", 74, {}},
+      {"screwdriver taken", {79}, "Idou22no09", 76, {"se23"}},
+      {"torch not taken", {}, "Idou23no09", 77, {"se23"}},
+      {"torch taken", {88}, "Idou23no09", 78, {"se23"}},
+      {"vent shut", {}, "Idou24no09", 35, {}},
+      {"vent open", {114}, "Idou24no09", 36, {}},
+      {"brass weight not placed", {}, "LRboxno50", 30, {"se05"}},
+      {"brass weight placed", {113}, "LRboxno50", 36, {"se05", "se04"}},
+  };
+  for (const RuleCase& c : cases) {
+    SCOPED_TRACE(std::string(c.op) + ", " + c.what);
+    start(c.flagsSet);
+    op(c.op);
+    EXPECT_EQ(view(), c.view ? c.view : kAway);
+    EXPECT_EQ(closeUpX(), pageX(1, 2)) << "a view rule leaves the close-up alone";
+    EXPECT_EQ(sounds(), c.sounds);
+    EXPECT_EQ(written(), c.written);
+  }
+}
+
+struct CloseUpRuleCase {
+  const char* what;
+  std::vector<int> flagsSet;
+  const char* op;
+  int page;  // of item 10; 0: the close-up stays
+  Sounds sounds;
+  std::vector<int> written;
+};
+
+// Item 10's close-up: its back shows whether item 3 is fitted, and its switch works only then.
+TEST_F(Room9, ItemTensCloseUpRulesSwitchItsStateOnlyOnceItemThreeIsFitted) {
+  const CloseUpRuleCase cases[] = {
+      {"back, empty", {}, "Idou01no09", 3, {}, {}},
+      {"back, fitted", {104}, "Idou01no09", 4, {}, {}},
+      {"back, fitted and on", {104, 105}, "Idou01no09", 4, {}, {}},
+      {"switched on before fitting: nothing", {}, "Idou02no09", 0, {}, {}},
+      {"switched on", {104}, "Idou02no09", 2, {"se12"}, {105}},
+      {"switched on again", {104, 105}, "Idou02no09", 2, {"se12"}, {}},
+      {"switched off", {104, 105}, "Idou03no09", 1, {"se12"}, {105}},
+      {"switched off before fitting", {}, "Idou03no09", 1, {"se12"}, {}},
+  };
+  for (const CloseUpRuleCase& c : cases) {
+    SCOPED_TRACE(std::string(c.op) + ", " + c.what);
+    start(c.flagsSet);
+    op(c.op);
+    EXPECT_EQ(closeUpX(), c.page ? pageX(10, c.page) : pageX(1, 2));
+    EXPECT_EQ(view(), kAway) << "a close-up rule leaves the view alone";
+    EXPECT_EQ(sounds(), c.sounds);
+    EXPECT_EQ(written(), c.written);
+  }
+}
+
+// ---- pick-ups
+
+TEST_F(Room9, APickUpSetsItsFlagsShowsItsPageAndViewAndRepeats) {
+  struct Case { const char* op; int got, held, item, view; };
+  for (Case c : {Case{"Item1get1no09", 78, 1, 1, 31}, Case{"Item2get1no09", 79, 2, 2, 76},
+                 Case{"Item4get1no09", 82, 4, 4, 48}, Case{"Item5get1no09", 83, 5, 5, 32},
+                 Case{"Item6get1no09", 84, 6, 6, 11}, Case{"Item7get1no09", 85, 7, 7, 73},
+                 Case{"Item8get1no09", 86, 8, 8, 38}, Case{"Item9get1no09", 87, 9, 9, 46},
+                 Case{"Item10get1no09", 88, 10, 10, 78}}) {
+    SCOPED_TRACE(c.op);
+    start({});
+    for (int twice = 0; twice < 2; ++twice) {
+      showView(kAway);
+      op(c.op);
+      EXPECT_EQ(written(), (std::vector<int>{std::min(c.held, c.got), std::max(c.held, c.got)}));
+      EXPECT_EQ(sounds(), Sounds{"se01"});
+      EXPECT_EQ(closeUpX(), pageX(c.item, 1));
+      EXPECT_EQ(view(), c.view);
+    }
+  }
+}
+
+// Either piece may come first: it alone sets the held flag, and the page counts the pieces.
+TEST_F(Room9, ItemThreesPiecesCountInEitherOrder) {
+  struct Piece { const char* op; int got, view; };
+  const Piece first{"Item3get1no09", 80, 5}, second{"Item3get2no09", 81, 27};
+  for (auto [a, b] : {std::pair{first, second}, std::pair{second, first}}) {
+    SCOPED_TRACE(std::string(a.op) + " first");
+    start({});
+    op(a.op);
+    EXPECT_EQ(written(), (std::vector<int>{3, a.got}));
+    EXPECT_EQ(closeUpX(), pageX(3, 1));
+    EXPECT_EQ(view(), a.view);
+    setFlag(3, false);  // shows whether the second piece writes the held flag again
+    op(b.op);
+    EXPECT_EQ(written(), (std::vector<int>{80, 81}));
+    EXPECT_EQ(closeUpX(), pageX(3, 2));
+    EXPECT_EQ(view(), b.view);
+    op(a.op);
+    EXPECT_EQ(closeUpX(), pageX(3, 2)) << "taken again with both got: still the second page";
+    EXPECT_FALSE(flag(3));
+    EXPECT_EQ(sounds(), (Sounds{"se01", "se01", "se01"}));
+  }
+}
+
+// ---- uses
+
+struct UseCase {
+  const char* op;
+  std::vector<int> flagsSet;  // item held, got and selected
+  int view;                   // 0: stays
+  int pageItem, page;         // 0: the close-up stays
+  Sounds sounds;
+  std::vector<int> written;
+  int frameHidden;            // 0: none
+};
+
+TEST_F(Room9, EachUseDoesItsRowOnSuccess) {
+  const UseCase cases[] = {
+      {"Item1use1no09", {1, 78, 11}, 54, 0, 0, {"se04"}, {11, 21, 118}, 1},
+      {"Item2use1no09", {2, 79, 12}, 36, 0, 0, {"se18"}, {114}, 0},
+      {"Item2use2no09", {2, 79, 12}, 53, 0, 0, {"se18"}, {119}, 0},
+      {"Item3use1no09", {3, 80, 81, 13}, 0, 10, 4, {"se01"}, {13, 23, 104}, 3},
+      {"Item4use1no09", {4, 82, 14}, 29, 0, 0, {"se04", "se63"}, {14, 24, 111}, 4},
+      {"Item5use1no09", {5, 83, 15}, 30, 0, 0, {"se04"}, {15, 25, 113}, 5},
+      {"Item6use1no09", {6, 84, 16}, 68, 0, 0, {"se32"}, {120}, 0},
+      {"Item7use1no09", {7, 85, 17}, 0, 0, 0, {"se04"}, {17, 27, 115}, 7},
+      {"Item8use1no09", {8, 86, 18}, 67, 0, 0, {"se17"}, {18, 28, 121}, 8},
+      {"Item9use1no09", {9, 87, 19}, 18, 0, 0, {"se17"}, {19, 29, 112}, 9},
+      {"Item10use1no09", {10, 88, 105, 20}, 42, 0, 0, {"se12"}, {}, 0},
+  };
+  for (const UseCase& c : cases) {
+    SCOPED_TRACE(c.op);
+    start(c.flagsSet);
+    op(c.op);
+    EXPECT_EQ(view(), c.view ? c.view : kAway);
+    EXPECT_EQ(closeUpX(), c.pageItem ? pageX(c.pageItem, c.page) : pageX(1, 2));
+    EXPECT_EQ(sounds(), c.sounds);
+    EXPECT_EQ(written(), c.written);
+    for (int n = 1; n <= 10; ++n)
+      EXPECT_EQ(frame(n).activeSelf(), flag(10 + n) && n != c.frameHidden) << "frame " << n;
+  }
+}
+
+TEST_F(Room9, AUseMissingARequirementDoesNothing) {
+  struct Case { const char* what; const char* op; std::vector<int> flagsSet; };
+  const Case cases[] = {
+      {"not selected", "Item1use1no09", {1, 78}},
+      {"another item selected", "Item2use1no09", {2, 79, 1, 78, 11}},
+      {"selected, not got", "Item2use2no09", {2, 12}},
+      {"first piece only", "Item3use1no09", {3, 80, 13}},
+      {"second piece only", "Item3use1no09", {3, 81, 13}},
+      {"not selected", "Item4use1no09", {4, 82}},
+      {"not selected", "Item5use1no09", {5, 83}},
+      {"not selected", "Item6use1no09", {6, 84}},
+      {"not selected, not yet placed", "Item7use1no09", {7, 85}},
+      {"selected, not got", "Item7use1no09", {7, 17}},
+      {"not selected", "Item8use1no09", {8, 86}},
+      {"not selected", "Item9use1no09", {9, 87}},
+      {"selected, switched off", "Item10use1no09", {10, 88, 104, 20}},
+      {"switched on, not selected", "Item10use1no09", {10, 88, 104, 105}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.op) + ", " + c.what);
+    start(c.flagsSet);
+    op(c.op);
+    EXPECT_EQ(view(), kAway);
+    EXPECT_EQ(closeUpX(), pageX(1, 2));
+    EXPECT_TRUE(sounds().empty());
+    EXPECT_TRUE(written().empty());
+    for (int n = 1; n <= 10; ++n) EXPECT_EQ(frame(n).activeSelf(), flag(10 + n)) << "frame " << n;
+  }
+}
+
+// Once item 7 is in place its spot shows it, before anything else is tested.
+TEST_F(Room9, ItemSevensSpotOnceUsedShowsItWhateverIsSelected) {
+  struct Case { const char* what; std::vector<int> flagsSet; };
+  for (const Case& c : {Case{"nothing selected", {115, 27}}, Case{"item 6 selected", {115, 27, 6, 84, 16}},
+                        Case{"item 7 selected again", {115, 27, 7, 85, 17}}}) {
+    SCOPED_TRACE(c.what);
+    start(c.flagsSet);
+    op("Item7use1no09");
+    EXPECT_EQ(view(), 40);
+    EXPECT_EQ(sounds(), Sounds{"se42"});
+    EXPECT_TRUE(written().empty());
+    for (int n = 1; n <= 10; ++n) EXPECT_EQ(frame(n).activeSelf(), flag(10 + n)) << "frame " << n;
+  }
+}
+
+// ---- the close-up chooser
+
+TEST_F(Room9, TheChooserOpensThePageItsFlagsDescribe) {
+  struct Case { const char* what; std::vector<int> flagsSet; int item, page; };  // page 0: nothing
+  const Case cases[] = {
+      {"item 1", {78, 11}, 1, 1},
+      {"item 2", {79, 12}, 2, 1},
+      {"item 4", {82, 14}, 4, 1},
+      {"item 5", {83, 15}, 5, 1},
+      {"item 6", {84, 16}, 6, 1},
+      {"item 7", {85, 17}, 7, 1},
+      {"item 8", {86, 18}, 8, 1},
+      {"item 9", {87, 19}, 9, 1},
+      {"item 2 not selected", {79, 11, 78}, 2, 0},
+      {"item 5 not got", {5, 15}, 5, 0},
+      {"item 3, first piece", {80, 13}, 3, 1},
+      {"item 3, second piece", {81, 13}, 3, 1},
+      {"item 3, both pieces", {80, 81, 13}, 3, 2},
+      {"item 3, no piece", {3, 13}, 3, 0},
+      {"item 10, off", {88, 20}, 10, 1},
+      {"item 10, fitted and off", {88, 104, 20}, 10, 1},
+      {"item 10, on", {88, 104, 105, 20}, 10, 2},
+      {"item 10, on, the fitting flag aside", {88, 105, 20}, 10, 2},
+      {"item 10 not got", {10, 105, 20}, 10, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    start(c.flagsSet);
+    openItem(c.item);
+    EXPECT_EQ(closeUpX(), c.page ? pageX(c.item, c.page) : pageX(1, 2));
+    EXPECT_TRUE(sounds().empty());
+    EXPECT_TRUE(written().empty());
+  }
+}
+
+// ---- the escape and the save
+
+TEST_F(Room9, TheEscapeMarksTheRoomClearedAndSavesOnlyTheGlobalStore) {
+  start({78, 118, 119, 200});
+  op("GameEnding1");
+  auto* fader = dynamic_cast<engine::SceneFader*>(platform::world().findLive("SceneFader"));
+  ASSERT_NE(fader, nullptr);
+  EXPECT_EQ(fader->target(), "no09ending1");
+  EXPECT_EQ(fader->interval(), 3);
+  EXPECT_EQ(sounds(), Sounds{"se61"});
+  EXPECT_TRUE(core::globalFlag(18));
+  EXPECT_TRUE(written().empty()) << "the room store is left as it was";
+  const auto onDisk = engine::SettingsFile(data_.path() / "settings.txt").load().values;
+  EXPECT_EQ(onDisk.at("gd018"), 1) << "saved before the fade has darkened the screen";
+  for (const auto& [key, value] : onDisk) EXPECT_NE(key.rfind("no9flag", 0), 0u) << key;
+  EXPECT_EQ(Obj::find("Controller").component("MovesNo9"), nullptr);
+  host().wait(3.5);
+  EXPECT_EQ(host().engine().activeScene(), "no09ending1");
+}
+
+TEST_F(Room9, SaveWritesEveryRoomFlagWhichContinueReadsBack) {
+  const std::vector<int> pattern{0, 3, 78, 81, 104, 105, 108, 122, 147, 255};
+  start(pattern);
+  const std::vector<bool> saved = core::roomStore(9).flags;
+  op("Save");
+  host().frames(1);
+  int roomKeys = 0, globalKeys = 0;
+  for (const auto& [key, value] : host().settings().values()) {
+    roomKeys += key.rfind("no9flag", 0) == 0;
+    globalKeys += key.rfind("gd", 0) == 0;
+  }
+  EXPECT_EQ(roomKeys, 256);
+  EXPECT_EQ(globalKeys, 0);
+  char key[16];
+  for (int i = 0; i < 256; ++i) {
+    std::snprintf(key, sizeof key, "no9flag%03d", i);
+    EXPECT_EQ(host().settings().get(key), saved[static_cast<std::size_t>(i)] ? 1 : 0) << key;
+  }
+  EXPECT_TRUE(sounds().empty());
+
+  core::roomStore(9).ResetFlags();
+  setFlag(80);  // unsaved progress, which continue replaces
+  ASSERT_TRUE(host().engine().loadScene("no09title"));
+  host().frames(1);
+  tap("Title/Continue");
+  EXPECT_EQ(core::roomStore(9).flags, saved);
+  host().wait(1.2);
+  EXPECT_EQ(host().engine().activeScene(), "no09room1");
+}
+
+}  // namespace
