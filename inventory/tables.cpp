@@ -53,6 +53,18 @@ void checkFlags(const std::vector<Cond>& conds, const std::string& where, std::v
 }
 }  // namespace
 
+ItemOpenRules firstPage(int item, int got) { return {item, {on(got)}, {{{}, 1}}}; }
+
+ItemOpenRules byFlag(int item, int got, int flag, int whileClear, int whileSet) {
+  return {item, {on(got)}, {{{off(flag)}, whileClear}, {{on(flag)}, whileSet}}};
+}
+
+ItemOpenRules twoPieces(int item, int onePiece, int otherPiece) {
+  return {item,
+          {},
+          {{{on(onePiece), off(otherPiece)}, 1}, {{off(onePiece), on(otherPiece)}, 1}, {{on(onePiece), on(otherPiece)}, 2}}};
+}
+
 std::vector<std::string> checkOpenRules(const OpenRules& rules, const core::CloseUpLayout& layout,
                                         const std::string& owner) {
   std::vector<std::string> faults;

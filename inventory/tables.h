@@ -49,6 +49,14 @@ struct ItemOpenRules {
 // An item without an entry has no rules: its open operation does nothing.
 using OpenRules = std::vector<ItemOpenRules>;
 
+// The forms most items take.
+// Opens on page 1 while `got` is set.
+ItemOpenRules firstPage(int item, int got);
+// While `got` is set, one flag chooses the page: `whileClear` or `whileSet`.
+ItemOpenRules byFlag(int item, int got, int flag, int whileClear, int whileSet);
+// Found in two pieces with a got flag each: either piece alone opens page 1, both page 2.
+ItemOpenRules twoPieces(int item, int onePiece, int otherPiece);
+
 // What is wrong, one line per fault; empty when sound.
 std::vector<std::string> checkVariants(const core::ObjectRules& rules, const std::string& owner);
 std::vector<std::string> checkOpenRules(const OpenRules& rules, const core::CloseUpLayout& layout,

@@ -14,6 +14,8 @@ enum : int {
   Item10Applied = 133,
 };
 using namespace core;  // the table language and the shared sound numbers
+using inventory::byFlag;
+using inventory::firstPage;
 using inventory::hideWhen;
 using inventory::shownWhileNot;
 using puzzles::toView;
@@ -91,21 +93,21 @@ RoomData build() {
       hideWhen("ITEM09_2", "Icon9_2", {Item1Got}),
   };
   r.closeUpRules = inventory::OpenRules{
-      {1, {on(Item1Got)}, {{{}, 1}}},
-      {2, {on(Item2Got)}, {{{}, 1}}},
-      {3, {on(Item3Got)}, {{{off(Item3Applied)}, 1}, {{on(Item3Applied)}, 2}}},
-      {4, {on(Item4Got)}, {{{}, 1}}},
-      {5, {on(Item5Got)}, {{{}, 1}}},
-      {6, {on(Item6Got)}, {{{}, 1}}},
-      {7, {on(Item7Got)}, {{{}, 1}}},
-      {8, {on(Item8Got)}, {{{}, 1}}},
+      firstPage(1, Item1Got),
+      firstPage(2, Item2Got),
+      byFlag(3, Item3Got, Item3Applied, 1, 2),
+      firstPage(4, Item4Got),
+      firstPage(5, Item5Got),
+      firstPage(6, Item6Got),
+      firstPage(7, Item7Got),
+      firstPage(8, Item8Got),
       // Item1Got set while Item6Applied is clear opens nothing.
       {9,
        {on(Item9Got)},
        {{{off(Item1Got), off(Item6Applied)}, 1},
         {{off(Item1Got), on(Item6Applied)}, 2},
         {{on(Item1Got), on(Item6Applied)}, 3}}},
-      {10, {on(Item10Got)}, {{{}, 1}}},
+      firstPage(10, Item10Got),
   };
   // Lock, dials, values, code, refused unless, flags set, sounds, result.
   r.locks = {

@@ -12,6 +12,8 @@ enum : int {
   Item10Got = 94, Item4Applied = 104, Item3Applied = 105, Item7Applied = 106, Item10Applied = 133,
 };
 using namespace core;  // the table language and the shared sound numbers
+using inventory::firstPage;
+using inventory::twoPieces;
 using inventory::hideWhen;
 using puzzles::toView;
 
@@ -78,27 +80,22 @@ RoomData build() {
       hideWhen("ITEM06_1", "Icon6_1", {Item3Got}),
   };
   r.closeUpRules = inventory::OpenRules{
-      {1, {on(Item1Got)}, {{{}, 1}}},
-      {2, {on(Item2Got)}, {{{}, 1}}},
-      // Found in two fragments with a got flag each: one, page 1; both, page 2.
-      {3,
-       {},
-       {{{on(Item3Got), off(Item3Got2)}, 1},
-        {{off(Item3Got), on(Item3Got2)}, 1},
-        {{on(Item3Got), on(Item3Got2)}, 2}}},
-      {4, {on(Item4Got)}, {{{}, 1}}},
-      {5, {on(Item5Got)}, {{{}, 1}}},
+      firstPage(1, Item1Got),
+      firstPage(2, Item2Got),
+      twoPieces(3, Item3Got, Item3Got2),
+      firstPage(4, Item4Got),
+      firstPage(5, Item5Got),
       // No got flag; page 2 is shown only by the use of item 4 on it.
       {6, {}, {{{off(Item3Got)}, 1}, {{on(Item3Got)}, 3}}},
-      {7, {on(Item7Got)}, {{{}, 1}}},
-      {8, {on(Item8Got)}, {{{}, 1}}},
+      firstPage(7, Item7Got),
+      firstPage(8, Item8Got),
       // Item 9's pick-up sets Item8Got, which serves as its got flag.
       {9,
        {on(Item8Got)},
        {{{off(Item1Got), off(Item4Applied)}, 1},
         {{off(Item1Got), on(Item4Applied)}, 2},
         {{on(Item1Got), on(Item4Applied)}, 3}}},
-      {10, {on(Item10Got)}, {{{}, 1}}},
+      firstPage(10, Item10Got),
   };
   // Lock, dials, values, code, refused unless, flags set, sounds, result[, order, dial step, public result].
   r.locks = {

@@ -12,6 +12,8 @@ enum : int {
   Item4Applied = 106, Item6Applied = 107, Idou09Done = 108, Item5Applied = 109, Item2Applied = 110,
 };
 using namespace core;  // the table language and the shared sound numbers
+using inventory::firstPage;
+using inventory::twoPieces;
 using inventory::hideWhen;
 using puzzles::toView;
 
@@ -83,18 +85,14 @@ RoomData build() {
       hideWhen("ITEM03_1", "Icon3_1", {Item3Got2, Item3Got}),
   };
   r.closeUpRules = inventory::OpenRules{
-      {1, {on(Item1Got)}, {{{}, 1}}},
-      {2, {on(Item2Got)}, {{{}, 1}}},
-      {3,
-       {},
-       {{{on(Item3Got2), off(Item3Got)}, 1},
-        {{off(Item3Got2), on(Item3Got)}, 1},
-        {{on(Item3Got2), on(Item3Got)}, 2}}},
-      {4, {on(Item4Got)}, {{{}, 1}}},
-      {5, {on(Item5Got)}, {{{}, 1}}},
-      {6, {on(Item6Got)}, {{{}, 1}}},
-      {7, {on(Item7Got)}, {{{}, 1}}},
-      {8, {on(Item8Got)}, {{{}, 1}}},
+      firstPage(1, Item1Got),
+      firstPage(2, Item2Got),
+      twoPieces(3, Item3Got2, Item3Got),
+      firstPage(4, Item4Got),
+      firstPage(5, Item5Got),
+      firstPage(6, Item6Got),
+      firstPage(7, Item7Got),
+      firstPage(8, Item8Got),
   };
   // Lock, dials, values, code, refused unless, flags set, sounds, result[, order, dial step, public result].
   r.locks = {

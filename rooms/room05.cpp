@@ -14,6 +14,8 @@ enum : int {
   Item1Applied = 113, Item2Applied2 = 114,
 };
 using namespace core;  // the table language and the shared sound numbers
+using inventory::byFlag;
+using inventory::firstPage;
 using inventory::hideWhen;
 using puzzles::toView;
 
@@ -113,16 +115,16 @@ RoomData build() {
       hideWhen("ITEM10_1", "Icon10_1", {Idou02Done}),
   };
   r.closeUpRules = inventory::OpenRules{
-      {1, {on(Item1Got)}, {{{}, 1}}},
-      {2, {on(Item2Got)}, {{{}, 1}}},
-      {3, {on(Item3Got)}, {{{off(Item2Applied)}, 1}, {{on(Item2Applied)}, 2}}},
-      {4, {on(Item4Got)}, {{{}, 1}}},
-      {5, {on(Item5Got)}, {{{}, 1}}},
-      {6, {on(Item6Got)}, {{{off(Item6Applied2)}, 1}, {{on(Item6Applied2)}, 2}}},
-      {7, {on(Item7Got)}, {{{}, 1}}},
-      {8, {on(Item8Got)}, {{{}, 1}}},
-      {9, {on(Item9Got)}, {{{off(Item4Applied)}, 1}, {{on(Item4Applied)}, 2}}},
-      {10, {on(Item10Got)}, {{{off(Idou02Done)}, 1}, {{on(Idou02Done)}, 2}}},
+      firstPage(1, Item1Got),
+      firstPage(2, Item2Got),
+      byFlag(3, Item3Got, Item2Applied, 1, 2),
+      firstPage(4, Item4Got),
+      firstPage(5, Item5Got),
+      byFlag(6, Item6Got, Item6Applied2, 1, 2),
+      firstPage(7, Item7Got),
+      firstPage(8, Item8Got),
+      byFlag(9, Item9Got, Item4Applied, 1, 2),
+      byFlag(10, Item10Got, Idou02Done, 1, 2),
   };
   // Lock, dials, values, code, refused unless, flags set, sounds, result[, order, dial step, public result].
   r.locks = {

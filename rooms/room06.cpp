@@ -12,6 +12,8 @@ enum : int {
   Idou10Done = 109, Box1Solved = 110, Unset111 = 111,
 };
 using namespace core;  // the table language and the shared sound numbers
+using inventory::byFlag;
+using inventory::firstPage;
 using inventory::hideWhen;
 using puzzles::toView;
 
@@ -71,14 +73,14 @@ RoomData build() {
   };
   // Items 8 to 10 do not occur here: no rules, so their open operations do nothing.
   r.closeUpRules = inventory::OpenRules{
-      {1, {on(Item1Held)}, {{{}, 1}}},
-      {2, {on(Item2Held)}, {{{}, 1}}},
-      {3, {on(Item3Held)}, {{{off(Idou01Done)}, 1}, {{on(Idou01Done)}, 2}}},
-      {4, {on(Item4Held)}, {{{}, 1}}},
-      {5, {on(Item5Held)}, {{{off(Item5Applied2)}, 1}, {{on(Item5Applied2)}, 2}}},
+      firstPage(1, Item1Held),
+      firstPage(2, Item2Held),
+      byFlag(3, Item3Held, Idou01Done, 1, 2),
+      firstPage(4, Item4Held),
+      byFlag(5, Item5Held, Item5Applied2, 1, 2),
       // Pages 6_3 and 6_4 are shown only by the lid's rule.
-      {6, {on(Item6Held)}, {{{off(Item4Applied)}, 1}, {{on(Item4Applied)}, 2}}},
-      {7, {on(Item7Held)}, {{{}, 1}}},
+      byFlag(6, Item6Held, Item4Applied, 1, 2),
+      firstPage(7, Item7Held),
   };
   // Lock, dials, values, code, refused unless, flags set, sounds, result[, order, dial step, public result].
   r.locks = {

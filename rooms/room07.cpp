@@ -14,6 +14,8 @@ enum : int {
   Item5Applied = 123,
 };
 using namespace core;  // the table language and the shared sound numbers
+using inventory::byFlag;
+using inventory::firstPage;
 using inventory::hideWhen;
 using puzzles::toView;
 
@@ -91,11 +93,11 @@ RoomData build() {
       hideWhen("ITEM06_4", "Icon6_4", {Item9Applied}),
   };
   r.closeUpRules = inventory::OpenRules{
-      {1, {on(Item1Got)}, {{{}, 1}}},
-      {2, {on(Item2Got)}, {{{}, 1}}},
-      {3, {on(Item3Got)}, {{{off(Item4Applied)}, 1}, {{on(Item4Applied)}, 2}}},
-      {4, {on(Item4Got)}, {{{}, 1}}},
-      {5, {on(Item5Got)}, {{{}, 1}}},
+      firstPage(1, Item1Got),
+      firstPage(2, Item2Got),
+      byFlag(3, Item3Got, Item4Applied, 1, 2),
+      firstPage(4, Item4Got),
+      firstPage(5, Item5Got),
       // Built in the order 3, 7, 8, 9: the page of the last step done; any other set opens nothing.
       {6,
        {on(Item6Got)},
@@ -104,10 +106,10 @@ RoomData build() {
         {{on(Item3Applied), on(Item7Applied), off(Item8Applied), off(Item9Applied)}, 3},
         {{on(Item3Applied), on(Item7Applied), on(Item8Applied), off(Item9Applied)}, 4},
         {{on(Item3Applied), on(Item7Applied), on(Item8Applied), on(Item9Applied)}, 5}}},
-      {7, {on(Item7Got)}, {{{}, 1}}},
-      {8, {on(Item8Got)}, {{{}, 1}}},
-      {9, {on(Item9Got)}, {{{}, 1}}},
-      {10, {on(Item10Got)}, {{{}, 1}}},
+      firstPage(7, Item7Got),
+      firstPage(8, Item8Got),
+      firstPage(9, Item9Got),
+      firstPage(10, Item10Got),
   };
   // Lock, dials, values, code, refused unless, flags set, sounds, result[, order, dial step, public result].
   r.locks = {

@@ -14,6 +14,8 @@ enum : int {
   Item3Applied = 112, Anime1Pending = 114,
 };
 using namespace core;  // the table language and the shared sound numbers
+using inventory::byFlag;
+using inventory::firstPage;
 using inventory::hideWhen;
 using puzzles::toView;
 
@@ -97,17 +99,17 @@ RoomData build() {
       hideWhen("ITEM06_1", "Icon6_1", {Item9Got}),
   };
   r.closeUpRules = inventory::OpenRules{
-      {1, {on(Item1Got)}, {{{}, 1}}},
-      {2, {on(Item2Got)}, {{{}, 1}}},
-      {3, {on(Item3Got)}, {{{off(Item5Applied2)}, 1}, {{on(Item5Applied2)}, 2}}},
-      {4, {on(Item4Got)}, {{{}, 1}}},
-      {5, {on(Item5Got)}, {{{}, 1}}},
+      firstPage(1, Item1Got),
+      firstPage(2, Item2Got),
+      byFlag(3, Item3Got, Item5Applied2, 1, 2),
+      firstPage(4, Item4Got),
+      firstPage(5, Item5Got),
       // The middle page shows only when item 2 is used on it.
-      {6, {on(Item6Got)}, {{{off(Item9Got)}, 1}, {{on(Item9Got)}, 3}}},
-      {7, {on(Item7Got)}, {{{}, 1}}},
-      {8, {on(Item8Got)}, {{{}, 1}}},
-      {9, {on(Item9Got)}, {{{}, 1}}},
-      {10, {on(Item10Got)}, {{{}, 1}}},
+      byFlag(6, Item6Got, Item9Got, 1, 3),
+      firstPage(7, Item7Got),
+      firstPage(8, Item8Got),
+      firstPage(9, Item9Got),
+      firstPage(10, Item10Got),
   };
   // Lock, dials, values, code, refused unless, flags set, sounds, result[, order, dial step, public result].
   r.locks = {

@@ -16,6 +16,9 @@ enum : int {
   Item6Applied = 120, Item8Applied = 121, Idou18Done = 122,
 };
 using namespace core;  // the table language and the shared sound numbers
+using inventory::byFlag;
+using inventory::firstPage;
+using inventory::twoPieces;
 using inventory::hideWhen;
 using inventory::shownWhileNot;
 using puzzles::toView;
@@ -117,22 +120,17 @@ RoomData build() {
       shownWhileNot("ITEM10_1", "Icon10_1", Item10Toggled),
   };
   r.closeUpRules = inventory::OpenRules{
-      {1, {on(Item1Got)}, {{{}, 1}}},
-      {2, {on(Item2Got)}, {{{}, 1}}},
-      // Found in two pieces with a got flag each: one, page 1; both, page 2.
-      {3,
-       {},
-       {{{on(Item3Got), off(Item3Got2)}, 1},
-        {{off(Item3Got), on(Item3Got2)}, 1},
-        {{on(Item3Got), on(Item3Got2)}, 2}}},
-      {4, {on(Item4Got)}, {{{}, 1}}},
-      {5, {on(Item5Got)}, {{{}, 1}}},
-      {6, {on(Item6Got)}, {{{}, 1}}},
-      {7, {on(Item7Got)}, {{{}, 1}}},
-      {8, {on(Item8Got)}, {{{}, 1}}},
-      {9, {on(Item9Got)}, {{{}, 1}}},
+      firstPage(1, Item1Got),
+      firstPage(2, Item2Got),
+      twoPieces(3, Item3Got, Item3Got2),
+      firstPage(4, Item4Got),
+      firstPage(5, Item5Got),
+      firstPage(6, Item6Got),
+      firstPage(7, Item7Got),
+      firstPage(8, Item8Got),
+      firstPage(9, Item9Got),
       // Its two states; pages 3 and 4 are shown by the controller only.
-      {10, {on(Item10Got)}, {{{off(Item10Toggled)}, 1}, {{on(Item10Toggled)}, 2}}},
+      byFlag(10, Item10Got, Item10Toggled, 1, 2),
   };
   // Lock, dials, values, code, refused unless, flags set, sounds, result[, order, dial step, public result].
   r.locks = {
