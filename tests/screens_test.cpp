@@ -844,7 +844,8 @@ TEST_F(Screens, EndingsLeadBackAfterThreeSecondsSilentlyAndAreNotBlockedDuringTh
     const char* button;
   };
   for (Case c :
-       {Case{"no02ending1", "Ending/GameSelect"}, Case{"allending", "AllClear/GameSelect"}}) {
+       {Case{"no02ending1", "Ending/GameSelect"}, Case{"allending", "AllClear/GameSelect"},
+        Case{"ending1", "Ending/GameSelect"}, Case{"ending2", "Ending/GameSelect"}, Case{"ending3", "Ending/GameSelect"}}) {
     SCOPED_TRACE(c.scene);
     load(c.scene);
     tap(c.button);
@@ -852,6 +853,19 @@ TEST_F(Screens, EndingsLeadBackAfterThreeSecondsSilentlyAndAreNotBlockedDuringTh
     host().wait(3.1);
   }
   EXPECT_TRUE(sounds().empty());
+}
+
+// Room 13's three ways out without escaping: each says so, marks nothing and leads back.
+TEST_F(Screens, TheEndingsOfLeavingRoom13MarkNothingAndLeadToItsTitle) {
+  for (const char* scene : {"ending1", "ending2", "ending3"}) {
+    SCOPED_TRACE(scene);
+    load(scene);
+    EXPECT_NE(Obj::find("Ending/Heading").text().text.find("without escaping"), std::string::npos);
+    tap("Ending/Title");
+    expectChange(screens::titleScene(13), 3);
+    host().wait(3.1);  // the fade back in
+    EXPECT_FALSE(core::globalFlag(core::roomClearedFlag(13)));
+  }
 }
 
 // ---- the network check

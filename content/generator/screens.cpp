@@ -281,7 +281,9 @@ void addEndingButtons(json& screenObject, const std::string& path, const std::st
         button("MoreGames", 0, -180, 600, 120, "More games", {op("GamesApp")}, kLink));
 }
 
-json ending(int room) {
+// A room's ending screen: its music, the heading, the links, the way back to its title or to
+// the game-select screen.
+json endingScreen(int room, const std::vector<std::string>& heading, const std::string& description) {
   json objects = json::array();
   addSingletons(objects);
   std::string type = screens::moveEndTypeName(room);
@@ -290,8 +292,8 @@ json ending(int room) {
   audio(music, "ending" + core::twoDigits(room), true, 0.8f);
   child(e, music);
   component(e, type, {{"NetworkWindow", "Ending/NetworkWindow"}, {"EndBGM", "Ending/Music"}});
-  child(e,
-        label("Heading", 0, 520, 960, 260, "You escaped room " + std::to_string(room) + "!", 80));
+  child(e, label("Heading", 0, 520, 960, 260, heading[0], 80));
+  if (heading.size() > 1) child(e, label("Which", 0, 340, 960, 120, heading[1], 48));
   addEndingButtons(e, "Ending", type);
   child(e, button("Title", 0, -400, 600, 130, "Room " + std::to_string(room) + " title",
                   {call("Ending", type, "OnTitle")}));
@@ -299,7 +301,19 @@ json ending(int room) {
                   {call("Ending", type, "OnGameSelect")}));
   child(e, networkOverlay());
   objects.push_back(e);
-  return scene(std::move(objects), "Ending of room " + std::to_string(room) + ".");
+  return scene(std::move(objects), description);
+}
+
+json ending(int room) {
+  return endingScreen(room, {"You escaped room " + std::to_string(room) + "!"},
+                      "Ending of room " + std::to_string(room) + ".");
+}
+
+// Room 13's other ways out: the player leaves without escaping and the room is not marked.
+json leftWithoutEscaping(int ending) {
+  return endingScreen(13, {"You left room 13 without escaping it.",
+                           "Ending " + std::to_string(ending) + " of 3: the room is not cleared."},
+                      "Room 13 left without escaping it, ending " + std::to_string(ending) + ".");
 }
 
 json allEnding() {
@@ -403,6 +417,7 @@ void buildScreens(Sink& sink) {
     sink.add(screens::endingScene(room), ending(room));
   }
   sink.add(screens::kAllEndingScene, allEnding());
+  for (int ending = 1; ending <= 3; ++ending) sink.add("ending" + std::to_string(ending), leftWithoutEscaping(ending));
 }
 
 }  // namespace gen
