@@ -1,11 +1,14 @@
 // escape-pack: the game's executable: a desktop window, or headless on a virtual or real clock.
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "app/game_types.h"
 #include "engine/headless.h"
@@ -25,7 +28,7 @@ void onSignal(int) { stopRequested = true; }
 struct Options {
   std::filesystem::path dataDir;
   std::string scene;
-  std::string replay;
+  std::vector<std::string> replays;  // played one after another on one game
   bool strict = false;
   bool headless = false;
   bool offline = false;
@@ -35,7 +38,7 @@ struct Options {
 constexpr int kNoDisplay = 3;
 
 void usage(std::ostream& out) {
-  out << "usage: escape-pack [--data-dir DIR] [--scene NAME] [--headless] [--replay FILE] [--strict]\n"
+  out << "usage: escape-pack [--data-dir DIR] [--scene NAME] [--headless] [--replay FILE]... [--strict]\n"
          "                   [--offline]\n"
          "  --data-dir DIR  where saves live (default: $XDG_DATA_HOME/escape-pack or\n"
          "                  ~/.local/share/escape-pack)\n"
@@ -43,7 +46,8 @@ void usage(std::ostream& out) {
          "  --headless      run without a window; without it the game opens one, or\n"
          "                  exits with status 3 where it cannot\n"
          "  --replay FILE   play a script of taps and expectations headless, print a\n"
-         "                  transcript, exit 1 when an expectation fails\n"
+         "                  transcript, exit 1 when an expectation fails; several are\n"
+         "                  played in order on one game, stopping at the first that fails\n"
          "  --strict        with --replay, also fail on any logged engine error\n"
          "  --offline       act as if there were no network\n"
          "  --help, --version\n";
@@ -88,7 +92,7 @@ int main(int argc, char** argv) {
     } else if (a == "--scene") {
       options.scene = value();
     } else if (a == "--replay") {
-      options.replay = value();
+      options.replays.push_back(value());
     } else if (a == "--strict") {
       options.strict = true;
     } else if (a == "--headless") {
@@ -112,7 +116,7 @@ int main(int argc, char** argv) {
     return 2;
   }
 
-  if (!options.headless && options.replay.empty()) {
+  if (!options.headless && options.replays.empty()) {
     frontend::DesktopOptions wo;
     wo.settingsFile = settingsFile;
     wo.offline = options.offline;
@@ -133,13 +137,22 @@ int main(int argc, char** argv) {
   if (options.offline) host.device().setReachability(platform::Reachability::NotReachable);
   if (!host.engine().loadScene(first)) return 2;
 
-  if (options.replay.empty()) return runRealTime(host);
+  if (options.replays.empty()) return runRealTime(host);
 
-  std::ifstream script(options.replay);
-  if (!script) {
-    std::cerr << "escape-pack: cannot read " << options.replay << "\n";
-    return 2;
+  const auto started = std::chrono::steady_clock::now();
+  const double gameStart = host.engine().time();
+  for (const std::string& file : options.replays) {
+    std::ifstream script(file);
+    if (!script) {
+      std::cerr << "escape-pack: cannot read " << file << "\n";
+      return 2;
+    }
+    if (options.replays.size() > 1) std::cout << "== " << file << "\n";
+    if (!engine::runReplay(host, script, std::cout, options.strict).ok()) return 1;
   }
-  engine::ReplayResult r = engine::runReplay(host, script, std::cout, options.strict);
-  return r.ok() ? 0 : 1;
+  const double real = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  const double played = host.engine().time() - gameStart;
+  std::printf("played %.1f s of game time in %.2f s of real time (%.0fx)\n", played, real,
+              played / std::max(real, 1e-6));
+  return 0;
 }

@@ -1,6 +1,8 @@
 #include "engine/scene_loader.h"
 
+#include <algorithm>
 #include <cstring>
+#include <string_view>
 #include <limits>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -30,41 +32,49 @@ struct NodeSource {
   std::string path;
 };
 
-void onlyKeys(const json& j, std::initializer_list<const char*> keys, const std::string& where) {
-  for (const auto& [key, value] : j.items()) {
-    bool known = false;
-    for (const char* k : keys) known = known || key == k;
-    if (!known) refuse(where, "unknown key \"" + key + "\"");
-  }
+void onlyKeys(const json& j, std::initializer_list<std::string_view> keys, const std::string& where) {
+  for (auto it = j.begin(); it != j.end(); ++it)
+    if (std::find(keys.begin(), keys.end(), it.key()) == keys.end())
+      refuse(where, "unknown key \"" + it.key() + "\"");
+}
+
+// The member named `key`, or nothing: one lookup, as a room scene has thousands of them.
+const json* member(const json& j, const char* key) {
+  auto it = j.find(key);
+  return it == j.end() ? nullptr : &*it;
 }
 
 float number(const json& j, const char* key, float fallback, const std::string& where) {
-  if (!j.contains(key)) return fallback;
-  if (!j[key].is_number()) refuse(where, std::string("\"") + key + "\" must be a number");
-  return j[key].get<float>();
+  const json* v = member(j, key);
+  if (!v) return fallback;
+  if (!v->is_number()) refuse(where, std::string("\"") + key + "\" must be a number");
+  return v->get<float>();
 }
 
 bool boolean(const json& j, const char* key, bool fallback, const std::string& where) {
-  if (!j.contains(key)) return fallback;
-  if (!j[key].is_boolean()) refuse(where, std::string("\"") + key + "\" must be true or false");
-  return j[key].get<bool>();
+  const json* v = member(j, key);
+  if (!v) return fallback;
+  if (!v->is_boolean()) refuse(where, std::string("\"") + key + "\" must be true or false");
+  return v->get<bool>();
 }
 
 std::string string(const json& j, const char* key, const std::string& where) {
-  if (!j.contains(key)) return "";
-  if (!j[key].is_string()) refuse(where, std::string("\"") + key + "\" must be a string");
-  return j[key].get<std::string>();
+  const json* v = member(j, key);
+  if (!v) return "";
+  if (!v->is_string()) refuse(where, std::string("\"") + key + "\" must be a string");
+  return v->get<std::string>();
 }
 
 platform::Color color(const json& j, const char* key, platform::Color fallback,
                       const std::string& where) {
-  if (!j.contains(key)) return fallback;
-  const json& c = j[key];
-  std::string what = std::string("\"") + key + "\" must be [r, g, b] or [r, g, b, a] in 0..1";
-  if (!c.is_array() || c.size() < 3 || c.size() > 4) refuse(where, what);
+  const json* found = member(j, key);
+  if (!found) return fallback;
+  const json& c = *found;
+  auto what = [&] { return std::string("\"") + key + "\" must be [r, g, b] or [r, g, b, a] in 0..1"; };
+  if (!c.is_array() || c.size() < 3 || c.size() > 4) refuse(where, what());
   float v[4] = {1, 1, 1, 1};
   for (std::size_t i = 0; i < c.size(); ++i) {
-    if (!c[i].is_number()) refuse(where, what);
+    if (!c[i].is_number()) refuse(where, what());
     v[i] = c[i].get<float>();
   }
   return {v[0], v[1], v[2], v[3]};
@@ -72,14 +82,15 @@ platform::Color color(const json& j, const char* key, platform::Color fallback,
 
 template <class V>
 V vec(const json& j, const char* key, V fallback, std::size_t minSize, const std::string& where) {
-  if (!j.contains(key)) return fallback;
-  const json& a = j[key];
-  std::string what = std::string("\"") + key + "\" must be an array of numbers";
+  const json* found = member(j, key);
+  if (!found) return fallback;
+  const json& a = *found;
+  auto what = [&] { return std::string("\"") + key + "\" must be an array of numbers"; };
   constexpr std::size_t n = sizeof(V) / sizeof(float);
-  if (!a.is_array() || a.size() < minSize || a.size() > n) refuse(where, what);
+  if (!a.is_array() || a.size() < minSize || a.size() > n) refuse(where, what());
   float v[n] = {};
   for (std::size_t i = 0; i < a.size(); ++i) {
-    if (!a[i].is_number()) refuse(where, what);
+    if (!a[i].is_number()) refuse(where, what());
     v[i] = a[i].get<float>();
   }
   V out;
@@ -108,9 +119,10 @@ class Planner {
  private:
   void node(const json& j, int parent, const std::string& place, const std::string& parentPath) {
     if (!j.is_object()) refuse(place, "an object must be a JSON object");
-    if (!j.contains("name") || !j["name"].is_string() || j["name"].get<std::string>().empty())
+    const json* named = member(j, "name");
+    if (!named || !named->is_string() || named->get_ref<const std::string&>().empty())
       refuse(place, "every object needs a non-empty \"name\"");
-    std::string name = j["name"].get<std::string>();
+    const std::string& name = named->get_ref<const std::string&>();
     if (name.find('/') != std::string::npos) refuse(place, "a name may not contain '/'");
     std::string path = parentPath.empty() ? name : parentPath + "/" + name;
     std::string where = place + " \"" + path + "\"";
@@ -126,39 +138,39 @@ class Planner {
     r.position = vec<platform::Vec3>(j, "position", {}, 2, where);
     r.rotation = number(j, "rotation", 0, where);
     r.size = vec<platform::Vec2>(j, "size", {}, 2, where);
-    if (j.contains("image")) {
-      const json& e = j["image"];
+    if (const json* found = member(j, "image")) {
+      const json& e = *found;
       std::string w = where + " image";
       if (!e.is_object()) refuse(w, "must be an object");
       onlyKeys(e, {"sprite", "color", "fill", "enabled"}, w);
       r.image = platform::Image{string(e, "sprite", w), color(e, "color", {}, w),
                                 number(e, "fill", 1, w), boolean(e, "enabled", true, w)};
     }
-    if (j.contains("text")) {
-      const json& e = j["text"];
+    if (const json* found = member(j, "text")) {
+      const json& e = *found;
       std::string w = where + " text";
       if (!e.is_object()) refuse(w, "must be an object");
       onlyKeys(e, {"text", "fontSize", "color"}, w);
       r.text = platform::Text{string(e, "text", w), static_cast<int>(number(e, "fontSize", 32, w)),
                               color(e, "color", {0, 0, 0, 1}, w)};
     }
-    if (j.contains("button")) {
-      const json& e = j["button"];
+    if (const json* found = member(j, "button")) {
+      const json& e = *found;
       std::string w = where + " button";
       if (!e.is_object()) refuse(w, "must be an object");
       onlyKeys(e, {"interactable", "onClick"}, w);
       r.button = platform::Button{{}, boolean(e, "interactable", true, w)};
     }
-    if (j.contains("slider")) {
-      const json& e = j["slider"];
+    if (const json* found = member(j, "slider")) {
+      const json& e = *found;
       std::string w = where + " slider";
       if (!e.is_object()) refuse(w, "must be an object");
       onlyKeys(e, {"min", "max", "value", "onChange"}, w);
       r.slider = platform::Slider{number(e, "min", 0, w), number(e, "max", 1, w),
                                   number(e, "value", 0, w), {}};
     }
-    if (j.contains("audio")) {
-      const json& e = j["audio"];
+    if (const json* found = member(j, "audio")) {
+      const json& e = *found;
       std::string w = where + " audio";
       if (!e.is_object()) refuse(w, "must be an object");
       onlyKeys(e, {"clip", "loop", "volume", "playOnLoad"}, w);
@@ -171,9 +183,9 @@ class Planner {
     sources_.push_back({&j, where, path});
     paths_[path].push_back(index);
 
-    if (j.contains("children")) {
-      if (!j["children"].is_array()) refuse(where, "\"children\" must be an array");
-      const json& kids = j["children"];
+    if (const json* found = member(j, "children")) {
+      if (!found->is_array()) refuse(where, "\"children\" must be an array");
+      const json& kids = *found;
       for (std::size_t i = 0; i < kids.size(); ++i)
         node(kids[i], index, place + ".children[" + std::to_string(i) + "]", path);
     }

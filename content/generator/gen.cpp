@@ -11,6 +11,13 @@
 
 namespace gen {
 
+namespace {
+// A colour channel as the loader needs it: three decimals are finer than any screen shows,
+// and keep the file short (a float written whole takes seventeen digits).
+double channel(float v) { return std::round(static_cast<double>(v) * 1000) / 1000; }
+json colourArray(Rgb c) { return {channel(c.r), channel(c.g), channel(c.b), channel(c.a)}; }
+}  // namespace
+
 json object(const std::string& name, float x, float y, float w, float h) {
   json o = {{"name", name}};
   if (x != 0 || y != 0) o["position"] = {x, y};
@@ -24,13 +31,13 @@ json& inactive(json& o) {
 }
 
 json& image(json& o, Rgb c, const std::string& sprite) {
-  o["image"] = {{"color", {c.r, c.g, c.b, c.a}}};
+  o["image"] = {{"color", colourArray(c)}};
   if (!sprite.empty()) o["image"]["sprite"] = sprite;
   return o;
 }
 
 json& text(json& o, const std::string& s, int fontSize, Rgb c) {
-  o["text"] = {{"text", s}, {"fontSize", fontSize}, {"color", {c.r, c.g, c.b, c.a}}};
+  o["text"] = {{"text", s}, {"fontSize", fontSize}, {"color", colourArray(c)}};
   return o;
 }
 
@@ -125,7 +132,8 @@ void Sink::write(const std::filesystem::path& dir) const {
     if (entry.path().extension() == ".json" && !scenes_.count(entry.path().stem().string()))
       std::filesystem::remove(entry.path());
   for (const auto& [name, s] : scenes_) {
-    std::string textOut = s.dump(1) + "\n";
+    // One line: the engine reads these, and a room scene loads while the player waits.
+    std::string textOut = s.dump() + "\n";
     std::filesystem::path file = dir / (name + ".json");
     std::ifstream in(file, std::ios::binary);
     std::ostringstream old;
