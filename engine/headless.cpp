@@ -117,7 +117,7 @@ bool HeadlessHost::reachable(const std::string& path, std::string* why) {
   if (!o.record().button->interactable) return fail(path + " is not interactable");
   if (playerTaps_) {
     platform::Vec2 screen = device_.screenSize();
-    DrawList list = layout(*engine_, {engine_->roots(), 0, {}}, static_cast<int>(screen.x),
+    DrawList list = layout(*engine_, {engine_->roots(), 0, {}, true}, static_cast<int>(screen.x),
                            static_cast<int>(screen.y));
     const HitArea* own = nullptr;
     for (const HitArea& h : list.hits)

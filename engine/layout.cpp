@@ -115,15 +115,18 @@ class Builder {
     bool drewImage = false;
     if (r->image && r->image->enabled) {
       drewImage = true;
-      addImage(id, *r, quad);
+      if (!input_.hitsOnly) addImage(id, *r, quad);
     }
     if ((drewImage || r->button || r->slider) && quad.width > 0 && quad.height > 0)
       out_.hits.push_back({quad, mine.target, mine.slider, mine.quad});
-    if (r->text && !r->text->text.empty()) addText(id, *r, quad);
+    if (!input_.hitsOnly && r->text && !r->text->text.empty()) addText(id, *r, quad);
 
-    // Copied: the walk reads records only, but a record's vector may not outlive a lookup.
-    std::vector<ObjectId> children = r->children;
-    for (ObjectId child : children) walk(child, here, mine);
+    // Looked up afresh for each child: a record may not outlive a lookup.
+    for (std::size_t i = 0;; ++i) {
+      const ObjectRecord* now = world_.object(id);
+      if (!now || i >= now->children.size()) break;
+      walk(now->children[i], here, mine);
+    }
   }
 
  private:

@@ -91,6 +91,7 @@ struct LayoutInput {
   std::vector<platform::ObjectId> roots;
   float fadeAlpha = 0;
   platform::ObjectId pressed;  // drawn darker while held
+  bool hitsOnly = false;       // only the areas that take the pointer: for taps, nothing drawn
 };
 
 // Inactive objects and their children are left out; so are disabled images and empty texts.

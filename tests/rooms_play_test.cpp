@@ -34,7 +34,7 @@ class EveryRoom : public RoomTest, public testing::WithParamInterface<int> {
   // The buttons in the room a tap would press now, from one layout of the screen.
   std::vector<std::string> pressable() {
     const platform::Vec2 screen = host().device().screenSize();
-    const engine::DrawList list = engine::layout(host().engine(), {host().engine().roots(), 0, {}},
+    const engine::DrawList list = engine::layout(host().engine(), {host().engine().roots(), 0, {}, true},
                                                  static_cast<int>(screen.x), static_cast<int>(screen.y));
     std::vector<std::string> out;
     for (const engine::HitArea& h : list.hits) {

@@ -603,7 +603,7 @@ struct Solver::Impl {
 
   std::vector<int> laidOut() {
     platform::Vec2 screen = host->device().screenSize();
-    engine::DrawList list = engine::layout(eng(), {eng().roots(), 0, {}}, static_cast<int>(screen.x),
+    engine::DrawList list = engine::layout(eng(), {eng().roots(), 0, {}, true}, static_cast<int>(screen.x),
                                            static_cast<int>(screen.y));
     // Only areas that reach into the window can take a tap there; the rest need no testing.
     engine::DrawList onScreen;
