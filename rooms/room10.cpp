@@ -5,22 +5,117 @@
 namespace rooms {
 
 namespace {
-// Room 10's flags that its tables name.
+// Room 10's got and state flags.
 enum : int {
-  Item8Got = 85, Item9Applied = 104, Item2Applied = 107, Item8Applied = 109, Anime1Pending = 112,
-  Box3Solved = 113, Item3Applied = 116, Anime2Pending = 117,
+  Item1Got = 78, Item2Got = 79, Item3Got = 80, Item4Got = 81, Item5Got = 82, Item6Got = 83,
+  Item7Got = 84, Item8Got = 85, Item9Got = 86, Item10Got = 87,
+  Item9Got2 = 89,  // the second pick-up of item 9 writes it; nothing reads it
+  Item9Applied = 104, Item2Applied = 107, Item8Applied = 109, Item7Applied = 110, Idou06Done = 111,
+  Anime1Pending = 112, Box3Solved = 113, Item5Applied = 114, Item4Applied = 115, Item3Applied = 116,
+  Anime2Pending = 117,
 };
 using namespace core;  // the table language and the shared sound numbers
+using inventory::byFlag;
+using inventory::firstPage;
 using inventory::hideWhen;
 using puzzles::toView;
+
+RoomTable controller() {
+  RoomTable t;
+  t.operations = {
+      // Move rules.
+      twoWay("Idou01no10", Item5Got, {view(11), sound(64)}, {view(9), sound(64)}),
+      twoWay("Idou02no10", Item7Got, {view(16)}, {view(13)}),
+      twoWay("Idou03no10", Item6Got, {view(20)}, {view(17)}),
+      twoWay("Idou04no10", Item9Got, {view(23)}, {view(22)}),
+      twoWay("Idou05no10", Box3Solved, {sound(11), view(26)}, {view(25)}),
+      branches("Idou06no10",
+               {{{off(Idou06Done)}, {set(Idou06Done), set(Anime1Pending), sound(SePress), sound(SeAnimation), view(27)}},
+                {{}, {sound(SePress)}}}),
+      branches("Idou07no10",
+               {{{on(Item5Applied), on(Item3Got)}, {view(35)}},
+                {{on(Item5Applied), off(Item3Got)}, {view(36)}},
+                {{off(Item5Applied), off(Item3Got)}, {view(35)}}}),
+      twoWay("Idou08no10", Item2Applied, {view(30)}, {view(29)}),
+      branches("Idou09no10",
+               {{{on(Item4Applied), on(Item2Got)}, {view(41)}},
+                {{on(Item4Applied), off(Item2Got)}, {view(42)}},
+                {{off(Item4Applied), off(Item2Got)}, {view(41)}}}),
+      guarded("Idou10no10", {off(Item3Applied)}, {view(44)}),
+      guarded("Idou11no10", {on(Idou06Done)}, {view(43)}),
+      branches("Idou12no10",
+               {{{on(Item3Applied), on(Item1Got)}, {view(52)}},
+                {{on(Item3Applied), off(Item1Got)}, {view(51)}}}),
+      branches("Idou13no10",
+               {{{on(Item7Applied), on(Item4Got)}, {view(58)}},
+                {{on(Item7Applied), off(Item4Got)}, {view(57)}},
+                {{off(Item7Applied), off(Item4Got)}, {view(56)}}}),
+      twoWay("Idou14no10", Item8Applied, {view(55)}, {view(54)}),
+      twoWay("Idou15no10", Item10Got, {view(62)}, {view(59)}),
+
+      // Pick-ups: the two flags in the room's order, the item-got sound, page, view.
+      always("Item1get1no10", {set(Item1Got), set(1), sound(SeItemGot), page(1, 1), view(52)}),
+      always("Item2get1no10", {set(Item2Got), set(2), sound(SeItemGot), page(2, 1), view(41)}),
+      always("Item3get1no10", {set(3), set(Item3Got), sound(SeItemGot), page(3, 1), view(35)}),
+      always("Item4get1no10", {set(4), set(Item4Got), sound(SeItemGot), page(4, 1), view(58)}),
+      always("Item5get1no10", {set(Item5Got), set(5), sound(SeItemGot), page(5, 1), view(11)}),
+      always("Item6get1no10", {set(6), set(Item6Got), sound(SeItemGot), page(6, 1), view(20)}),
+      always("Item7get1no10", {set(7), set(Item7Got), sound(SeItemGot), page(7, 1), view(16)}),
+      // Taken once, from where it lies; the view stays.
+      guarded("Item8get1no10", {off(Item8Got)}, {set(8), set(Item8Got), sound(SeItemGot), page(8, 1)}),
+      always("Item9get1no52", {set(Item9Got2), set(9), sound(SeItemGot), page(9, 1), view(62)}),
+      always("Item10get1no10", {set(10), set(Item10Got), sound(SeItemGot), page(10, 1), view(62)}),
+
+      // Uses.
+      guarded("Item1use1no10", {on(11), on(Item1Got)}, {sound(SeSuccess), view(50)}, {sound(SeNoFit)}),
+      guarded("Item2use1no10", {on(12), on(Item2Got)},
+              {set(Item2Applied), set(22), clear(12), sound(43), hideFrame(2), view(30)}),
+      guarded("Item3use1no10", {on(13), on(Item3Got), on(Item9Applied), off(Item3Applied)},
+              {set(Item3Applied), set(Anime2Pending), set(23), clear(13), sound(67), hideFrame(3), view(45)}),
+      guarded("Item4use1no10", {on(14), on(Item4Got)},
+              {set(Item4Applied), set(24), clear(14), sound(66), hideFrame(4), view(42)}),
+      guarded("Item5use1no10", {on(15), on(Item5Got)},
+              {set(Item5Applied), set(25), clear(15), sound(66), hideFrame(5), view(36)}),
+      // Yields item 9 at every press, also once item 9 is used up.
+      guarded("Item6use1no10", {on(16), on(Item6Got)}, {set(9), set(Item9Got), sound(SeItemGot), page(9, 1), view(23)}),
+      guarded("Item7use1no10", {on(17), on(Item7Got)},
+              {set(Item7Applied), sound(56), set(27), clear(17), hideFrame(7), view(57)}),
+      guarded("Item8use1no10", {on(18), on(Item8Got)},
+              {set(Item8Applied), set(28), clear(18), sound(13), hideFrame(8), view(55)}),
+      // Fitted onto item 3's close-up.
+      guarded("Item9use1no10", {on(19), on(Item9Got)},
+              {set(Item9Applied), set(29), clear(19), sound(SeItemGot), hideFrame(9), page(3, 3)}),
+      guarded("Item10use1no10", {on(20), on(Item10Got)}, {view(10), sound(65)}),
+
+      escape({cleared(10), fadeTo("no10ending1", 2), sound(SeEscape), saveGlobal(), removeSelf()}),
+      always("Save", {saveRoom()}),
+      always("GdSave", {saveGlobal()}),
+  };
+  return t;
+}
 
 RoomData build() {
   RoomData r;
   r.room = 10;
   r.views = 62;
   r.closeUp = {{3, 3, 3, 3, 3, 3, 3, 4, 4, 5}};
+  r.controller = controller();
   r.iconVariants = {
       hideWhen("ITEM03_1", "Icon3_1", {Item9Applied}),
+  };
+  r.closeUpRules = inventory::OpenRules{
+      firstPage(1, Item1Got),
+      firstPage(2, Item2Got),
+      // Page 2 is never chosen; page 3 once item 9 is fitted.
+      byFlag(3, Item3Got, Item9Applied, 1, 3),
+      firstPage(4, Item4Got),
+      firstPage(5, Item5Got),
+      firstPage(6, Item6Got),
+      firstPage(7, Item7Got),
+      firstPage(8, Item8Got),
+      // Follows the got flag of item 6's yield, not that of the second pick-up.
+      firstPage(9, Item9Got),
+      firstPage(10, Item10Got),
   };
   // Lock, dials, values, code, refused unless, flags set, sounds, result[, order, dial step, public result].
   r.locks = {
