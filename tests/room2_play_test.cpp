@@ -18,9 +18,6 @@ class Room2Play : public RoomTest {
     sounds();
   }
   bool shown(const std::string& path) { return Obj::find(path).activeInHierarchy(); }
-  std::string slot(int n) { return "Inventory/Slot" + std::to_string(n); }
-  std::string icon(int n) { return slot(n) + "/Item" + std::to_string(n); }
-  std::string frame(int n) { return slot(n) + "/Waku" + std::to_string(n); }
 };
 
 TEST_F(Room2Play, FromANewGameToTheEscape) {

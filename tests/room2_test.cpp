@@ -16,6 +16,7 @@ class Room2 : public RoomTest {
     RoomTest::SetUp();
     enter(2);
     sounds();
+    awayView_ = 50;
   }
   bool waterfallPlaying() { return Obj::find("Controller/Taki_BGM").audio().isPlaying(); }
 };
@@ -75,10 +76,7 @@ TEST_F(Room2, MoveRulesShowTheirViewAndSoundOnlyWhereTheRowSays) {
   };
   for (const RuleCase& c : cases) {
     SCOPED_TRACE(c.what);
-    core::roomStore(2).ResetFlags();
-    for (int f : c.flagsSet) setFlag(f);
-    showView(50);
-    sounds();
+    start(c.flagsSet);
     op(c.op);
     EXPECT_EQ(view(), c.view ? c.view : 50);
     EXPECT_EQ(sounds(), c.sounds);
@@ -113,7 +111,7 @@ TEST_F(Room2, APickUpSetsItsFlagsShowsItsPageAndViewAndRepeats) {
       EXPECT_TRUE(flag(c.got));
       EXPECT_TRUE(flag(c.held));
       EXPECT_EQ(sounds(), std::vector<std::string>{"se01"});
-      EXPECT_EQ(closeUpX(), rooms::closeUpLayout(2).position(c.item, 1).x);
+      EXPECT_EQ(closeUpX(), pageX(c.item, 1));
       EXPECT_EQ(view(), c.view ? c.view : 50);
     }
     for (int f = 11; f <= 20; ++f) EXPECT_FALSE(flag(f)) << "a pick-up selects nothing";
@@ -148,7 +146,7 @@ struct UseCase {
   const char* op;
   std::vector<int> flagsSet;          // item held, taken and selected
   int view;                           // 0: stays
-  std::pair<int, int> page;           // {0, 0}: stays
+  std::pair<int, int> page;           // {0, 0}: stays closed
   std::vector<std::string> sounds;
   std::vector<int> nowSet, nowClear;  // flags after the use
   int frameHidden;                    // 0: none
@@ -167,24 +165,14 @@ TEST_F(Room2, EachUseDoesItsRowOnSuccess) {
   };
   for (const UseCase& c : cases) {
     SCOPED_TRACE(c.op);
-    core::roomStore(2).ResetFlags();
-    for (int f : c.flagsSet) setFlag(f);
-    for (int n = 1; n <= 10; ++n)
-      Obj::find("Inventory/Slot" + std::to_string(n) + "/Waku" + std::to_string(n)).setActive(flag(10 + n));
-    showView(50);
-    float pageBefore = closeUpX();
-    sounds();
+    start(c.flagsSet);
     op(c.op);
     EXPECT_EQ(view(), c.view ? c.view : 50);
-    EXPECT_EQ(closeUpX(), c.page.first ? rooms::closeUpLayout(2).position(c.page.first, c.page.second).x
-                                       : pageBefore);
+    EXPECT_EQ(closeUpX(), closeUpAt(c.page));
     EXPECT_EQ(sounds(), c.sounds);
     for (int f : c.nowSet) EXPECT_TRUE(flag(f)) << f;
     for (int f : c.nowClear) EXPECT_FALSE(flag(f)) << f;
-    for (int n = 1; n <= 10; ++n)
-      EXPECT_EQ(Obj::find("Inventory/Slot" + std::to_string(n) + "/Waku" + std::to_string(n)).activeSelf(),
-                flag(10 + n) && n != c.frameHidden)
-          << "frame " << n;
+    EXPECT_TRUE(framesFollowTheSelection(c.frameHidden));
   }
 }
 
@@ -202,7 +190,7 @@ TEST_F(Room2, ItemThreeTurnsBetweenItsStatesAndItsFallbackStopsTheWaterfall) {
   setFlag(13);
   op("Item3use1no02");
   EXPECT_TRUE(flag(105));
-  EXPECT_EQ(closeUpX(), rooms::closeUpLayout(2).position(3, 2).x);
+  EXPECT_EQ(closeUpX(), pageX(3, 2));
   op("Item3use2no02");
   EXPECT_FALSE(flag(105));
   EXPECT_EQ(view(), 20);
@@ -244,21 +232,6 @@ TEST_F(Room2, WithEffectsSwitchedOffPlayIsTheSameButSilent) {
   EXPECT_TRUE(flag(22));
   EXPECT_FALSE(flag(12));
   EXPECT_EQ(view(), 31);
-}
-
-TEST_F(Room2, SaveWritesTheRoomStoreOnly) {
-  setFlag(79);
-  op("Save");
-  host().frames(1);
-  int roomKeys = 0, globalKeys = 0;
-  for (const auto& [key, value] : host().settings().values()) {
-    roomKeys += key.rfind("no2flag", 0) == 0;
-    globalKeys += key.rfind("gd", 0) == 0;
-  }
-  EXPECT_EQ(roomKeys, 256);
-  EXPECT_EQ(globalKeys, 0);
-  EXPECT_EQ(host().settings().get("no2flag079"), 1);
-  EXPECT_TRUE(sounds().empty());
 }
 
 // ---- the tables themselves

@@ -1,7 +1,4 @@
 // Room 3's controller as the generated scene's buttons drive it.
-#include "core/sound.h"
-#include "engine/fader.h"
-#include "engine/settings_store.h"
 #include "room_support.h"
 #include "rooms/room.h"
 
@@ -19,21 +16,9 @@ class Room3 : public RoomTest {
     RoomTest::SetUp();
     enter(3);
     sounds();
+    awayView_ = 100;
+    awayPage_ = {10, 5};
   }
-  // A case's starting point: exactly these flags, the frames matching the selection, the
-  // view strip on a view no rule shows.
-  void start(const std::vector<int>& flagsSet) {
-    core::roomStore(3).ResetFlags();
-    for (int f : flagsSet) setFlag(f);
-    for (int n = 1; n <= 10; ++n) Obj::find(frame(n)).setActive(flag(10 + n));
-    showView(100);
-    op("ITEM10_5");
-    sounds();
-  }
-  std::vector<bool> store() { return core::roomStore(3).flags; }
-  float pageX(Page p) { return p.first ? rooms::closeUpLayout(3).position(p.first, p.second).x : pageBefore_; }
-  std::string frame(int n) { return "Inventory/Slot" + std::to_string(n) + "/Waku" + std::to_string(n); }
-  const float pageBefore_ = rooms::closeUpLayout(3).position(10, 5).x;
 };
 
 // The store as it was, with these flags set and these cleared.
@@ -79,7 +64,7 @@ TEST_F(Room3, MoveRulesShowTheirViewOrPageWithTheirSoundAndWriteNoFlag) {
     const std::vector<bool> before = store();
     op(c.op);
     EXPECT_EQ(view(), c.view ? c.view : 100);
-    EXPECT_EQ(closeUpX(), pageX(c.page));
+    EXPECT_EQ(closeUpX(), closeUpAt(c.page));
     EXPECT_EQ(sounds(), c.sounds);
     EXPECT_EQ(store(), before) << "a move rule writes no flag";
   }
@@ -101,7 +86,7 @@ TEST_F(Room3, APickUpSetsItsFlagsShowsItsPageAndViewAndRepeats) {
       op(c.op);
       EXPECT_EQ(store(), expected);
       EXPECT_EQ(sounds(), Sounds{"se01"});
-      EXPECT_EQ(closeUpX(), pageX(c.page));
+      EXPECT_EQ(closeUpX(), closeUpAt(c.page));
       EXPECT_EQ(view(), c.view);
     }
   }
@@ -117,7 +102,7 @@ TEST_F(Room3, ItemThreesPiecesInEitherOrder) {
     start({2, 79, 12});  // the bar in hand, selected
     op(first.op);
     EXPECT_EQ(store(), with(std::vector<bool>(256), {2, 79, 12, first.got, 3}));
-    EXPECT_EQ(closeUpX(), pageX({3, 1}));
+    EXPECT_EQ(closeUpX(), pageX(3, 1));
     EXPECT_EQ(view(), first.view ? first.view : 100);
 
     setFlag(3, false);  // so that a second write of the held flag shows
@@ -126,7 +111,7 @@ TEST_F(Room3, ItemThreesPiecesInEitherOrder) {
     EXPECT_FALSE(flag(3)) << "the second piece leaves the held flag alone";
     EXPECT_TRUE(flag(80));
     EXPECT_TRUE(flag(81));
-    EXPECT_EQ(closeUpX(), pageX({3, 2}));
+    EXPECT_EQ(closeUpX(), pageX(3, 2));
     EXPECT_EQ(view(), second.view ? second.view : 100);
     EXPECT_EQ(sounds(), (Sounds{"se01", "se01"}));
   }
@@ -142,11 +127,11 @@ TEST_F(Room3, PryingTheTileAgainYieldsTheSameAndTheBarStays) {
   op("Item2use1no03");
   EXPECT_EQ(store(), once);
   EXPECT_EQ(sounds(), Sounds{"se01"});
-  EXPECT_EQ(closeUpX(), pageX({3, 2}));
+  EXPECT_EQ(closeUpX(), pageX(3, 2));
   EXPECT_EQ(view(), 32);
   EXPECT_TRUE(flag(12)) << "the bar stays selected";
   EXPECT_FALSE(flag(22));
-  EXPECT_TRUE(Obj::find(frame(2)).activeSelf());
+  EXPECT_TRUE(frameShown(2));
 }
 
 struct UseCase {
@@ -179,11 +164,10 @@ TEST_F(Room3, EachUseDoesItsRowWhenAllItsRequirementsHold) {
     const std::vector<bool> expected = with(store(), c.nowSet, c.nowClear);
     op(c.op);
     EXPECT_EQ(view(), c.view ? c.view : 100);
-    EXPECT_EQ(closeUpX(), pageX(c.page));
+    EXPECT_EQ(closeUpX(), closeUpAt(c.page));
     EXPECT_EQ(sounds(), c.sounds);
     EXPECT_EQ(store(), expected);
-    for (int n = 1; n <= 10; ++n)
-      EXPECT_EQ(Obj::find(frame(n)).activeSelf(), flag(10 + n) && n != c.frameHidden) << "frame " << n;
+    EXPECT_TRUE(framesFollowTheSelection(c.frameHidden));
   }
 }
 
@@ -212,9 +196,9 @@ TEST_F(Room3, AUseMissingAnyRequirementDoesNothing) {
     op(c.op);
     EXPECT_EQ(store(), before);
     EXPECT_EQ(view(), 100);
-    EXPECT_EQ(closeUpX(), pageX({0, 0}));
+    EXPECT_EQ(closeUpX(), closeUpAt({0, 0}));
     EXPECT_EQ(sounds(), c.sounds);
-    for (int n = 1; n <= 10; ++n) EXPECT_EQ(Obj::find(frame(n)).activeSelf(), flag(10 + n)) << "frame " << n;
+    EXPECT_TRUE(framesFollowTheSelection());
   }
 }
 
@@ -253,58 +237,6 @@ TEST_F(Room3, TheKeysBoxFollowsTheOwlAndTheKey) {
   EXPECT_EQ(view(), 38);
   EXPECT_EQ(answer(), 40) << "the key is taken";
   EXPECT_EQ(sounds(), (Sounds{"se06", "se04", "se01", "se05"}));
-}
-
-TEST_F(Room3, TheEscapeSavesTheGlobalStoreOnlyAndLeavesNoButtonActing) {
-  op("Item1get1no03");
-  sounds();
-  op("GameEnding1");
-  auto* fader = dynamic_cast<engine::SceneFader*>(platform::world().findLive("SceneFader"));
-  ASSERT_NE(fader, nullptr);
-  EXPECT_EQ(fader->target(), "no03ending1");
-  EXPECT_EQ(fader->interval(), 3);
-  EXPECT_EQ(sounds(), Sounds{"se09"});
-  auto disk = engine::SettingsFile(data_.path() / "settings.txt").load().values;
-  EXPECT_EQ(disk["gd012"], 1) << "on disk before the fade ends";
-  for (const auto& [key, value] : disk) EXPECT_NE(key.rfind("no3flag", 0), 0u) << key << ": the room store is not saved";
-  EXPECT_EQ(Obj::find("Controller").component("MovesNo3"), nullptr);
-
-  Obj::find("Rooms/PanelRooms").setLocalPosition(core::viewPosition(42));
-  std::string why;
-  EXPECT_TRUE(host().tap("Rooms/PanelRooms/View42/GameEnding1", &why)) << why;
-  EXPECT_TRUE(host().tap("Rooms/PanelRooms/View42/Back", &why)) << why;
-  EXPECT_EQ(view(), 42) << "a tap after the escape does nothing";
-  EXPECT_TRUE(sounds().empty());
-  host().wait(3.5);
-  EXPECT_EQ(host().engine().activeScene(), "no03ending1");
-}
-
-TEST_F(Room3, SaveWritesTheRoomsKeysWhichTheTitlesContinueReadsBack) {
-  for (int f : {0, 3, 80, 105, 147, 255}) setFlag(f);
-  const std::vector<bool> saved = store();
-  op("Save");
-  host().frames(1);
-  EXPECT_TRUE(sounds().empty());
-  int roomKeys = 0, otherKeys = 0;
-  for (const auto& [key, value] : host().settings().values()) {
-    const bool room = key.size() == 10 && key.rfind("no3flag", 0) == 0;
-    roomKeys += room;
-    otherKeys += !room;
-    if (room) {
-      EXPECT_EQ(value, saved[std::stoi(key.substr(7))] ? 1 : 0) << key;
-    }
-  }
-  EXPECT_EQ(roomKeys, 256);
-  EXPECT_EQ(otherKeys, 0);
-  EXPECT_EQ(host().settings().get("no3flag000"), 1);
-  EXPECT_EQ(host().settings().get("no3flag255"), 1);
-
-  setFlag(80, false);
-  setFlag(106);
-  ASSERT_TRUE(host().engine().loadScene("no03title"));
-  host().frames(1);
-  tap("Title/Continue");
-  EXPECT_EQ(store(), saved);
 }
 
 }  // namespace

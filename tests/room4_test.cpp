@@ -1,6 +1,4 @@
 // Room 4's controller as the generated scene's buttons drive it.
-#include "engine/fader.h"
-#include "engine/settings_store.h"
 #include "room_support.h"
 #include "rooms/room.h"
 
@@ -17,19 +15,9 @@ class Room4 : public RoomTest {
     RoomTest::SetUp();
     enter(4);
     sounds();
+    awayView_ = 60;
+    awayPage_ = {8, 4};
   }
-  void reset() {
-    core::roomStore(4).ResetFlags();
-    for (int n = 1; n <= 10; ++n) frame(n).setActive(false);
-  }
-  void setAll(const std::vector<int>& flags) {
-    for (int f : flags) setFlag(f);
-    // The frames follow the selection, as a slot tap leaves them.
-    for (int n = 1; n <= 10; ++n) frame(n).setActive(flag(10 + n));
-  }
-  Obj frame(int n) { return Obj::find("Inventory/Slot" + std::to_string(n) + "/Waku" + std::to_string(n)); }
-  float pageX(int item, int page) { return rooms::closeUpLayout(4).position(item, page).x; }
-  std::vector<bool> store() { return core::roomStore(4).flags; }
 };
 
 TEST_F(Room4, SettersFollowTheEightItemLayout) {
@@ -87,15 +75,11 @@ TEST_F(Room4, MoveRulesShowTheirViewAndSoundOnlyWhereTheRowSays) {
   };
   for (const RuleCase& c : cases) {
     SCOPED_TRACE(c.what);
-    reset();
-    setAll(c.flagsSet);
-    showView(60);
-    op("ITEM8_4");
-    sounds();
+    start(c.flagsSet);
     const std::vector<bool> before = store();
     op(c.op);
     EXPECT_EQ(view(), c.view ? c.view : 60);
-    EXPECT_EQ(closeUpX(), c.page.first ? pageX(c.page.first, c.page.second) : pageX(8, 4));
+    EXPECT_EQ(closeUpX(), closeUpAt(c.page));
     EXPECT_EQ(sounds(), c.sounds);
     std::vector<bool> after = store();
     if (std::string(c.op) == "Idou09no04") {
@@ -113,8 +97,7 @@ TEST_F(Room4, APickUpSetsItsFlagsShowsItsPageAndViewAndRepeats) {
                  Case{"Item5get1no04", 83, 5, 7}, Case{"Item6get1no04", 84, 6, 13}, Case{"Item7get1no04", 85, 7, 40},
                  Case{"Item8get1no04", 86, 8, 51}}) {
     SCOPED_TRACE(c.op);
-    reset();
-    showView(60);
+    start({});
     for (int twice = 0; twice < 2; ++twice) {
       op(c.op);
       std::vector<bool> want(256, false);
@@ -135,8 +118,7 @@ TEST_F(Room4, ItemThreesPiecesComeInEitherOrder) {
   const Piece pickUp{"Item3get1no04", 81}, throughItem8{"Item8use1no04", 80};
   for (const auto& [first, second] : {std::pair{pickUp, throughItem8}, std::pair{throughItem8, pickUp}}) {
     SCOPED_TRACE(first.op);
-    reset();
-    setAll({8, 86, 18});
+    start({8, 86, 18});
     op(first.op);
     EXPECT_TRUE(flag(3));
     EXPECT_TRUE(flag(first.got));
@@ -145,7 +127,7 @@ TEST_F(Room4, ItemThreesPiecesComeInEitherOrder) {
     EXPECT_EQ(view(), std::string(first.op) == "Item3get1no04" ? 30 : 22);
 
     // One piece is not enough to apply it.
-    setAll({13});
+    setFlags({13});
     showView(60);
     sounds();
     op("Item3use1no04");
@@ -157,7 +139,7 @@ TEST_F(Room4, ItemThreesPiecesComeInEitherOrder) {
     // The second piece does not write the held flag again.
     setFlag(3, false);
     setFlag(13, false);
-    setAll({18});
+    setFlags({18});
     op(second.op);
     EXPECT_FALSE(flag(3));
     EXPECT_TRUE(flag(80) && flag(81));
@@ -168,14 +150,14 @@ TEST_F(Room4, ItemThreesPiecesComeInEitherOrder) {
 }
 
 TEST_F(Room4, BothPiecesApplyToItemSevensCloseUpAndItemEightYieldsNothingMore) {
-  setAll({3, 7, 8, 80, 81, 85, 86, 13});
+  setFlags({3, 7, 8, 80, 81, 85, 86, 13});
   op("Idou01no04");
   EXPECT_EQ(closeUpX(), pageX(7, 2));
   op("Item3use1no04");
   EXPECT_TRUE(flag(104));
   EXPECT_TRUE(flag(23));
   EXPECT_FALSE(flag(13));
-  EXPECT_FALSE(frame(3).activeSelf());
+  EXPECT_FALSE(frameShown(3));
   EXPECT_EQ(closeUpX(), pageX(7, 3));
   EXPECT_EQ(sounds(), Sounds{"se01"});
   op("ITEM7_1");
@@ -217,19 +199,14 @@ TEST_F(Room4, EachUseDoesItsRowOnSuccess) {
   };
   for (const UseCase& c : cases) {
     SCOPED_TRACE(c.op);
-    reset();
-    setAll(c.flagsSet);
-    showView(60);
-    op("ITEM8_4");
-    sounds();
+    start(c.flagsSet);
     op(c.op);
     EXPECT_EQ(view(), c.view ? c.view : 60);
-    EXPECT_EQ(closeUpX(), c.page.first ? pageX(c.page.first, c.page.second) : pageX(8, 4));
+    EXPECT_EQ(closeUpX(), closeUpAt(c.page));
     EXPECT_EQ(sounds(), c.sounds);
     for (int f : c.nowSet) EXPECT_TRUE(flag(f)) << f;
     for (int f : c.nowClear) EXPECT_FALSE(flag(f)) << f;
-    for (int n = 1; n <= 10; ++n)
-      EXPECT_EQ(frame(n).activeSelf(), flag(10 + n) && n != c.frameHidden) << "frame " << n;
+    EXPECT_TRUE(framesFollowTheSelection(c.frameHidden));
   }
 }
 
@@ -253,18 +230,14 @@ TEST_F(Room4, AUseMissingARequirementDoesOnlyItsRowsFallback) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    reset();
-    setAll(c.flagsSet);
-    showView(60);
-    op("ITEM8_4");
-    sounds();
+    start(c.flagsSet);
     const std::vector<bool> before = store();
     op(c.op);
     EXPECT_EQ(store(), before);
     EXPECT_EQ(view(), 60);
     EXPECT_EQ(closeUpX(), pageX(8, 4));
     EXPECT_EQ(sounds(), c.sounds);
-    for (int n = 1; n <= 10; ++n) EXPECT_EQ(frame(n).activeSelf(), flag(10 + n)) << "frame " << n;
+    EXPECT_TRUE(framesFollowTheSelection());
   }
 }
 
@@ -274,15 +247,14 @@ TEST_F(Room4, KeptItemsWorkOnEveryPressAndStaySelected) {
                         Case{"Item4use1no04", {4, 82, 14}, 14, 32, {"se12"}},
                         Case{"Item7use1no04", {7, 85, 104, 17}, 17, 9, {"se06"}}}) {
     SCOPED_TRACE(c.op);
-    reset();
-    setAll(c.flagsSet);
+    start(c.flagsSet);
     for (int press = 0; press < 3; ++press) {
       showView(60);
       op(c.op);
       EXPECT_EQ(view(), c.view);
       EXPECT_EQ(sounds(), c.sound);
       EXPECT_TRUE(flag(c.selected));
-      EXPECT_TRUE(frame(c.selected - 10).activeSelf());
+      EXPECT_TRUE(frameShown(c.selected - 10));
     }
   }
 }
@@ -290,7 +262,7 @@ TEST_F(Room4, KeptItemsWorkOnEveryPressAndStaySelected) {
 // Item 2 is used up on the door without a view; from then on the door spot leads out on
 // every press, whatever is selected, and writes nothing.
 TEST_F(Room4, TheDoorSpotLeadsOutOnceItemTwoIsUsed) {
-  setAll({2, 79});
+  setFlags({2, 79});
   showView(1);
   op("Item2use1no04");
   EXPECT_EQ(sounds(), Sounds{"se15"});
@@ -301,7 +273,7 @@ TEST_F(Room4, TheDoorSpotLeadsOutOnceItemTwoIsUsed) {
   EXPECT_EQ(sounds(), Sounds{"se04"});
   EXPECT_FALSE(Obj::find("Inventory/Slot2/Item2").activeInHierarchy()) << "the slot is empty";
 
-  setAll({1, 78});
+  setFlags({1, 78});
   for (const char* selection : {"nothing", "item 1"}) {
     SCOPED_TRACE(selection);
     if (std::string(selection) == "item 1") tap("Inventory/Slot1");
@@ -314,56 +286,6 @@ TEST_F(Room4, TheDoorSpotLeadsOutOnceItemTwoIsUsed) {
       EXPECT_EQ(store(), before);
     }
   }
-}
-
-TEST_F(Room4, TheEscapeSavesTheGlobalFlagOnlyAndRemovesTheController) {
-  setFlag(110);
-  setFlag(79);
-  showView(47);
-  sounds();
-  tap("Rooms/PanelRooms/View47/GameEnding1");
-  auto* fader = dynamic_cast<engine::SceneFader*>(platform::world().findLive("SceneFader"));
-  ASSERT_NE(fader, nullptr);
-  EXPECT_EQ(fader->target(), "no04ending1");
-  EXPECT_EQ(fader->interval(), 3);
-  EXPECT_EQ(sounds(), Sounds{"se09"});
-  EXPECT_TRUE(core::globalFlag(13));
-  const auto onDisk = engine::SettingsFile(data_.path() / "settings.txt").load().values;
-  EXPECT_EQ(onDisk.count("gd013") ? onDisk.at("gd013") : -1, 1) << "on disk before the fade has darkened the screen";
-  for (const auto& [key, value] : onDisk)
-    EXPECT_NE(key.rfind("no4flag", 0), 0u) << key << ": the room store is not saved";
-  EXPECT_EQ(Obj::find("Controller").component("MovesNo4"), nullptr);
-
-  std::string why;
-  EXPECT_TRUE(host().tap("Rooms/PanelRooms/View47/GameEnding1", &why)) << why;
-  EXPECT_TRUE(host().tap("Rooms/PanelRooms/View47/Back", &why)) << why;
-  EXPECT_EQ(view(), 47) << "a tap after the escape does nothing";
-  EXPECT_TRUE(sounds().empty());
-  host().wait(3.5);
-  EXPECT_EQ(host().engine().activeScene(), "no04ending1");
-}
-
-TEST_F(Room4, SaveWritesTheRoomStoreWhichContinueReadsBack) {
-  setAll({3, 80, 81, 104, 110, 255});
-  const std::vector<bool> saved = store();
-  op("Save");
-  host().frames(1);
-  int roomKeys = 0, globalKeys = 0;
-  for (const auto& [key, value] : host().settings().values()) {
-    roomKeys += key.rfind("no4flag", 0) == 0;
-    globalKeys += key.rfind("gd", 0) == 0;
-  }
-  EXPECT_EQ(roomKeys, 256);
-  EXPECT_EQ(globalKeys, 0);
-  EXPECT_EQ(host().settings().get("no4flag104"), 1);
-  EXPECT_EQ(host().settings().get("no4flag000"), 0);
-  EXPECT_TRUE(sounds().empty());
-
-  setFlag(22);  // after the save: not kept
-  ASSERT_TRUE(host().engine().loadScene("no04title"));
-  host().frames(1);
-  tap("Title/Continue");
-  EXPECT_EQ(store(), saved);
 }
 
 }  // namespace

@@ -1,8 +1,6 @@
 // Room 5's controller as the generated scene's buttons drive it.
 #include <algorithm>
 
-#include "engine/fader.h"
-#include "engine/settings_store.h"
 #include "room_support.h"
 #include "rooms/room.h"
 
@@ -36,33 +34,25 @@ class Room5 : public RoomTest {
     RoomTest::SetUp();
     enter(5);
     sounds();
+    awayView_ = 50;
   }
-  Obj frame(int n) { return Obj::find("Inventory/Slot" + std::to_string(n) + "/Waku" + std::to_string(n)); }
 
   void check(const Case& c) {
     SCOPED_TRACE(std::string(c.what) + " (" + c.op + ")");
-    core::roomStore(5).ResetFlags();
-    for (int f : c.before) setFlag(f);
-    for (int n = 1; n <= 10; ++n) frame(n).setActive(flag(10 + n));
-    std::vector<bool> expected(256);
-    for (int f = 0; f < 256; ++f) expected[f] = flag(f);
+    start(c.before);
+    std::vector<bool> expected = store();
     for (int f : c.set) expected[f] = true;
     for (int f : c.cleared) expected[f] = false;
-    showView(50);
-    Obj::find("Items/PanelItems").setLocalPosition(core::kClosedCloseUp);
-    sounds();
     for (int press = 0; press < c.presses; ++press) {
       op(c.op);
       EXPECT_EQ(view(), c.view ? c.view : 50);
-      EXPECT_EQ(closeUpX(), c.page.item ? rooms::closeUpLayout(5).position(c.page.item, c.page.page).x
-                                        : core::kClosedCloseUp.x);
+      EXPECT_EQ(closeUpX(), closeUpAt({c.page.item, c.page.page}));
       EXPECT_EQ(sounds(), c.sounds) << "press " << press + 1;
     }
     for (int f = 0; f < 256; ++f) EXPECT_EQ(flag(f), expected[f]) << "flag " << f;
     for (int n = 1; n <= 10; ++n) {
       const bool wasSelected = std::count(c.before.begin(), c.before.end(), 10 + n) > 0;
-      EXPECT_EQ(frame(n).activeSelf(), wasSelected && n != c.frameHidden)
-          << "frame " << n;
+      EXPECT_EQ(frameShown(n), wasSelected && n != c.frameHidden) << "frame " << n;
     }
   }
 };
@@ -224,7 +214,7 @@ TEST_F(Room5, WhatOneRuleWritesTheNextReads) {
   op("Item10use1no05");
   EXPECT_EQ(view(), 39);
   EXPECT_TRUE(flag(20));
-  EXPECT_TRUE(frame(10).activeSelf()) << "item 10 stays selected";
+  EXPECT_TRUE(frameShown(10)) << "item 10 stays selected";
 
   // Item 3 used up once: the pump moves on, and the use no longer succeeds.
   op("Item3get1no05");
@@ -234,53 +224,12 @@ TEST_F(Room5, WhatOneRuleWritesTheNextReads) {
   tap("Inventory/Slot3");
   op("Item3use1no05");
   EXPECT_EQ(view(), 11);
-  EXPECT_FALSE(frame(3).activeSelf());
+  EXPECT_FALSE(frameShown(3));
   op("Idou04no05");
   EXPECT_EQ(view(), 8);
   sounds();
   op("Item3use1no05");
   EXPECT_EQ(view(), 8);
-  EXPECT_TRUE(sounds().empty());
-}
-
-TEST_F(Room5, TheEscapeSavesTheGlobalFlagOnlyAndRemovesTheController) {
-  op("Item5get1no05");
-  sounds();
-  op("GameEnding1");
-  auto* fader = dynamic_cast<engine::SceneFader*>(platform::world().findLive("SceneFader"));
-  ASSERT_NE(fader, nullptr);
-  EXPECT_EQ(fader->target(), "no05ending1");
-  EXPECT_EQ(fader->interval(), 3);
-  EXPECT_EQ(sounds(), std::vector<std::string>{"se34"});
-  const auto stored = engine::SettingsFile(data_.path() / "settings.txt").load().values;
-  EXPECT_EQ(stored.count("gd014") ? stored.at("gd014") : -1, 1) << "on disk before the fade";
-  for (const auto& [key, value] : stored)
-    EXPECT_NE(key.rfind("no5flag", 0), 0u) << key << ": the room store is not saved";
-  EXPECT_EQ(Obj::find("Controller").component("MovesNo5"), nullptr);
-
-  std::string why;
-  Obj::find("Rooms/PanelRooms").setLocalPosition(core::viewPosition(52));
-  EXPECT_TRUE(host().tap("Rooms/PanelRooms/View52/GameEnding1", &why)) << why;
-  EXPECT_TRUE(host().tap("Rooms/PanelRooms/View52/Back", &why)) << why;
-  EXPECT_EQ(view(), 52) << "a tap after the escape does nothing";
-  EXPECT_TRUE(sounds().empty());
-  host().wait(3.5);
-  EXPECT_EQ(host().engine().activeScene(), "no05ending1");
-}
-
-TEST_F(Room5, SaveWritesTheRoomStoreUnderItsKeysOnly) {
-  setFlag(114);
-  op("Save");
-  host().frames(1);
-  int roomKeys = 0, globalKeys = 0;
-  for (const auto& [key, value] : host().settings().values()) {
-    roomKeys += key.rfind("no5flag", 0) == 0;
-    globalKeys += key.rfind("gd", 0) == 0;
-  }
-  EXPECT_EQ(roomKeys, 256);
-  EXPECT_EQ(globalKeys, 0);
-  EXPECT_EQ(host().settings().get("no5flag114"), 1);
-  EXPECT_EQ(host().settings().get("no5flag255"), 0);
   EXPECT_TRUE(sounds().empty());
 }
 

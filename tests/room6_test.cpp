@@ -4,8 +4,6 @@
 #include <optional>
 
 #include "core/sound.h"
-#include "engine/fader.h"
-#include "engine/settings_store.h"
 #include "room_support.h"
 #include "rooms/room.h"
 
@@ -25,30 +23,7 @@ class Room6 : public RoomTest {
     RoomTest::SetUp();
     enter(6);
     sounds();
-  }
-  // A fresh store with these flags, the frames matching the selection, at a neutral view
-  // with the close-up closed.
-  void given(const std::vector<int>& flags) {
-    core::roomStore(6).ResetFlags();
-    for (int f : flags) setFlag(f);
-    for (int n = 1; n <= 10; ++n) Obj::find(frame(n)).setActive(flag(10 + n));
-    showView(kStay);
-    Obj::find("Items/PanelItems").setLocalPosition(core::kClosedCloseUp);
-    sounds();
-  }
-  std::vector<int> flagsSet() {
-    std::vector<int> out;
-    for (int f = 0; f < 256; ++f)
-      if (flag(f)) out.push_back(f);
-    return out;
-  }
-  float pageX(int item, int page) { return rooms::closeUpLayout(6).position(item, page).x; }
-  std::string frame(int n) { return "Inventory/Slot" + std::to_string(n) + "/Waku" + std::to_string(n); }
-  void chooser(const std::string& operation) {
-    auto* c = Obj::find("Inventory").component("MoveAboutItemsNo6");
-    ASSERT_NE(c, nullptr);
-    ASSERT_TRUE(host().engine().call(*c, operation, {})) << operation;
-    host().frames(1);
+    awayView_ = kStay;
   }
 };
 
@@ -105,10 +80,10 @@ TEST_F(Room6, MoveRulesReadHeldFlagsAndPlayTheirSoundsOnlyWhereTheRowSays) {
   };
   for (const MoveCase& c : cases) {
     SCOPED_TRACE(c.what);
-    given(c.flagsSet);
+    start(c.flagsSet);
     op(c.op);
     EXPECT_EQ(view(), c.view ? c.view : kStay);
-    EXPECT_EQ(closeUpX(), c.page.first ? pageX(c.page.first, c.page.second) : core::kClosedCloseUp.x);
+    EXPECT_EQ(closeUpX(), closeUpAt(c.page));
     EXPECT_EQ(sounds(), c.sounds);
     std::vector<int> expected = c.flagsSet;
     expected.insert(expected.end(), c.written.begin(), c.written.end());
@@ -122,7 +97,7 @@ TEST_F(Room6, APickUpSetsOnlyItsHeldFlagAndRepeatsWithoutAGuard) {
   for (Case c : {Case{"Item1get1no06", 1, 32}, Case{"Item2get1no06", 2, 30}, Case{"Item3get1no06", 3, 29},
                  Case{"Item4get1no06", 4, 19}, Case{"Item5get1no06", 5, 4}, Case{"Item7get1no06", 7, 0}}) {
     SCOPED_TRACE(c.op);
-    given({});
+    start({});
     for (int twice = 0; twice < 2; ++twice) {
       op(c.op);
       EXPECT_EQ(flagsSet(), std::vector<int>{c.item}) << "the held flag alone: no got flag, no selection";
@@ -178,23 +153,22 @@ TEST_F(Room6, UsesActOnlyWithTheItemSelectedAndHeld) {
   };
   for (const UseCase& c : cases) {
     SCOPED_TRACE(c.what);
-    given(c.flagsSet);
+    start(c.flagsSet);
     op(c.op);
     EXPECT_EQ(view(), c.view ? c.view : kStay);
-    EXPECT_EQ(closeUpX(), c.page.first ? pageX(c.page.first, c.page.second) : core::kClosedCloseUp.x);
+    EXPECT_EQ(closeUpX(), closeUpAt(c.page));
     EXPECT_EQ(sounds(), c.sounds);
     std::vector<int> after = c.after;
     std::sort(after.begin(), after.end());
     EXPECT_EQ(flagsSet(), after);
-    for (int n = 1; n <= 10; ++n)
-      EXPECT_EQ(Obj::find(frame(n)).activeSelf(), flag(10 + n) && n != c.frameHidden) << "frame " << n;
+    EXPECT_TRUE(framesFollowTheSelection(c.frameHidden));
   }
 }
 
 TEST_F(Room6, TheGearIsUsedOnceAndTheClockStaysRunning) {
-  given({7, 17});
+  start({7, 17});
   op("Item7use1no06");
-  EXPECT_FALSE(Obj::find(frame(7)).activeSelf());
+  EXPECT_FALSE(frameShown(7));
   EXPECT_FALSE(Obj::find("Inventory/Slot7/Item7").activeInHierarchy()) << "the bar hides a used-up item";
   tap("Inventory/Slot7");
   EXPECT_FALSE(flag(17)) << "a used-up item cannot be selected again";
@@ -208,13 +182,13 @@ TEST_F(Room6, TheGearIsUsedOnceAndTheClockStaysRunning) {
 }
 
 TEST_F(Room6, TheCrankTurnsOnlyAfterItsOneUnfolding) {
-  given({5, 15});
+  start({5, 15});
   for (const char* use : {"Item5use1no06", "Item5use2no06", "Item5use2no06", "Item5use1no06", "Item5use1no06"})
     op(use);
   EXPECT_EQ(sounds(), (std::vector<std::string>{"se01", "se43", "se43"}));
   EXPECT_TRUE(flag(kItem5Applied));
   EXPECT_TRUE(flag(15)) << "the crank is kept, still selected";
-  EXPECT_TRUE(Obj::find(frame(5)).activeSelf());
+  EXPECT_TRUE(frameShown(5));
 }
 
 struct OpenCase {
@@ -245,7 +219,7 @@ TEST_F(Room6, CloseUpsOpenFromHeldFlagsOnThePageOfTheRoomsState) {
   };
   for (const OpenCase& c : cases) {
     SCOPED_TRACE(c.what);
-    given(c.flagsSet);
+    start(c.flagsSet);
     const std::vector<int> before = flagsSet();
     tap("Inventory/Open/OpenItem" + std::to_string(c.item));
     EXPECT_EQ(closeUpX(), c.page ? pageX(c.page->first, c.page->second) : core::kClosedCloseUp.x);
@@ -258,9 +232,9 @@ TEST_F(Room6, CloseUpsOpenFromHeldFlagsOnThePageOfTheRoomsState) {
 TEST_F(Room6, ItemsEightToTenHaveNoOpenRules) {
   for (int item = 8; item <= 10; ++item) {
     SCOPED_TRACE(item);
-    given({item, 10 + item});
+    start({item, 10 + item});
     EXPECT_FALSE(Obj::find("Inventory/Open/OpenItem" + std::to_string(item)).alive()) << "no look button";
-    chooser("OpenItem" + std::to_string(item));
+    openItem(item);
     EXPECT_EQ(closeUpX(), core::kClosedCloseUp.x);
   }
 }
@@ -268,7 +242,7 @@ TEST_F(Room6, ItemsEightToTenHaveNoOpenRules) {
 // The tin through its pages by the scene's buttons: it opens as soon as the knife yields it,
 // and its lid shows the gear until the gear is taken.
 TEST_F(Room6, TheTinOpensOnceYieldedAndItsLidShowsTheGearUntilTaken) {
-  given({3, 4, 13, kIdou01Done});
+  start({3, 4, 13, kIdou01Done});
   op("Item3use1no06");
   tap("Items/PanelItems/Page6_1/Close");
   tap("Inventory/Slot6");
@@ -289,49 +263,6 @@ TEST_F(Room6, TheTinOpensOnceYieldedAndItsLidShowsTheGearUntilTaken) {
   tap("Items/PanelItems/Page6_2/Idou03no06");
   EXPECT_EQ(closeUpX(), pageX(6, 4));
   EXPECT_EQ(sounds(), (std::vector<std::string>{"se01", "se08", "se08", "se08", "se12", "se01", "se08", "se08"}));
-}
-
-TEST_F(Room6, SaveWritesEveryRoomFlagUnderItsKeyAndNothingGlobal) {
-  given({5, kItem5Applied, 255});
-  op("Save");
-  host().frames(1);
-  int roomKeys = 0, globalKeys = 0;
-  for (const auto& [key, value] : host().settings().values()) {
-    roomKeys += key.rfind("no6flag", 0) == 0;
-    globalKeys += key.rfind("gd", 0) == 0;
-  }
-  EXPECT_EQ(roomKeys, 256);
-  EXPECT_EQ(globalKeys, 0);
-  for (const auto& [key, value] : {std::pair{"no6flag000", 0}, std::pair{"no6flag005", 1},
-                                   std::pair{"no6flag107", 1}, std::pair{"no6flag106", 0},
-                                   std::pair{"no6flag255", 1}})
-    EXPECT_EQ(host().settings().get(key), value) << key;
-  EXPECT_TRUE(sounds().empty());
-}
-
-TEST_F(Room6, TheEscapeStoresRoomSixClearedAtOnceAndThenAnswersNothing) {
-  given({1, 3});
-  op("GameEnding1");
-  auto* fader = dynamic_cast<engine::SceneFader*>(platform::world().findLive("SceneFader"));
-  ASSERT_NE(fader, nullptr);
-  EXPECT_EQ(fader->target(), "no06ending1");
-  EXPECT_EQ(fader->interval(), 3);
-  EXPECT_EQ(sounds(), std::vector<std::string>{"se09"});
-  const auto onDisk = engine::SettingsFile(data_.path() / "settings.txt").load().values;
-  EXPECT_EQ(onDisk.count("gd015") ? onDisk.at("gd015") : -1, 1) << "on disk before the fade ends";
-  for (const auto& [key, value] : host().settings().values())
-    EXPECT_NE(key.rfind("no6flag", 0), 0u) << "the room store is not saved: " << key;
-  EXPECT_EQ(Obj::find("Controller").component("MovesNo6"), nullptr);
-
-  Obj::find("Rooms/PanelRooms").setLocalPosition(core::viewPosition(1));
-  for (const char* button : {"Rooms/PanelRooms/View1/Idou08no06", "Rooms/PanelRooms/View1/Right"}) {
-    std::string why;
-    EXPECT_TRUE(host().tap(button, &why)) << why;
-  }
-  EXPECT_EQ(view(), 1) << "no tap reaches the controller during the fade";
-  EXPECT_TRUE(sounds().empty());
-  host().wait(3.5);
-  EXPECT_EQ(host().engine().activeScene(), "no06ending1");
 }
 
 }  // namespace

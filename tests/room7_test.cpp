@@ -1,8 +1,6 @@
 // Room 7's controller and close-up chooser as the generated scene's buttons drive them.
 #include <optional>
 
-#include "engine/fader.h"
-#include "engine/settings_store.h"
 #include "room_support.h"
 #include "rooms/room.h"
 
@@ -17,29 +15,7 @@ class Room7 : public RoomTest {
     RoomTest::SetUp();
     enter(7);
     sounds();
-  }
-  static std::string frame(int n) { return "Inventory/Slot" + std::to_string(n) + "/Waku" + std::to_string(n); }
-  static std::string icon(int n) { return "Inventory/Slot" + std::to_string(n) + "/Item" + std::to_string(n); }
-  static float pageX(int item, int page) { return rooms::closeUpLayout(7).position(item, page).x; }
-
-  void startFrom(const std::vector<int>& flags) {
-    core::roomStore(7).ResetFlags();
-    for (int f : flags) setFlag(f);
-    // Frames as the bar would show them for the selection set.
-    for (int n = 1; n <= 10; ++n) Obj::find(frame(n)).setActive(flag(10 + n));
-    showView(50);
-    sounds();
-  }
-  std::vector<bool> store() { return core::roomStore(7).flags; }
-  std::vector<bool> framesShown() {
-    std::vector<bool> out;
-    for (int n = 1; n <= 10; ++n) out.push_back(Obj::find(frame(n)).activeSelf());
-    return out;
-  }
-  void open(int item) {
-    auto* chooser = Obj::find("Inventory").component("MoveAboutItemsNo7");
-    ASSERT_NE(chooser, nullptr);
-    ASSERT_TRUE(host().engine().call(*chooser, "OpenItem" + std::to_string(item), {}));
+    awayView_ = 50;
   }
   bool shown(const std::string& path) { return Obj::find(path).activeInHierarchy(); }
 };
@@ -85,12 +61,11 @@ TEST_F(Room7, MoveRulesShowTheirViewOrPageAndSoundOnlyWhereTheRowSays) {
   };
   for (const MoveCase& c : cases) {
     SCOPED_TRACE(c.what);
-    startFrom(c.flagsSet);
-    const float pageBefore = closeUpX();
+    start(c.flagsSet);
     const std::vector<bool> before = store();
     op(c.op);
     EXPECT_EQ(view(), c.view ? c.view : 50);
-    EXPECT_EQ(closeUpX(), c.page.first ? pageX(c.page.first, c.page.second) : pageBefore);
+    EXPECT_EQ(closeUpX(), closeUpAt(c.page));
     EXPECT_EQ(sounds(), c.sounds);
     EXPECT_EQ(store(), before) << "no move rule writes a flag";
   }
@@ -109,7 +84,7 @@ TEST_F(Room7, APickUpSetsItsFlagsShowsItsPageAndViewAndRepeats) {
                  Case{"Item7get1no07", 84, 7, 7, 40}, Case{"Item8get1no07", 85, 8, 8, 5},
                  Case{"Item9get1no07", 86, 9, 9, 49}, Case{"Item10get1no07", 87, 10, 10, 0}}) {
     SCOPED_TRACE(c.op);
-    startFrom({});
+    start({});
     for (int twice = 0; twice < 2; ++twice) {
       op(c.op);
       EXPECT_EQ(sounds(), std::vector<std::string>{"se01"});
@@ -149,16 +124,14 @@ TEST_F(Room7, EachUseDoesItsRowOnSuccess) {
   };
   for (const UseCase& c : cases) {
     SCOPED_TRACE(c.op);
-    startFrom(c.flagsSet);
-    const float pageBefore = closeUpX();
+    start(c.flagsSet);
     op(c.op);
     EXPECT_EQ(view(), c.view ? c.view : 50);
-    EXPECT_EQ(closeUpX(), c.page.first ? pageX(c.page.first, c.page.second) : pageBefore);
+    EXPECT_EQ(closeUpX(), closeUpAt(c.page));
     EXPECT_EQ(sounds(), c.sounds);
     for (int f : c.nowSet) EXPECT_TRUE(flag(f)) << f;
     for (int f : c.nowClear) EXPECT_FALSE(flag(f)) << f;
-    for (int n = 1; n <= 10; ++n)
-      EXPECT_EQ(Obj::find(frame(n)).activeSelf(), flag(10 + n) && n != c.frameHidden) << "frame " << n;
+    EXPECT_TRUE(framesFollowTheSelection(c.frameHidden));
   }
 }
 
@@ -190,16 +163,14 @@ TEST_F(Room7, AFailedRequirementWritesNothingAndSoundsOnlyWhereTheRowSays) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    startFrom(c.flagsSet);
-    const float pageBefore = closeUpX();
+    start(c.flagsSet);
     const std::vector<bool> before = store();
-    const std::vector<bool> framesBefore = framesShown();
     op(c.op);
     EXPECT_EQ(view(), 50);
-    EXPECT_EQ(closeUpX(), pageBefore);
+    EXPECT_EQ(closeUpX(), closeUpAt({0, 0}));
     EXPECT_EQ(sounds(), c.sounds);
     EXPECT_EQ(store(), before);
-    EXPECT_EQ(framesShown(), framesBefore);
+    EXPECT_TRUE(framesFollowTheSelection()) << "the frames stay as they were";
   }
 }
 
@@ -215,7 +186,7 @@ TEST_F(Room7, KeptItemsActOnEveryPressConsumedOnesOnce) {
                  Case{"Item8use1no07", {8, 85, 18}, false}, Case{"Item9use1no07", {9, 86, 19}, false},
                  Case{"Item5use1no50", {5, 82, 86, 15}, false}}) {
     SCOPED_TRACE(c.op);
-    startFrom(c.flagsSet);
+    start(c.flagsSet);
     op("ITEM4_3");
     sounds();
     op(c.op);
@@ -235,7 +206,7 @@ TEST_F(Room7, KeptItemsActOnEveryPressConsumedOnesOnce) {
 }
 
 TEST_F(Room7, TheKeyYieldsTheTinAgainButAUsedUpTinStaysGone) {
-  startFrom({2, 79, 12});
+  start({2, 79, 12});
   op("Item2use1no07");
   ASSERT_TRUE(flag(82));
   setFlag(15);
@@ -298,11 +269,11 @@ TEST_F(Room7, TheChooserOpensThePageOfTheStateAndTheToyAlongItsOrder) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    startFrom(c.flagsSet);
+    start(c.flagsSet);
     op("ITEM4_3");  // an open close-up elsewhere, which an unmatched press leaves alone
     sounds();
     const std::vector<bool> before = store();
-    open(c.item);
+    openItem(c.item);
     EXPECT_EQ(closeUpX(), c.page ? pageX(c.page->first, c.page->second) : pageX(4, 3));
     EXPECT_EQ(store(), before) << "the chooser writes nothing";
     EXPECT_TRUE(sounds().empty());
@@ -312,7 +283,7 @@ TEST_F(Room7, TheChooserOpensThePageOfTheStateAndTheToyAlongItsOrder) {
 // ---- through the scene's buttons
 
 TEST_F(Room7, TheToyIsBuiltOnItsCloseUpEachPartOnThePageTheStepBeforeLeaves) {
-  startFrom({3, 80, 104, 109, 6, 83, 7, 84, 8, 85, 9, 86});
+  start({3, 80, 104, 109, 6, 83, 7, 84, 8, 85, 9, 86});
   host().frames(1);
   tap("Inventory/Slot6");
   tap("Inventory/Open/OpenItem6");
@@ -344,14 +315,14 @@ TEST_F(Room7, TheToyIsBuiltOnItsCloseUpEachPartOnThePageTheStepBeforeLeaves) {
 
 TEST_F(Room7, TheToysRunFoldsTheBedAwayAndOnlyOnceArmed) {
   // Pressed before the toy is placed, the switch does nothing.
-  startFrom({});
+  start({});
   showView(56);
   tap("Rooms/PanelRooms/View56/No07Anime1/Trigger");
   host().wait(4);
   EXPECT_EQ(view(), 56);
   EXPECT_TRUE(shown("Rooms/PanelRooms/View56/No07Anime1/bed1"));
 
-  startFrom({6, 83, 108});
+  start({6, 83, 108});
   host().frames(1);
   showView(1);
   tap("Rooms/PanelRooms/View1/Idou10no07");
@@ -374,48 +345,6 @@ TEST_F(Room7, TheToysRunFoldsTheBedAwayAndOnlyOnceArmed) {
   showView(1);
   tap("Rooms/PanelRooms/View1/Idou10no07");
   EXPECT_EQ(view(), 57) << "the bed spot leads to the trapdoor from now on";
-}
-
-TEST_F(Room7, TheEscapeSavesTheGlobalStoreNotTheRoomsAndActsOnce) {
-  startFrom({110, 83});
-  showView(57);
-  tap("Rooms/PanelRooms/View57/GameEnding1");
-  auto* fader = dynamic_cast<engine::SceneFader*>(platform::world().findLive("SceneFader"));
-  ASSERT_NE(fader, nullptr);
-  EXPECT_EQ(fader->target(), "no07ending1");
-  EXPECT_EQ(fader->interval(), 3);
-  EXPECT_EQ(sounds(), std::vector<std::string>{"se09"});
-  EXPECT_EQ(engine::SettingsFile(data_.path() / "settings.txt").load().values["gd016"], 1)
-      << "on disk before the fade has darkened the screen";
-  EXPECT_EQ(host().settings().get("no7flag110"), 0) << "the room store is not saved";
-  EXPECT_EQ(Obj::find("Controller").component("MovesNo7"), nullptr);
-
-  std::string why;
-  EXPECT_TRUE(host().tap("Rooms/PanelRooms/View57/GameEnding1", &why)) << why;
-  EXPECT_TRUE(host().tap("Rooms/PanelRooms/View57/Back", &why)) << why;
-  EXPECT_EQ(view(), 57) << "a tap after the escape does nothing";
-  EXPECT_TRUE(sounds().empty());
-  host().wait(3.5);
-  EXPECT_EQ(host().engine().activeScene(), "no07ending1");
-}
-
-TEST_F(Room7, SaveWritesTheRoomStoreUnderItsOwnKeysOnly) {
-  startFrom({87, 109});
-  op("Save");
-  host().frames(1);
-  int roomKeys = 0, otherKeys = 0;
-  for (const auto& [key, value] : host().settings().values()) {
-    if (key.rfind("no7flag", 0) == 0)
-      ++roomKeys;
-    else
-      ++otherKeys;
-  }
-  EXPECT_EQ(roomKeys, 256);
-  EXPECT_EQ(otherKeys, 0);
-  EXPECT_EQ(host().settings().get("no7flag087"), 1);
-  EXPECT_EQ(host().settings().get("no7flag109"), 1);
-  EXPECT_EQ(host().settings().get("no7flag110"), 0);
-  EXPECT_TRUE(sounds().empty());
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
 // Room 8's controller and close-up rules as the generated scene's buttons drive them.
 #include "core/sound.h"
-#include "engine/fader.h"
 #include "room_support.h"
 #include "rooms/room.h"
 
@@ -25,21 +24,8 @@ class Room8 : public RoomTest {
     RoomTest::SetUp();
     enter(8);
     sounds();
+    awayView_ = kAway;
   }
-  // A case's flags on a fresh store, the strips somewhere no rule leads, no sound pending.
-  void arrange(const std::vector<int>& flags) {
-    core::roomStore(8).ResetFlags();
-    for (int f : flags) setFlag(f);
-    for (int n = 1; n <= 10; ++n) Obj::find(frame(n)).setActive(flag(10 + n));
-    showView(kAway);
-    Obj::find("Items/PanelItems").setLocalPosition(core::kClosedCloseUp);
-    sounds();
-  }
-  float pageX(Page p) {
-    return p.first ? rooms::closeUpLayout(8).position(p.first, p.second).x : core::kClosedCloseUp.x;
-  }
-  std::string frame(int n) { return "Inventory/Slot" + std::to_string(n) + "/Waku" + std::to_string(n); }
-  std::vector<bool> store() { return core::roomStore(8).flags; }
 };
 
 struct MoveCase {
@@ -95,11 +81,11 @@ TEST_F(Room8, MoveRulesShowTheirViewOrPageAndSoundOnlyWhereTheRowSays) {
   };
   for (const MoveCase& c : cases) {
     SCOPED_TRACE(c.what);
-    arrange(c.flagsSet);
+    start(c.flagsSet);
     const std::vector<bool> before = store();
     op(c.op);
     EXPECT_EQ(view(), c.view ? c.view : kAway);
-    EXPECT_EQ(closeUpX(), pageX(c.page));
+    EXPECT_EQ(closeUpX(), closeUpAt(c.page));
     EXPECT_EQ(sounds(), c.sounds);
     EXPECT_EQ(store(), before) << "only the lever writes flags";
   }
@@ -141,13 +127,13 @@ TEST_F(Room8, APickUpSetsItsFlagsShowsItsPageAndViewAndRepeats) {
                  Case{"Item7get1no08", Item7Got, 7, 0}, Case{"Item8get1no08", Item8Got, 8, 16},
                  Case{"Item9get1no08", Item9Got, 9, 0}, Case{"Item10get1no08", Item10Got, 10, 12}}) {
     SCOPED_TRACE(c.op);
-    arrange({});
+    start({});
     for (int twice = 0; twice < 2; ++twice) {
       op(c.op);
       EXPECT_TRUE(flag(c.got));
       EXPECT_TRUE(flag(c.item));
       EXPECT_EQ(sounds(), std::vector<std::string>{"se01"});
-      EXPECT_EQ(closeUpX(), pageX({c.item, 1}));
+      EXPECT_EQ(closeUpX(), pageX(c.item, 1));
       EXPECT_EQ(view(), c.view ? c.view : kAway);
     }
     for (int f = 11; f <= 20; ++f) EXPECT_FALSE(flag(f)) << "a pick-up selects nothing";
@@ -179,15 +165,14 @@ TEST_F(Room8, EachUseDoesItsRowOnSuccess) {
   };
   for (const UseCase& c : cases) {
     SCOPED_TRACE(c.op);
-    arrange(c.flagsSet);
+    start(c.flagsSet);
     op(c.op);
     EXPECT_EQ(view(), c.view ? c.view : kAway);
-    EXPECT_EQ(closeUpX(), pageX(c.page));
+    EXPECT_EQ(closeUpX(), closeUpAt(c.page));
     EXPECT_EQ(sounds(), c.sounds);
     for (int f : c.nowSet) EXPECT_TRUE(flag(f)) << f;
     for (int f : c.nowClear) EXPECT_FALSE(flag(f)) << f;
-    for (int n = 1; n <= 10; ++n)
-      EXPECT_EQ(Obj::find(frame(n)).activeSelf(), flag(10 + n) && n != c.frameHidden) << "frame " << n;
+    EXPECT_TRUE(framesFollowTheSelection(c.frameHidden));
   }
 }
 
@@ -213,14 +198,14 @@ TEST_F(Room8, AUseWhoseRequirementFailsDoesNothingSilently) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    arrange(c.flagsSet);
+    start(c.flagsSet);
     const std::vector<bool> before = store();
     op(c.op);
     EXPECT_EQ(store(), before);
     EXPECT_EQ(view(), kAway);
     EXPECT_EQ(closeUpX(), core::kClosedCloseUp.x);
     EXPECT_TRUE(sounds().empty());
-    for (int n = 1; n <= 10; ++n) EXPECT_EQ(Obj::find(frame(n)).activeSelf(), flag(10 + n)) << "frame " << n;
+    EXPECT_TRUE(framesFollowTheSelection());
   }
 }
 
@@ -238,7 +223,7 @@ TEST_F(Room8, KeptItemsActOnEveryPressUsedUpOnesOnce) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.op);
-    arrange(c.flagsSet);
+    start(c.flagsSet);
     op(c.op);
     ASSERT_EQ(sounds().size(), 1u);
     showView(kAway);
@@ -262,17 +247,17 @@ TEST_F(Room8, ItemFivesStepsRunInOrderThroughItsCloseUp) {
   };
   EXPECT_EQ(press("Item5use2no08"), core::kClosedCloseUp.x);
   EXPECT_EQ(press("Item5use1no08"), core::kClosedCloseUp.x) << "not wound yet";
-  EXPECT_EQ(press("Idou01no08"), pageX({5, 2}));
+  EXPECT_EQ(press("Idou01no08"), pageX(5, 2));
   setFlag(15, false);
   setFlag(19);
-  EXPECT_EQ(press("Item9use1no08"), pageX({5, 3}));
+  EXPECT_EQ(press("Item9use1no08"), pageX(5, 3));
   setFlag(19, false);
   setFlag(15);
   EXPECT_EQ(press("Item5use2no08"), core::kClosedCloseUp.x) << "not playing yet";
-  EXPECT_EQ(press("Item5use1no08"), pageX({5, 4}));
-  EXPECT_EQ(press("Idou01no08"), pageX({5, 4}));
-  EXPECT_EQ(press("Item5use2no08"), pageX({3, 2}));
-  EXPECT_EQ(press("Idou01no08"), pageX({5, 1}));
+  EXPECT_EQ(press("Item5use1no08"), pageX(5, 4));
+  EXPECT_EQ(press("Idou01no08"), pageX(5, 4));
+  EXPECT_EQ(press("Item5use2no08"), pageX(3, 2));
+  EXPECT_EQ(press("Idou01no08"), pageX(5, 1));
   EXPECT_TRUE(flag(15)) << "item 5 stays selected throughout";
   EXPECT_EQ(sounds(), (std::vector<std::string>{"se57", "se01", "se01", "se57", "se01"}));
 }
@@ -304,43 +289,15 @@ TEST_F(Room8, TheLookButtonsOpenThePageTheFlagsDescribe) {
   };
   for (const OpenCase& c : cases) {
     SCOPED_TRACE(c.what);
-    arrange(c.flagsSet);
+    start(c.flagsSet);
     tap("Inventory/Open/OpenItem" + std::to_string(c.item));
-    EXPECT_EQ(closeUpX(), c.page ? pageX({c.item, c.page}) : core::kClosedCloseUp.x);
+    EXPECT_EQ(closeUpX(), c.page ? pageX(c.item, c.page) : core::kClosedCloseUp.x);
     EXPECT_TRUE(sounds().empty());
   }
 }
 
-TEST_F(Room8, TheEscapeSavesItsMarkPlaysItsOwnSoundAndLeavesTheRoomUnsaved) {
-  setFlag(Item10Applied);
-  op("GameEnding1");
-  auto* fader = dynamic_cast<engine::SceneFader*>(platform::world().findLive("SceneFader"));
-  ASSERT_NE(fader, nullptr);
-  EXPECT_EQ(fader->target(), "no08ending1");
-  EXPECT_EQ(fader->interval(), 3);
-  EXPECT_EQ(sounds(), std::vector<std::string>{"se55"});
-  EXPECT_TRUE(core::globalFlag(17));
-  EXPECT_EQ(engine::SettingsFile(data_.path() / "settings.txt").load().values["gd017"], 1);
-  for (const auto& [key, value] : host().settings().values())
-    EXPECT_NE(key.rfind("no8flag", 0), 0u) << key << ": the room store is not saved";
-  EXPECT_EQ(Obj::find("Controller").component("MovesNo8"), nullptr);
-}
-
-TEST_F(Room8, SaveWritesTheRoomStoreUnderItsKeysOnly) {
-  setFlag(Item5Applied2);
-  op("Save");
-  host().frames(1);
-  int roomKeys = 0, otherKeys = 0;
-  for (const auto& [key, value] : host().settings().values()) {
-    if (key.rfind("no8flag", 0) == 0) ++roomKeys;
-    else ++otherKeys;
-  }
-  EXPECT_EQ(roomKeys, 256);
-  EXPECT_EQ(otherKeys, 0);
-  EXPECT_EQ(host().settings().get("no8flag106"), 1);
-  EXPECT_EQ(host().settings().get("no8flag105"), 0);
-  EXPECT_TRUE(sounds().empty());
-
+// GdSave writes the global store: room 8 not yet cleared.
+TEST_F(Room8, GdSaveWritesTheGlobalStore) {
   op("GdSave");
   host().frames(1);
   EXPECT_EQ(host().settings().get("gd017"), 0);

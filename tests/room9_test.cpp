@@ -1,7 +1,5 @@
 // Room 9's controller and close-up chooser as the generated scene's buttons drive them.
 #include "core/sound.h"
-#include "engine/fader.h"
-#include "engine/settings_store.h"
 #include "room_support.h"
 #include "rooms/room.h"
 
@@ -19,38 +17,9 @@ class Room9 : public RoomTest {
     RoomTest::SetUp();
     enter(9);
     sounds();
+    awayView_ = kAway;
+    awayPage_ = {1, 2};
   }
-
-  // A case's starting state: only these flags set, each selected item's frame shown, the
-  // view strip away from every view the cases expect and the close-up on a page of item 1.
-  void start(const std::vector<int>& set) {
-    core::roomStore(9).ResetFlags();
-    for (int f : set) setFlag(f);
-    for (int n = 1; n <= 10; ++n) frame(n).setActive(flag(10 + n));
-    showView(kAway);
-    Obj::find("Items/PanelItems").setLocalPosition({pageX(1, 2), 0, 0});
-    sounds();
-    before_ = core::roomStore(9).flags;
-  }
-  // The flags that differ from the case's start.
-  std::vector<int> written() {
-    std::vector<int> out;
-    const std::vector<bool>& now = core::roomStore(9).flags;
-    for (std::size_t i = 0; i < now.size(); ++i)
-      if (now[i] != before_[i]) out.push_back(static_cast<int>(i));
-    return out;
-  }
-
-  Obj frame(int n) { return Obj::find("Inventory/Slot" + std::to_string(n) + "/Waku" + std::to_string(n)); }
-  float pageX(int item, int page) { return rooms::closeUpLayout(9).position(item, page).x; }
-  void openItem(int item) {
-    auto* chooser = Obj::find("Inventory").component("MoveAboutItemsNo9");
-    ASSERT_NE(chooser, nullptr);
-    ASSERT_TRUE(host().engine().call(*chooser, "OpenItem" + std::to_string(item), {}));
-    host().frames(1);
-  }
-
-  std::vector<bool> before_;
 };
 
 // ---- move rules
@@ -238,11 +207,10 @@ TEST_F(Room9, EachUseDoesItsRowOnSuccess) {
     start(c.flagsSet);
     op(c.op);
     EXPECT_EQ(view(), c.view ? c.view : kAway);
-    EXPECT_EQ(closeUpX(), c.pageItem ? pageX(c.pageItem, c.page) : pageX(1, 2));
+    EXPECT_EQ(closeUpX(), closeUpAt({c.pageItem, c.page}));
     EXPECT_EQ(sounds(), c.sounds);
     EXPECT_EQ(written(), c.written);
-    for (int n = 1; n <= 10; ++n)
-      EXPECT_EQ(frame(n).activeSelf(), flag(10 + n) && n != c.frameHidden) << "frame " << n;
+    EXPECT_TRUE(framesFollowTheSelection(c.frameHidden));
   }
 }
 
@@ -272,7 +240,7 @@ TEST_F(Room9, AUseMissingARequirementDoesNothing) {
     EXPECT_EQ(closeUpX(), pageX(1, 2));
     EXPECT_TRUE(sounds().empty());
     EXPECT_TRUE(written().empty());
-    for (int n = 1; n <= 10; ++n) EXPECT_EQ(frame(n).activeSelf(), flag(10 + n)) << "frame " << n;
+    EXPECT_TRUE(framesFollowTheSelection());
   }
 }
 
@@ -287,7 +255,7 @@ TEST_F(Room9, ItemSevensSpotOnceUsedShowsItWhateverIsSelected) {
     EXPECT_EQ(view(), 40);
     EXPECT_EQ(sounds(), Sounds{"se42"});
     EXPECT_TRUE(written().empty());
-    for (int n = 1; n <= 10; ++n) EXPECT_EQ(frame(n).activeSelf(), flag(10 + n)) << "frame " << n;
+    EXPECT_TRUE(framesFollowTheSelection());
   }
 }
 
@@ -324,56 +292,6 @@ TEST_F(Room9, TheChooserOpensThePageItsFlagsDescribe) {
     EXPECT_TRUE(sounds().empty());
     EXPECT_TRUE(written().empty());
   }
-}
-
-// ---- the escape and the save
-
-TEST_F(Room9, TheEscapeMarksTheRoomClearedAndSavesOnlyTheGlobalStore) {
-  start({78, 118, 119, 200});
-  op("GameEnding1");
-  auto* fader = dynamic_cast<engine::SceneFader*>(platform::world().findLive("SceneFader"));
-  ASSERT_NE(fader, nullptr);
-  EXPECT_EQ(fader->target(), "no09ending1");
-  EXPECT_EQ(fader->interval(), 3);
-  EXPECT_EQ(sounds(), Sounds{"se61"});
-  EXPECT_TRUE(core::globalFlag(18));
-  EXPECT_TRUE(written().empty()) << "the room store is left as it was";
-  const auto onDisk = engine::SettingsFile(data_.path() / "settings.txt").load().values;
-  EXPECT_EQ(onDisk.at("gd018"), 1) << "saved before the fade has darkened the screen";
-  for (const auto& [key, value] : onDisk) EXPECT_NE(key.rfind("no9flag", 0), 0u) << key;
-  EXPECT_EQ(Obj::find("Controller").component("MovesNo9"), nullptr);
-  host().wait(3.5);
-  EXPECT_EQ(host().engine().activeScene(), "no09ending1");
-}
-
-TEST_F(Room9, SaveWritesEveryRoomFlagWhichContinueReadsBack) {
-  const std::vector<int> pattern{0, 3, 78, 81, 104, 105, 108, 122, 147, 255};
-  start(pattern);
-  const std::vector<bool> saved = core::roomStore(9).flags;
-  op("Save");
-  host().frames(1);
-  int roomKeys = 0, globalKeys = 0;
-  for (const auto& [key, value] : host().settings().values()) {
-    roomKeys += key.rfind("no9flag", 0) == 0;
-    globalKeys += key.rfind("gd", 0) == 0;
-  }
-  EXPECT_EQ(roomKeys, 256);
-  EXPECT_EQ(globalKeys, 0);
-  char key[16];
-  for (int i = 0; i < 256; ++i) {
-    std::snprintf(key, sizeof key, "no9flag%03d", i);
-    EXPECT_EQ(host().settings().get(key), saved[static_cast<std::size_t>(i)] ? 1 : 0) << key;
-  }
-  EXPECT_TRUE(sounds().empty());
-
-  core::roomStore(9).ResetFlags();
-  setFlag(80);  // unsaved progress, which continue replaces
-  ASSERT_TRUE(host().engine().loadScene("no09title"));
-  host().frames(1);
-  tap("Title/Continue");
-  EXPECT_EQ(core::roomStore(9).flags, saved);
-  host().wait(1.2);
-  EXPECT_EQ(host().engine().activeScene(), "no09room1");
 }
 
 }  // namespace

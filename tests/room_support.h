@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "app/game_types.h"
 #include "core/flag_store.h"
+#include "core/strips.h"
 #include "engine/headless.h"
 #include "rooms/room.h"
 #include "screens/common.h"
@@ -69,6 +73,50 @@ class RoomTest : public ::testing::Test {
 
   bool flag(int i) { return core::roomFlag(room_, i); }
   void setFlag(int i, bool v = true) { core::setRoomFlag(room_, i, v); }
+  // Sets these flags, each selected item's frame then shown as a slot tap leaves it.
+  void setFlags(const std::vector<int>& flags) {
+    for (int f : flags) setFlag(f);
+    for (int n = 1; n <= 10; ++n) platform::Obj::find(frame(n)).setActive(flag(10 + n));
+  }
+  std::vector<bool> store() { return core::roomStore(room_).flags; }
+  std::vector<int> flagsSet() {
+    std::vector<int> out;
+    for (int f = 0; f < core::kRoomFlags; ++f)
+      if (flag(f)) out.push_back(f);
+    return out;
+  }
+
+  // A case's starting point: a fresh room store with exactly these flags and the frames to
+  // match, the view strip on awayView_, the close-up on awayPage_, no sound pending.
+  void start(const std::vector<int>& flags) {
+    core::roomStore(room_).ResetFlags();
+    setFlags(flags);
+    showView(awayView_);
+    platform::Obj::find("Items/PanelItems").setLocalPosition({pageX(awayPage_.first, awayPage_.second), 0, 0});
+    sounds();
+    startStore_ = store();
+  }
+  // The flags that differ from the case's start.
+  std::vector<int> written() {
+    std::vector<int> out;
+    const std::vector<bool> now = store();
+    for (std::size_t f = 0; f < now.size(); ++f)
+      if (now[f] != startStore_[f]) out.push_back(static_cast<int>(f));
+    return out;
+  }
+
+  std::string slot(int n) { return "Inventory/Slot" + std::to_string(n); }
+  std::string icon(int n) { return slot(n) + "/Item" + std::to_string(n); }
+  std::string frame(int n) { return slot(n) + "/Waku" + std::to_string(n); }
+  bool frameShown(int n) { return platform::Obj::find(frame(n)).activeSelf(); }
+  // Whether the frames shown are exactly the selected items', but for item `hidden`'s.
+  testing::AssertionResult framesFollowTheSelection(int hidden = 0) {
+    std::string wrong;
+    for (int n = 1; n <= 10; ++n)
+      if (frameShown(n) != (flag(10 + n) && n != hidden)) wrong += " " + std::to_string(n);
+    if (wrong.empty()) return testing::AssertionSuccess();
+    return testing::AssertionFailure() << "frames out of step with the selection:" << wrong;
+  }
 
   // The view shown, from the strip's position.
   int view() {
@@ -76,6 +124,21 @@ class RoomTest : public ::testing::Test {
     return static_cast<int>(-x / core::kStripStep) + 1;
   }
   float closeUpX() { return platform::Obj::find("Items/PanelItems").localPosition().x; }
+  // The close-up strip's x at an item's page; closed for {0, 0}.
+  float pageX(int item, int page) {
+    return item ? rooms::closeUpLayout(room_).position(item, page).x : core::kClosedCloseUp.x;
+  }
+  // Where a case expects the close-up: at that page, or for {0, 0} where the case started it.
+  float closeUpAt(std::pair<int, int> page) {
+    return page.first ? pageX(page.first, page.second) : pageX(awayPage_.first, awayPage_.second);
+  }
+  // Calls the close-up chooser, as an item's look button does.
+  void openItem(int item) {
+    auto* chooser = platform::Obj::find("Inventory").component("MoveAboutItemsNo" + std::to_string(room_));
+    ASSERT_NE(chooser, nullptr);
+    ASSERT_TRUE(host().engine().call(*chooser, "OpenItem" + std::to_string(item), {}));
+    host().frames(1);
+  }
 
   // Effects played since the last call.
   std::vector<std::string> sounds() { return effectsSince(host().audio(), seen_); }
@@ -84,6 +147,10 @@ class RoomTest : public ::testing::Test {
   std::unique_ptr<engine::HeadlessHost> host_;
   int room_ = 2;
   std::size_t seen_ = 0;
+  // Where start leaves the strips: a view and a page no rule of the cases shows ({0, 0}: closed).
+  int awayView_ = 50;
+  std::pair<int, int> awayPage_ = {0, 0};
+  std::vector<bool> startStore_ = std::vector<bool>(core::kRoomFlags, false);
 };
 
 }  // namespace testing_support

@@ -4,6 +4,7 @@
 #include <random>
 #include <set>
 
+#include "engine/fader.h"
 #include "engine/layout.h"
 #include "core/names.h"
 #include "engine/settings_store.h"
@@ -30,6 +31,29 @@ class EveryRoom : public RoomTest, public testing::WithParamInterface<int> {
   std::string frame(int n) { return slot(n) + "/Waku" + std::to_string(n); }
 
   std::set<std::string> inRoom_;
+
+  // Whether a button calls the room's controller (with that operation, if one is named).
+  bool callsController(Obj o, const std::string& operation = "") {
+    if (!o.record().button) return false;
+    for (const auto& b : o.button().onClick)
+      if (b.component == "MovesNo" + std::to_string(GetParam()) && (operation.empty() || b.operation == operation))
+        return true;
+    return false;
+  }
+  // The view holding the room's escape button; the first view where no button escapes.
+  int escapeView() {
+    for (Obj v : Obj::find("Rooms/PanelRooms").children())
+      for (Obj c : v.children())
+        if (callsController(c, "GameEnding1")) return std::stoi(v.name().substr(4));
+    return 1;
+  }
+  // The buttons on a view that call the room's controller and that a player can press now.
+  std::vector<std::string> controllerButtons(int view) {
+    std::vector<std::string> out;
+    for (Obj c : Obj::find("Rooms/PanelRooms/View" + std::to_string(view)).children())
+      if (callsController(c) && host().reachable(c.path())) out.push_back(c.path());
+    return out;
+  }
 
   // The buttons in the room a tap would press now, from one layout of the screen.
   std::vector<std::string> pressable() {
@@ -118,8 +142,9 @@ TEST_P(EveryRoom, ItsTitleStartsItByNewGameAndByContinue) {
   }
 }
 
-// The escape of each room: its cleared mark on disk at once, the room store unsaved, the
-// room's own sound, and the ending after the room's interval, the controller gone meanwhile.
+// The escape of each room: its cleared mark on disk at once, the room store unsaved and left
+// as it was, the room's own sound, and the ending after the room's interval, the controller
+// gone meanwhile so that no tap on the room acts.
 TEST_P(EveryRoom, TheEscapeMarksTheRoomSavesOnlyTheGlobalStoreAndFadesToItsEnding) {
   struct Escape {
     int room;
@@ -138,28 +163,62 @@ TEST_P(EveryRoom, TheEscapeMarksTheRoomSavesOnlyTheGlobalStoreAndFadesToItsEndin
   newGame();
   for (int f : e->guard) setFlag(f);
   setFlag(100);
+  const std::vector<int> before = flagsSet();
+  // The controller's buttons on the first view and on the escape's own, pressed again below.
+  std::vector<std::pair<int, std::vector<std::string>>> taps;
+  for (int v : std::set<int>{1, escapeView()}) {
+    showView(v);
+    taps.emplace_back(v, controllerButtons(v));
+  }
   op("GameEnding1");
+  const double escaped = host().engine().time();
   EXPECT_EQ(sounds(), std::vector<std::string>{e->sound});
+  auto* fader = dynamic_cast<engine::SceneFader*>(platform::world().findLive("SceneFader"));
+  ASSERT_NE(fader, nullptr);
+  EXPECT_EQ(fader->target(), screens::endingScene(room));
+  EXPECT_EQ(fader->interval(), e->interval);
+  EXPECT_TRUE(core::globalFlag(core::roomClearedFlag(room)));
   const std::string key = core::globalSaveKey(core::roomClearedFlag(room));
   const auto disk = engine::SettingsFile(data_.path() / "settings.txt").load().values;
   EXPECT_EQ(disk.count(key) ? disk.at(key) : -1, 1) << "on disk before the fade has darkened the screen";
-  EXPECT_EQ(disk.count(core::roomSaveKey(room, 100)), 0u) << "the room store is not saved";
+  const std::string own = "no" + std::to_string(room) + "flag";
+  for (const auto& values : {disk, host().settings().values()})
+    for (const auto& [k, value] : values) EXPECT_NE(k.rfind(own, 0), 0u) << k << ": the room store is not saved";
+  EXPECT_EQ(flagsSet(), before) << "the escape writes no room flag";
   EXPECT_EQ(Obj::find("Controller").component("MovesNo" + std::to_string(room)), nullptr);
-  host().wait(e->interval - 0.25);
+
+  for (const auto& [v, paths] : taps) {
+    SCOPED_TRACE("view " + std::to_string(v));
+    EXPECT_FALSE(paths.empty()) << "nothing to press";
+    Obj::find("Rooms/PanelRooms").setLocalPosition(core::viewPosition(v));
+    for (const std::string& p : paths) {
+      std::string why;
+      EXPECT_TRUE(host().tap(p, &why)) << why;
+    }
+    EXPECT_EQ(view(), v) << "a tap after the escape does nothing";
+  }
+  EXPECT_TRUE(sounds().empty());
+  EXPECT_EQ(flagsSet(), before);
+
+  host().wait(e->interval - 0.25 - (host().engine().time() - escaped));
   EXPECT_EQ(host().engine().activeScene(), screens::roomScene(room));
   host().wait(0.4);
   EXPECT_EQ(host().engine().activeScene(), screens::endingScene(room));
 }
 
-// The controller's Save writes the room store under the room's own 256 keys and nothing else.
+// The controller's Save writes the room store under the room's own 256 keys and nothing else,
+// and the title's Continue reads back exactly what it wrote.
 TEST_P(EveryRoom, SaveWritesTheRoomsOwn256Keys) {
   const int room = GetParam();
   newGame();
-  setFlag(79);
-  setFlag(255);
+  for (int f : {0, 3, 5, 78, 79, 80, 81, 87, 104, 105, 106, 107, 108, 109, 110, 114, 122, 147, 255}) setFlag(f);
+  const std::vector<int> saved = flagsSet();
+  auto expected = host().settings().values();
+  for (int i = 0; i < core::kRoomFlags; ++i) expected[core::roomSaveKey(room, i)] = flag(i);
   op("Save");
-  ASSERT_TRUE(flag(79) && flag(255));
+  ASSERT_EQ(flagsSet(), saved);
   EXPECT_TRUE(sounds().empty());
+  EXPECT_EQ(host().settings().values(), expected) << "Save touches only the room's own keys";
   const auto disk = engine::SettingsFile(data_.path() / "settings.txt").load().values;
   int own = 0;
   for (const auto& [key, value] : disk) {
@@ -171,6 +230,15 @@ TEST_P(EveryRoom, SaveWritesTheRoomsOwn256Keys) {
     EXPECT_TRUE(ours || key.rfind("gd", 0) != 0) << key << ": Save touches only the room store";
   }
   EXPECT_EQ(own, 256);
+
+  setFlag(80, false);  // progress after the save, which Continue replaces
+  setFlag(1);
+  ASSERT_TRUE(host().engine().loadScene(screens::titleScene(room)));
+  host().frames(1);
+  tap("Title/Continue");
+  EXPECT_EQ(flagsSet(), saved);
+  host().wait(1.2);
+  EXPECT_EQ(host().engine().activeScene(), screens::roomScene(room));
 }
 
 INSTANTIATE_TEST_SUITE_P(Rooms, EveryRoom, testing::ValuesIn(rooms::playableRooms()),
