@@ -1206,8 +1206,8 @@ std::string Solver::asReplay(const Path& path) const {
   auto line = [&out](const Step& s) {
     if (s.kind == Step::Kind::Tap)
       out << "tap " << s.path << "\n";
-    else
-      out << "wait " << waitSeconds(s.frames) << "\n";
+    else  // a frame spare: played from a new game, a timed call can fall due a frame later
+      out << "wait " << waitSeconds(s.frames + 1) << "\n";
   };
   for (const Step& s : impl_->prelude) line(s);
   for (const Step& s : path.steps) line(s);

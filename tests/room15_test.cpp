@@ -1,0 +1,372 @@
+// Room 15's controller and close-up chooser as the generated scene's buttons drive them.
+#include "core/sound.h"
+#include "room_support.h"
+#include "rooms/room.h"
+
+using namespace testing_support;
+using platform::Obj;
+
+namespace {
+
+using Sounds = std::vector<std::string>;
+constexpr int kAway = 35;  // a view no rule of the cases shows
+
+class Room15 : public RoomTest {
+ protected:
+  void SetUp() override {
+    RoomTest::SetUp();
+    enter(15);
+    sounds();
+  }
+
+  // A case's starting state: only these flags set, each selected item's frame shown, the
+  // view strip away from every view the cases expect and the close-up on a page of item 1.
+  void start(const std::vector<int>& set) {
+    core::roomStore(15).ResetFlags();
+    for (int f : set) setFlag(f);
+    for (int n = 1; n <= 10; ++n) frame(n).setActive(flag(10 + n));
+    showView(kAway);
+    Obj::find("Items/PanelItems").setLocalPosition({pageX(1, 2), 0, 0});
+    sounds();
+    before_ = core::roomStore(15).flags;
+  }
+  // The flags that differ from the case's start.
+  std::vector<int> written() {
+    std::vector<int> out;
+    const std::vector<bool>& now = core::roomStore(15).flags;
+    for (std::size_t i = 0; i < now.size(); ++i)
+      if (now[i] != before_[i]) out.push_back(static_cast<int>(i));
+    return out;
+  }
+  void expectFramesFollowSelection(int hidden = 0) {
+    for (int n = 1; n <= 10; ++n)
+      EXPECT_EQ(frame(n).activeSelf(), flag(10 + n) && n != hidden) << "frame " << n;
+  }
+
+  Obj frame(int n) { return Obj::find("Inventory/Slot" + std::to_string(n) + "/Waku" + std::to_string(n)); }
+  float pageX(int item, int page) { return rooms::closeUpLayout(15).position(item, page).x; }
+  void openItem(int item) {
+    auto* chooser = Obj::find("Inventory").component("MoveAboutItemsNo15");
+    ASSERT_NE(chooser, nullptr);
+    ASSERT_TRUE(host().engine().call(*chooser, "OpenItem" + std::to_string(item), {}));
+    host().frames(1);
+  }
+
+  std::vector<bool> before_;
+};
+
+TEST_F(Room15, SettersCoverFiftyTwoViewsAndThirtyFourPages) {
+  struct Case { const char* op; const char* strip; float x; };
+  for (Case c : {Case{"STAGE001", "Rooms/PanelRooms", 0}, Case{"STAGE052", "Rooms/PanelRooms", -127500},
+                 Case{"ITEM3_2", "Items/PanelItems", 17500}, Case{"ITEM8_4", "Items/PanelItems", 60000},
+                 Case{"ITEM10_5", "Items/PanelItems", 82500}}) {
+    SCOPED_TRACE(c.op);
+    op(c.op);
+    EXPECT_EQ(Obj::find(c.strip).localPosition(), (platform::Vec3{c.x, 0, 0}));
+  }
+  auto* moves = Obj::find("Controller").component("MovesNo15");
+  EXPECT_EQ(moves->type().op("STAGE053"), nullptr);
+  EXPECT_EQ(moves->type().op("ITEM10_6"), nullptr);
+  EXPECT_TRUE(sounds().empty());
+}
+
+// ---- move rules
+
+struct RuleCase {
+  const char* what;
+  std::vector<int> flagsSet;
+  const char* op;
+  int view;  // 0: the view stays
+  Sounds sounds;
+  std::vector<int> written = {};
+};
+
+TEST_F(Room15, MoveRulesShowTheirViewAndSoundOnlyWhereTheRowSays) {
+  const RuleCase cases[] = {
+      {"pipe, magnet not used", {}, "Idou01no15", 4, {"se58"}},
+      {"pipe, magnet used", {118}, "Idou01no15", 5, {"se58"}},
+      {"pipe, handle taken", {118, 79}, "Idou01no15", 6, {"se58"}},
+      {"unlisted: handle without the magnet: silent", {79}, "Idou01no15", 0, {}},
+      {"wooden box, screwdriver not taken", {}, "Idou02no15", 7, {}},
+      {"wooden box, screwdriver taken", {85}, "Idou02no15", 9, {}},
+      {"chest shut", {}, "Idou03no15", 12, {"se93"}},
+      {"chest opened", {105}, "Idou03no15", 13, {"se93"}},
+      {"start line, no car", {}, "Idou04no15", 10, {}},
+      {"start line, car placed", {106}, "Idou04no15", 11, {}},
+      {"start line after the race", {106, 107}, "Idou04no15", 10, {}},
+      {"unlisted: raced, car not placed", {107}, "Idou04no15", 0, {}},
+      {"finish, nothing yet", {}, "Idou05no15", 17, {}},
+      {"finish, motor fitted, no race", {104}, "Idou05no15", 17, {}},
+      {"finish, lost race", {107}, "Idou05no15", 20, {}},
+      {"finish, won race", {104, 107}, "Idou05no15", 18, {}},
+      {"finish, prize taken", {104, 107, 78}, "Idou05no15", 19, {}},
+      {"unlisted: prize alone", {78}, "Idou05no15", 0, {}},
+      {"unlisted: prize, motor fitted, no race", {104, 78}, "Idou05no15", 0, {}},
+      {"unlisted: prize after a lost race", {107, 78}, "Idou05no15", 0, {}},
+      {"metal box, marble not taken", {}, "Idou06no15", 21, {}},
+      {"metal box, marble taken", {83}, "Idou06no15", 23, {}},
+      {"tin, key not taken", {}, "Idou07no15", 26, {}},
+      {"tin, key taken", {86}, "Idou07no15", 28, {}},
+      {"glass case, torch inside", {}, "Idou08no15", 36, {"se58"}},
+      {"glass case, torch taken", {82}, "Idou08no15", 38, {"se58"}},
+      {"the switch", {}, "Idou09no15", 45, {"se12"}, {108}},
+      {"the switch again", {108}, "Idou09no15", 45, {"se12"}},
+      {"alcove before the switch", {}, "Idou10no15", 0, {"se96"}},
+      {"alcove after the switch", {108}, "Idou10no15", 46, {"se58"}},
+      {"lever, both marbles placed", {110, 111}, "Idou11no15", 50, {"se04"}},
+      {"lever, magnet taken", {110, 111, 87}, "Idou11no15", 0, {"se05"}},
+      {"lever, red marble only", {110}, "Idou11no15", 0, {"se05"}},
+      {"lever, blue marble only", {111}, "Idou11no15", 0, {"se05"}},
+      {"lever, no marble", {}, "Idou11no15", 0, {"se05"}},
+      {"panel before the switch", {}, "Idou12no15", 44, {"se14"}},
+      {"panel after the switch", {108}, "Idou12no15", 45, {"se14"}},
+  };
+  for (const RuleCase& c : cases) {
+    SCOPED_TRACE(std::string(c.op) + ", " + c.what);
+    start(c.flagsSet);
+    op(c.op);
+    EXPECT_EQ(view(), c.view ? c.view : kAway);
+    EXPECT_EQ(closeUpX(), pageX(1, 2)) << "a move rule leaves the close-up alone";
+    EXPECT_EQ(sounds(), c.sounds);
+    EXPECT_EQ(written(), c.written);
+  }
+}
+
+// ---- pick-ups
+
+TEST_F(Room15, APickUpSetsItsFlagsShowsItsPageAndViewAndRepeats) {
+  struct Case { const char* op; int got, held, item, view; };
+  for (Case c : {Case{"Item1get1no15", 78, 1, 1, 19}, Case{"Item2get1no15", 79, 2, 2, 6},
+                 Case{"Item3get1no15", 80, 3, 3, 41}, Case{"Item5get1no55", 82, 5, 5, 21},
+                 Case{"Item6get1no15", 83, 6, 6, 23}, Case{"Item7get1no15", 84, 7, 7, 31},
+                 Case{"Item8get1no15", 85, 8, 8, 9}, Case{"Item9get1no15", 86, 9, 9, 28},
+                 Case{"Item10get1no15", 87, 10, 10, 49}}) {
+    SCOPED_TRACE(c.op);
+    start({});
+    for (int twice = 0; twice < 2; ++twice) {
+      showView(kAway);
+      op(c.op);
+      EXPECT_EQ(written(), (std::vector<int>{c.held, c.got}));
+      EXPECT_EQ(sounds(), Sounds{"se01"});
+      EXPECT_EQ(closeUpX(), pageX(c.item, 1));
+      EXPECT_EQ(view(), c.view);
+    }
+  }
+}
+
+TEST_F(Room15, ItemFourIsTakenOnceWithoutMovingTheView) {
+  start({});
+  op("Item4get1no15");
+  EXPECT_EQ(written(), (std::vector<int>{4, 81}));
+  EXPECT_EQ(sounds(), Sounds{"se01"});
+  EXPECT_EQ(closeUpX(), pageX(4, 1));
+  EXPECT_EQ(view(), kAway);
+  EXPECT_FALSE(Obj::find("Rooms/PanelRooms/View13/Kesi1").activeSelf()) << "its prop goes";
+
+  setFlag(4, false);  // shows whether a second take writes the held flag again
+  Obj::find("Items/PanelItems").setLocalPosition({pageX(1, 2), 0, 0});
+  op("Item4get1no15");
+  EXPECT_FALSE(flag(4));
+  EXPECT_TRUE(sounds().empty());
+  EXPECT_EQ(closeUpX(), pageX(1, 2));
+}
+
+// Item 3 comes back from the start line or the finish; neither touches its held and got
+// flags, the selection or the frames, and the bar shows it again.
+TEST_F(Room15, ItemThreesTakeBacksReturnItWithThePageItsMotorDecides) {
+  struct Case {
+    const char* what;
+    const char* op;
+    std::vector<int> extra;  // besides item 3 placed and item 5 in hand, selected
+    std::vector<int> written;
+    int page, view;
+  };
+  const Case cases[] = {
+      {"from the finish after a lost race", "Item3get2no15", {107}, {23, 106, 107}, 1, 17},
+      {"from the finish, motor fitted", "Item3get2no15", {104, 107}, {23, 106, 107}, 1, 17},
+      {"from the start line", "Item3get3no15", {}, {23, 106}, 1, 10},
+      {"from the start line, motor fitted", "Item3get3no15", {104}, {23, 106}, 2, 10},
+      {"from the start line after a race", "Item3get3no15", {104, 107}, {23, 106}, 2, 10},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<int> flags{3, 80, 23, 106, 5, 82, 15};
+    flags.insert(flags.end(), c.extra.begin(), c.extra.end());
+    start(flags);
+    host().frames(1);
+    ASSERT_FALSE(Obj::find("Inventory/Slot3/Item3").activeSelf());
+    op(c.op);
+    EXPECT_EQ(written(), c.written);
+    EXPECT_EQ(sounds(), Sounds{"se01"});
+    EXPECT_EQ(closeUpX(), pageX(3, c.page));
+    EXPECT_EQ(view(), c.view);
+    expectFramesFollowSelection();
+    EXPECT_TRUE(Obj::find("Inventory/Slot3/Item3").activeSelf());
+  }
+}
+
+// ---- uses
+
+struct UseCase {
+  const char* op;
+  std::vector<int> flagsSet;  // item held, got and selected
+  int view;                   // 0: stays
+  int pageItem, page;         // 0: the close-up stays
+  Sounds sounds;
+  std::vector<int> written;
+  int frameHidden;            // 0: none
+};
+
+TEST_F(Room15, EachUseDoesItsRowOnSuccess) {
+  const UseCase cases[] = {
+      {"Item1use1no15", {1, 78, 11}, 48, 0, 0, {"se04"}, {}, 0},
+      {"Item2use1no15", {2, 79, 12}, 0, 0, 0, {"se04"}, {12, 22, 112}, 2},
+      {"Item3use1no15", {3, 80, 13}, 11, 0, 0, {"se04"}, {13, 23, 106}, 3},
+      {"Item4use1no15", {4, 81, 14, 3, 80}, 0, 3, 2, {"se01"}, {14, 24, 104}, 4},
+      {"Item5use1no15", {5, 82, 15}, 30, 0, 0, {"se77"}, {}, 0},
+      {"Item5use1no15", {5, 82, 15, 84}, 31, 0, 0, {"se77"}, {}, 0},
+      {"Item6use1no15", {6, 83, 16}, 0, 0, 0, {"se17"}, {16, 26, 110}, 6},
+      {"Item7use1no15", {7, 84, 17}, 0, 0, 0, {"se17"}, {17, 27, 111}, 7},
+      {"Item8use1no15", {8, 85, 18}, 38, 5, 1, {"se18", "se01"}, {5, 82}, 0},
+      {"Item9use1no15", {9, 86, 19}, 13, 0, 0, {"se17"}, {19, 29, 105}, 9},
+      {"Item10use1no15", {10, 87, 20}, 5, 0, 0, {"se92"}, {118}, 0},
+  };
+  for (const UseCase& c : cases) {
+    SCOPED_TRACE(c.op);
+    start(c.flagsSet);
+    op(c.op);
+    EXPECT_EQ(view(), c.view ? c.view : kAway);
+    EXPECT_EQ(closeUpX(), c.pageItem ? pageX(c.pageItem, c.page) : pageX(1, 2));
+    EXPECT_EQ(sounds(), c.sounds);
+    EXPECT_EQ(written(), c.written);
+    expectFramesFollowSelection(c.frameHidden);
+  }
+}
+
+// The items kept in hand act again on every press; using item 8 again yields item 5 again.
+TEST_F(Room15, KeptItemsActAgainOnEveryPress) {
+  struct Case { const char* op; std::vector<int> flagsSet; int view; Sounds sounds; int selected; };
+  for (const Case& c : {Case{"Item1use1no15", {1, 78, 11}, 48, {"se04"}, 11},
+                        Case{"Item5use1no15", {5, 82, 15}, 30, {"se77"}, 15},
+                        Case{"Item8use1no15", {8, 85, 18, 5, 82}, 38, {"se18", "se01"}, 18},
+                        Case{"Item10use1no15", {10, 87, 20, 118}, 5, {"se92"}, 20}}) {
+    SCOPED_TRACE(c.op);
+    start(c.flagsSet);
+    for (int twice = 0; twice < 2; ++twice) {
+      showView(kAway);
+      op(c.op);
+      EXPECT_EQ(view(), c.view);
+      EXPECT_EQ(sounds(), c.sounds);
+      EXPECT_TRUE(flag(c.selected));
+      expectFramesFollowSelection();
+    }
+  }
+}
+
+TEST_F(Room15, AUseMissingARequirementRefusesSilentlyButItemOnesFallsFlat) {
+  struct Case { const char* what; const char* op; std::vector<int> flagsSet; Sounds sounds; };
+  const Case cases[] = {
+      {"not selected", "Item1use1no15", {1, 78}, {"se15"}},
+      {"selected, not got", "Item1use1no15", {1, 11}, {"se15"}},
+      {"another item selected", "Item1use1no15", {1, 78, 2, 79, 12}, {"se15"}},
+      {"not selected", "Item2use1no15", {2, 79}, {}},
+      {"selected, not got", "Item2use1no15", {2, 12}, {}},
+      {"not selected", "Item3use1no15", {3, 80}, {}},
+      {"selected, not got", "Item3use1no15", {3, 13}, {}},
+      {"not selected", "Item4use1no15", {4, 81, 3, 80, 13}, {}},
+      {"not selected", "Item5use1no15", {5, 82}, {}},
+      {"selected, not got", "Item5use1no15", {5, 15, 84}, {}},
+      {"not selected", "Item6use1no15", {6, 83}, {}},
+      {"already placed", "Item6use1no15", {6, 83, 16, 110}, {}},
+      {"not selected", "Item7use1no15", {7, 84}, {}},
+      {"already placed", "Item7use1no15", {7, 84, 17, 111}, {}},
+      {"not selected", "Item8use1no15", {8, 85}, {}},
+      {"not selected", "Item9use1no15", {9, 86}, {}},
+      {"not selected", "Item10use1no15", {10, 87}, {}},
+      {"selected, not got", "Item10use1no15", {10, 20}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.op) + ", " + c.what);
+    start(c.flagsSet);
+    op(c.op);
+    EXPECT_EQ(view(), kAway);
+    EXPECT_EQ(closeUpX(), pageX(1, 2));
+    EXPECT_EQ(sounds(), c.sounds);
+    EXPECT_TRUE(written().empty());
+    expectFramesFollowSelection();
+  }
+}
+
+// Once item 2 is in place its spot moves, whatever is selected, and never places it again.
+TEST_F(Room15, ItemTwosSpotOnceUsedMovesWhateverIsSelected) {
+  struct Case { const char* what; std::vector<int> flagsSet; int view; };
+  for (const Case& c : {Case{"nothing selected", {112, 22}, 40}, Case{"item 5 selected", {112, 22, 5, 82, 15}, 40},
+                        Case{"car taken, item 8 selected", {112, 22, 80, 3, 8, 85, 18}, 41},
+                        Case{"item 2 selected again", {112, 2, 79, 12}, 40}}) {
+    SCOPED_TRACE(c.what);
+    start(c.flagsSet);
+    op("Item2use1no15");
+    EXPECT_EQ(view(), c.view);
+    EXPECT_EQ(sounds(), Sounds{"se11"});
+    EXPECT_TRUE(written().empty());
+    expectFramesFollowSelection();
+  }
+}
+
+// ---- a race through the scene
+
+// The car placed and raced: whichever race the motor lets start, the start line shows empty
+// afterwards and the finish shows the result.
+TEST_F(Room15, ARaceLeavesTheStartLineEmptyAndTheFinishShowsItsResult) {
+  struct Case { const char* what; std::vector<int> flagsSet; const char* trigger; int raceView, finish; };
+  for (const Case& c : {Case{"without the motor", {3, 80, 13}, "No15Amime1", 14, 20},
+                        Case{"with the motor", {3, 80, 13, 104, 24}, "No15Anime2", 15, 18}}) {
+    SCOPED_TRACE(c.what);
+    start(c.flagsSet);
+    Obj::find("Items/PanelItems").setLocalPosition(core::kClosedCloseUp);  // off the start button
+    op("Item3use1no15");
+    ASSERT_EQ(view(), 11);
+    tap(std::string("Rooms/PanelRooms/View11/") + c.trigger + "/Trigger");
+    EXPECT_EQ(view(), c.raceView);
+    EXPECT_TRUE(flag(107));
+    host().wait(13.1);
+    EXPECT_EQ(view(), 1);
+    op("Idou04no15");
+    EXPECT_EQ(view(), 10);
+    op("Idou05no15");
+    EXPECT_EQ(view(), c.finish);
+  }
+}
+
+// ---- the close-up chooser
+
+TEST_F(Room15, TheChooserOpensThePageItsFlagsDescribe) {
+  struct Case { const char* what; std::vector<int> flagsSet; int item, page; };  // page 0: nothing
+  const Case cases[] = {
+      {"item 1", {78, 11}, 1, 1},
+      {"item 2", {79, 12}, 2, 1},
+      {"item 4", {81, 14}, 4, 1},
+      {"item 5", {82, 15}, 5, 1},
+      {"item 6", {83, 16}, 6, 1},
+      {"item 7", {84, 17}, 7, 1},
+      {"item 8", {85, 18}, 8, 1},
+      {"item 9", {86, 19}, 9, 1},
+      {"item 10", {87, 20}, 10, 1},
+      {"item 3 without its motor", {80, 13}, 3, 1},
+      {"item 3 with its motor", {80, 13, 104}, 3, 2},
+      {"item 3 held, not got", {3, 13, 104}, 3, 0},
+      {"item 3 not selected", {80, 104, 78, 11}, 3, 0},
+      {"item 6 not got", {6, 16}, 6, 0},
+      {"nothing selected", {87}, 10, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    start(c.flagsSet);
+    openItem(c.item);
+    EXPECT_EQ(closeUpX(), c.page ? pageX(c.item, c.page) : pageX(1, 2));
+    EXPECT_TRUE(sounds().empty());
+    EXPECT_TRUE(written().empty());
+  }
+}
+
+}  // namespace
