@@ -20,7 +20,6 @@
 #include <vector>
 
 #include "app/game_types.h"
-#include "content/generator/gen.h"
 #include "core/flag_store.h"
 #include "core/sound.h"
 #include "core/strips.h"
@@ -33,96 +32,10 @@
 
 namespace {
 namespace fs = std::filesystem;
-using gen::json;
 using platform::Obj;
 
 constexpr double kBudgetNs = 8350;  // 0.05% of 16.7 ms
 constexpr double kFrame = 1.0 / 60;
-
-struct BenchDir {
-  BenchDir() {
-    std::string pattern = (fs::temp_directory_path() / "room-bench-XXXXXX").string();
-    if (::mkdtemp(pattern.data())) path = pattern;
-    fs::create_directories(path / "scenes");
-  }
-  ~BenchDir() {
-    std::error_code ec;
-    if (!path.empty()) fs::remove_all(path, ec);
-  }
-  fs::path path;
-};
-
-// ---- room 11 as its room scene would be: the views with its locks and props in them, the
-// inventory bar, the music, the menu windows. The room has no view controller yet.
-
-constexpr float kViewY = 440, kViewHeight = 1000, kBarY = -140, kSlot = 104;
-
-json views(int room) {
-  json rooms = gen::object("Rooms", 0, kViewY);
-  json& strip = gen::child(rooms, gen::object("PanelRooms"));
-  for (int v = 1; v <= rooms::viewCount(room); ++v) {
-    json pic = gen::object("View" + std::to_string(v), core::kStripStep * float(v - 1), 0,
-                           gen::kCanvasWidth, kViewHeight);
-    gen::image(pic, gen::colour::panel);
-    gen::text(pic, "view " + std::to_string(v), 64);
-    gen::child(strip, pic);
-  }
-  return rooms;
-}
-
-json music(int room) {
-  const std::string type = core::bgmManagerTypeName(room);
-  json controls = gen::object("Controls");
-  json m = gen::object("Music");
-  gen::audio(m, "bgm" + std::to_string(room), true, 0.8f);
-  gen::component(m, type,
-                 {{"BgmWindow", "Controls/BgmWindow"}, {"AudioSource_BGM", "Controls/Music"},
-                  {"slider3", "Controls/BgmWindow/Volume"}});
-  gen::child(controls, m);
-  json window = gen::object("BgmWindow", core::kBgmWindowClosed.x, 0, 900, 600);
-  gen::image(window, gen::colour::panel);
-  json volume = gen::object("Volume", 0, 60, 700, 60);
-  gen::image(volume, gen::colour::quiet);
-  gen::slider(volume, 0, 1, 1, {gen::call("Controls/Music", type, "click_slider")});
-  gen::child(window, volume);
-  gen::child(window, gen::button("Close", 0, -230, 300, 90, "close",
-                                 {gen::call("Controls/Music", type, "CloseBgmWindow")}));
-  gen::child(controls, window);
-  return controls;
-}
-
-gen::PuzzlePlace room11Place(const std::string& piece) {
-  auto onView = [](int v, float x, float y) {
-    return gen::PuzzlePlace{"Rooms/PanelRooms/View" + std::to_string(v), x, y};
-  };
-  if (piece == "No11box1Answer") return onView(12, 0, 180);
-  if (piece == "No11box2Answer") return onView(26, 0, 180);
-  if (piece == "No11box3Answer") return onView(48, 0, 180);
-  if (piece == "No11box4Answer") return onView(73, 0, 180);
-  // The props, Del*No16, lie side by side on view 16.
-  static const std::map<std::string, float> kesi{{"Kesi2", -400}, {"Kesi3", -240}, {"Kesi5", -80},
-                                                 {"Kesi6", 80},   {"Kesi7", 240},  {"Kesi21", 400}};
-  if (auto k = kesi.find(piece); k != kesi.end()) return onView(16, k->second, 250);
-  throw std::runtime_error("room bench: room 11 has no place for " + piece);
-}
-
-json room11Scene() {
-  const int room = 11;
-  json objects = json::array();
-  gen::addSingletons(objects);
-  json background = gen::object("Background", 0, 0, gen::kCanvasWidth, gen::kCanvasHeight);
-  gen::image(background, gen::colour::background);
-  objects.push_back(background);
-  objects.push_back(views(room));
-  json items = gen::object("Items", 0, kViewY);
-  gen::child(items, gen::object("PanelItems", core::kClosedCloseUp.x, 0));
-  gen::addPuzzles(objects, room, room11Place);
-  objects.push_back(gen::inventoryBar(room, kBarY, kSlot));
-  objects.push_back(music(room));
-  objects.push_back(items);
-  gen::addRoomWindows(objects, room);
-  return gen::scene(std::move(objects), "Room 11 composed for the frame benchmark.");
-}
 
 // ---- the flag states: some items held (one used up), some rules holding and some not.
 
@@ -229,14 +142,8 @@ class RoomBench {
  public:
   explicit RoomBench(int room) : room_(room) {
     game::registerAllTypes();
-    engine::HeadlessOptions o;
-    o.contentDirs.insert(o.contentDirs.begin(), dir_.path);
-    host_ = std::make_unique<engine::HeadlessHost>(o);
-    std::string scene = screens::roomScene(room);
-    if (room == 11) {
-      scene = "bench-room11";
-      std::ofstream(dir_.path / "scenes" / (scene + ".json")) << room11Scene().dump(1);
-    }
+    host_ = std::make_unique<engine::HeadlessHost>();
+    const std::string scene = screens::roomScene(room);
     if (!host_->engine().loadScene(scene)) throw std::runtime_error("room bench: cannot load " + scene);
     host_->frames(1);
     core::FlagStore& store = core::roomStore(room);
@@ -352,7 +259,6 @@ class RoomBench {
 
  private:
   int room_;
-  BenchDir dir_;
   std::unique_ptr<engine::HeadlessHost> host_;
   Handles handles_;
   std::vector<Obj> driven_;  // the variants' and props' objects
