@@ -70,6 +70,16 @@ class EveryRoom : public RoomTest, public testing::WithParamInterface<int> {
     return out;
   }
 
+  // The room's animations whose last steps leave it (room 13 escapes by one).
+  std::set<std::string> leavingAnimations() {
+    std::set<std::string> out;
+    for (const puzzles::Timeline& t : rooms::roomData(GetParam()).timelines)
+      for (const puzzles::Timed& step : t.steps)
+        for (const core::Step& effect : step.effects)
+          if (std::holds_alternative<core::steps::FadeTo>(effect.what)) out.insert(t.name);
+    return out;
+  }
+
   // Every button of the room scene that keeps the player in the room.
   std::vector<std::string> buttons() {
     std::vector<std::string> paths;
@@ -83,7 +93,8 @@ class EveryRoom : public RoomTest, public testing::WithParamInterface<int> {
         bool leaves = false;
         for (const auto& b : o.button().onClick)
           leaves = leaves || b.operation == "GameEnding1" || b.operation == "GameEnding2" ||
-                   b.component.rfind("MovesWindow", 0) == 0 || b.component.rfind("TitleDaiarogu", 0) == 0;
+                   b.component.rfind("MovesWindow", 0) == 0 || b.component.rfind("TitleDaiarogu", 0) == 0 ||
+                   leavingAnimations().count(b.component);
         if (!leaves) paths.push_back(o.path());
       }
       for (Obj c : o.children()) stack.push_back(c);
@@ -246,17 +257,20 @@ INSTANTIATE_TEST_SUITE_P(Rooms, EveryRoom, testing::ValuesIn(rooms::playableRoom
 
 // A room title whose room scene is not built yet must not strand the player.
 TEST(RoomTitles, ATitleWhoseRoomSceneIsMissingStaysUsable) {
-  int missing = 0;
-  for (const rooms::RoomData* r : rooms::allRooms())
-    if (!missing && !engine::SceneSource(engine::defaultContentDirs()).exists(screens::roomScene(r->room)))
-      missing = r->room;
-  if (!missing) GTEST_SKIP() << "every room scene is built";
+  // Content with room 3's title and the game-select screen but no room 3 scene.
+  const int missing = 3;
+  const std::string title = screens::titleScene(missing);
+  TempDir content;
+  std::filesystem::create_directories(content.path() / "scenes");
+  const engine::SceneSource built(engine::defaultContentDirs());
+  for (const std::string& scene : {title, std::string(screens::kGameScene)})
+    std::filesystem::copy_file(built.fileFor(scene), content.path() / "scenes" / (scene + ".json"));
   game::registerAllTypes();
   TempDir data;
   engine::HeadlessOptions o;
   o.settingsFile = data.path() / "settings.txt";
+  o.contentDirs = {content.path()};
   engine::HeadlessHost host(o);
-  const std::string title = screens::titleScene(missing);
   ASSERT_TRUE(host.engine().loadScene(title));
   host.frames(1);
   core::setRoomFlag(missing, 80, true);

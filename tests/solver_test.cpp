@@ -95,7 +95,7 @@ int handWrittenPresses(int room) {
     if (l == "expect scene " + screens::roomScene(room)) inRoom = true;
     if (inRoom && l.rfind("tap Rooms/", 0) == 0) ++n;
     if (inRoom && (l.rfind("tap Inventory/", 0) == 0 || l.rfind("tap Items/", 0) == 0)) ++n;
-    if (l.find("GameEnding1") != std::string::npos) break;
+    if (l == "expect scene " + screens::endingScene(room)) break;  // escaped
   }
   return n;
 }
