@@ -17,128 +17,73 @@ class Room10 : public RoomTest {
     RoomTest::SetUp();
     enter(10);
     sounds();
+    awayView_ = kAway;
+    awayPage_ = {1, 2};
   }
-
-  // A case's starting state: only these flags set, each selected item's frame shown, the
-  // view strip away from every view the cases expect and the close-up on a page no rule shows.
-  void start(const std::vector<int>& set) {
-    core::roomStore(10).ResetFlags();
-    for (int f : set) setFlag(f);
-    for (int n = 1; n <= 10; ++n) frame(n).setActive(flag(10 + n));
-    showView(kAway);
-    Obj::find("Items/PanelItems").setLocalPosition({pageX(1, 2), 0, 0});
-    sounds();
-    before_ = core::roomStore(10).flags;
-  }
-  // The flags that differ from the case's start.
-  std::vector<int> written() {
-    std::vector<int> out;
-    const std::vector<bool>& now = core::roomStore(10).flags;
-    for (std::size_t i = 0; i < now.size(); ++i)
-      if (now[i] != before_[i]) out.push_back(static_cast<int>(i));
-    return out;
-  }
-
-  Obj frame(int n) { return Obj::find("Inventory/Slot" + std::to_string(n) + "/Waku" + std::to_string(n)); }
-  Obj icon(int n) { return Obj::find("Inventory/Slot" + std::to_string(n) + "/Item" + std::to_string(n)); }
-  float pageX(int item, int page) { return rooms::closeUpLayout(10).position(item, page).x; }
-  void openItem(int item) {
-    auto* chooser = Obj::find("Inventory").component("MoveAboutItemsNo10");
-    ASSERT_NE(chooser, nullptr);
-    ASSERT_TRUE(host().engine().call(*chooser, "OpenItem" + std::to_string(item), {}));
-    host().frames(1);
-  }
-  void expectFramesFollowSelection(int hidden = 0) {
-    for (int n = 1; n <= 10; ++n) EXPECT_EQ(frame(n).activeSelf(), flag(10 + n) && n != hidden) << "frame " << n;
-  }
-
-  std::vector<bool> before_;
 };
 
 // ---- move rules
 
-struct RuleCase {
-  const char* what;
-  std::vector<int> flagsSet;
-  const char* op;
-  int view;  // 0: the view stays
-  Sounds sounds;
-  std::vector<int> written = {};
-};
-
 TEST_F(Room10, MoveRulesShowTheirViewAndSoundOnlyWhereTheRowSays) {
-  const RuleCase cases[] = {
-      {"coin not taken", {}, "Idou01no10", 9, {"se64"}},
-      {"coin taken", {82}, "Idou01no10", 11, {"se64"}},
-      {"screwdriver not taken", {}, "Idou02no10", 13, {}},
-      {"screwdriver taken", {84}, "Idou02no10", 16, {}},
-      {"tongs not taken", {}, "Idou03no10", 17, {}},
-      {"tongs taken", {83}, "Idou03no10", 20, {}},
-      {"grip not yielded", {}, "Idou04no10", 22, {}},
-      {"grip yielded", {86}, "Idou04no10", 23, {}},
-      {"grip taken only through the second pick-up", {89}, "Idou04no10", 22, {}},
-      {"cabinet locked: silent", {}, "Idou05no10", 25, {}},
-      {"cabinet opened: its creak first", {113}, "Idou05no10", 26, {"se11"}},
-      {"the first press", {}, "Idou06no10", 27, {"se07", "se51"}, {111, 112}},
-      {"a later press", {111}, "Idou06no10", 0, {"se07"}},
-      {"coin box unpaid", {}, "Idou07no10", 35, {}},
-      {"coin box paid", {114}, "Idou07no10", 36, {}},
-      {"crank taken", {114, 80}, "Idou07no10", 35, {}},
-      {"unlisted: crank got, coin box unpaid", {80}, "Idou07no10", 0, {}},
-      {"no battery", {}, "Idou08no10", 29, {}},
-      {"battery in", {107}, "Idou08no10", 30, {}},
-      {"music box not wound", {}, "Idou09no10", 41, {}},
-      {"music box wound", {115}, "Idou09no10", 42, {}},
-      {"battery taken", {115, 79}, "Idou09no10", 41, {}},
-      {"unlisted: battery got, music box not wound", {79}, "Idou09no10", 0, {}},
-      {"socket before the crank", {}, "Idou10no10", 44, {}},
-      {"socket after the crank", {116}, "Idou10no10", 0, {}},
-      {"panel before the button", {}, "Idou11no10", 0, {}},
-      {"panel after the button", {111}, "Idou11no10", 43, {}},
-      {"hatch bolted", {}, "Idou12no10", 0, {}},
-      {"unlisted: key got, hatch bolted", {78}, "Idou12no10", 0, {}},
-      {"hatch unbolted", {116}, "Idou12no10", 51, {}},
-      {"key taken", {116, 78}, "Idou12no10", 52, {}},
-      {"grille on", {}, "Idou13no10", 56, {}},
-      {"grille off", {110}, "Idou13no10", 57, {}},
-      {"small key taken", {110, 81}, "Idou13no10", 58, {}},
-      {"unlisted: small key got, grille on", {81}, "Idou13no10", 0, {}},
-      {"fuse box empty", {}, "Idou14no10", 54, {}},
-      {"fuse in", {109}, "Idou14no10", 55, {}},
-      {"torch not taken", {}, "Idou15no10", 59, {}},
-      {"torch taken", {87}, "Idou15no10", 62, {}},
+  const MoveRow cases[] = {
+      {"coin not taken", {}, "Idou01no10", 9, {0, 0}, {"se64"}},
+      {"coin taken", {82}, "Idou01no10", 11, {0, 0}, {"se64"}},
+      {"screwdriver not taken", {}, "Idou02no10", 13, {0, 0}, {}},
+      {"screwdriver taken", {84}, "Idou02no10", 16, {0, 0}, {}},
+      {"tongs not taken", {}, "Idou03no10", 17, {0, 0}, {}},
+      {"tongs taken", {83}, "Idou03no10", 20, {0, 0}, {}},
+      {"grip not yielded", {}, "Idou04no10", 22, {0, 0}, {}},
+      {"grip yielded", {86}, "Idou04no10", 23, {0, 0}, {}},
+      {"grip taken only through the second pick-up", {89}, "Idou04no10", 22, {0, 0}, {}},
+      {"cabinet locked: silent", {}, "Idou05no10", 25, {0, 0}, {}},
+      {"cabinet opened: its creak first", {113}, "Idou05no10", 26, {0, 0}, {"se11"}},
+      {"the first press", {}, "Idou06no10", 27, {0, 0}, {"se07", "se51"}, {111, 112}},
+      {"a later press", {111}, "Idou06no10", 0, {0, 0}, {"se07"}},
+      {"coin box unpaid", {}, "Idou07no10", 35, {0, 0}, {}},
+      {"coin box paid", {114}, "Idou07no10", 36, {0, 0}, {}},
+      {"crank taken", {114, 80}, "Idou07no10", 35, {0, 0}, {}},
+      {"unlisted: crank got, coin box unpaid", {80}, "Idou07no10", 0, {0, 0}, {}},
+      {"no battery", {}, "Idou08no10", 29, {0, 0}, {}},
+      {"battery in", {107}, "Idou08no10", 30, {0, 0}, {}},
+      {"music box not wound", {}, "Idou09no10", 41, {0, 0}, {}},
+      {"music box wound", {115}, "Idou09no10", 42, {0, 0}, {}},
+      {"battery taken", {115, 79}, "Idou09no10", 41, {0, 0}, {}},
+      {"unlisted: battery got, music box not wound", {79}, "Idou09no10", 0, {0, 0}, {}},
+      {"socket before the crank", {}, "Idou10no10", 44, {0, 0}, {}},
+      {"socket after the crank", {116}, "Idou10no10", 0, {0, 0}, {}},
+      {"panel before the button", {}, "Idou11no10", 0, {0, 0}, {}},
+      {"panel after the button", {111}, "Idou11no10", 43, {0, 0}, {}},
+      {"hatch bolted", {}, "Idou12no10", 0, {0, 0}, {}},
+      {"unlisted: key got, hatch bolted", {78}, "Idou12no10", 0, {0, 0}, {}},
+      {"hatch unbolted", {116}, "Idou12no10", 51, {0, 0}, {}},
+      {"key taken", {116, 78}, "Idou12no10", 52, {0, 0}, {}},
+      {"grille on", {}, "Idou13no10", 56, {0, 0}, {}},
+      {"grille off", {110}, "Idou13no10", 57, {0, 0}, {}},
+      {"small key taken", {110, 81}, "Idou13no10", 58, {0, 0}, {}},
+      {"unlisted: small key got, grille on", {81}, "Idou13no10", 0, {0, 0}, {}},
+      {"fuse box empty", {}, "Idou14no10", 54, {0, 0}, {}},
+      {"fuse in", {109}, "Idou14no10", 55, {0, 0}, {}},
+      {"torch not taken", {}, "Idou15no10", 59, {0, 0}, {}},
+      {"torch taken", {87}, "Idou15no10", 62, {0, 0}, {}},
   };
-  for (const RuleCase& c : cases) {
-    SCOPED_TRACE(std::string(c.op) + ", " + c.what);
-    start(c.flagsSet);
-    op(c.op);
-    EXPECT_EQ(view(), c.view ? c.view : kAway);
-    EXPECT_EQ(closeUpX(), pageX(1, 2)) << "a view rule leaves the close-up alone";
-    EXPECT_EQ(sounds(), c.sounds);
-    EXPECT_EQ(written(), c.written);
-  }
+  for (const MoveRow& r : cases) checkMove(r);
 }
 
 // ---- pick-ups
 
 TEST_F(Room10, APickUpSetsItsFlagsShowsItsPageAndViewAndRepeats) {
-  struct Case { const char* op; int got, held, item, view; };
-  for (Case c : {Case{"Item1get1no10", 78, 1, 1, 52}, Case{"Item2get1no10", 79, 2, 2, 41},
-                 Case{"Item3get1no10", 80, 3, 3, 35}, Case{"Item4get1no10", 81, 4, 4, 58},
-                 Case{"Item5get1no10", 82, 5, 5, 11}, Case{"Item6get1no10", 83, 6, 6, 20},
-                 Case{"Item7get1no10", 84, 7, 7, 16}, Case{"Item9get1no52", 89, 9, 9, 62},
-                 Case{"Item10get1no10", 87, 10, 10, 62}}) {
-    SCOPED_TRACE(c.op);
-    start({});
-    for (int twice = 0; twice < 2; ++twice) {
-      showView(kAway);
-      op(c.op);
-      EXPECT_EQ(written(), (std::vector<int>{c.held, c.got}));
-      EXPECT_EQ(sounds(), Sounds{"se01"});
-      EXPECT_EQ(closeUpX(), pageX(c.item, 1));
-      EXPECT_EQ(view(), c.view);
-    }
-  }
+  const PickUpRow cases[] = {
+      {"Item1get1no10", {1, 78}, 1, 52},
+      {"Item2get1no10", {2, 79}, 2, 41},
+      {"Item3get1no10", {3, 80}, 3, 35},
+      {"Item4get1no10", {4, 81}, 4, 58},
+      {"Item5get1no10", {5, 82}, 5, 11},
+      {"Item6get1no10", {6, 83}, 6, 20},
+      {"Item7get1no10", {7, 84}, 7, 16},
+      {"Item9get1no52", {9, 89}, 9, 62},
+      {"Item10get1no10", {10, 87}, 10, 62},
+  };
+  for (const PickUpRow& r : cases) checkPickUp(r);
 }
 
 TEST_F(Room10, TheFuseIsTakenOnceAndNeverMovesTheView) {
@@ -162,44 +107,24 @@ TEST_F(Room10, TheFuseIsTakenOnceAndNeverMovesTheView) {
 
 // ---- uses
 
-struct UseCase {
-  const char* op;
-  std::vector<int> flagsSet;  // item held, got and selected
-  int view;                   // 0: stays
-  int pageItem, page;         // 0: the close-up stays
-  Sounds sounds;
-  std::vector<int> written;
-  int frameHidden;            // 0: none
-};
-
 TEST_F(Room10, EachUseDoesItsRowOnSuccess) {
-  const UseCase cases[] = {
-      {"Item1use1no10", {1, 78, 11}, 50, 0, 0, {"se04"}, {}, 0},
-      {"Item2use1no10", {2, 79, 12}, 30, 0, 0, {"se43"}, {12, 22, 107}, 2},
-      {"Item3use1no10", {3, 80, 104, 13}, 45, 0, 0, {"se67"}, {13, 23, 116, 117}, 3},
-      {"Item4use1no10", {4, 81, 14}, 42, 0, 0, {"se66"}, {14, 24, 115}, 4},
-      {"Item5use1no10", {5, 82, 15}, 36, 0, 0, {"se66"}, {15, 25, 114}, 5},
-      {"Item6use1no10", {6, 83, 16}, 23, 9, 1, {"se01"}, {9, 86}, 0},
-      {"Item7use1no10", {7, 84, 17}, 57, 0, 0, {"se56"}, {17, 27, 110}, 7},
-      {"Item8use1no10", {8, 85, 18}, 55, 0, 0, {"se13"}, {18, 28, 109}, 8},
-      {"Item9use1no10", {9, 86, 19}, 0, 3, 3, {"se01"}, {19, 29, 104}, 9},
-      {"Item10use1no10", {10, 87, 20}, 10, 0, 0, {"se65"}, {}, 0},
+  const UseRow cases[] = {
+      {"Item1use1no10", {1, 78, 11}, 50, {0, 0}, {"se04"}, {}, 0},
+      {"Item2use1no10", {2, 79, 12}, 30, {0, 0}, {"se43"}, {12, 22, 107}, 2},
+      {"Item3use1no10", {3, 80, 104, 13}, 45, {0, 0}, {"se67"}, {13, 23, 116, 117}, 3},
+      {"Item4use1no10", {4, 81, 14}, 42, {0, 0}, {"se66"}, {14, 24, 115}, 4},
+      {"Item5use1no10", {5, 82, 15}, 36, {0, 0}, {"se66"}, {15, 25, 114}, 5},
+      {"Item6use1no10", {6, 83, 16}, 23, {9, 1}, {"se01"}, {9, 86}, 0},
+      {"Item7use1no10", {7, 84, 17}, 57, {0, 0}, {"se56"}, {17, 27, 110}, 7},
+      {"Item8use1no10", {8, 85, 18}, 55, {0, 0}, {"se13"}, {18, 28, 109}, 8},
+      {"Item9use1no10", {9, 86, 19}, 0, {3, 3}, {"se01"}, {19, 29, 104}, 9},
+      {"Item10use1no10", {10, 87, 20}, 10, {0, 0}, {"se65"}, {}, 0},
   };
-  for (const UseCase& c : cases) {
-    SCOPED_TRACE(c.op);
-    start(c.flagsSet);
-    op(c.op);
-    EXPECT_EQ(view(), c.view ? c.view : kAway);
-    EXPECT_EQ(closeUpX(), c.pageItem ? pageX(c.pageItem, c.page) : pageX(1, 2));
-    EXPECT_EQ(sounds(), c.sounds);
-    EXPECT_EQ(written(), c.written);
-    expectFramesFollowSelection(c.frameHidden);
-  }
+  for (const UseRow& r : cases) checkUse(r);
 }
 
 TEST_F(Room10, AUseMissingARequirementDoesNothingButTheKeysNoFit) {
-  struct Case { const char* what; const char* op; std::vector<int> flagsSet; Sounds sounds; };
-  const Case cases[] = {
+  const RefusedRow cases[] = {
       {"key not selected", "Item1use1no10", {1, 78}, {"se15"}},
       {"key selected, not taken", "Item1use1no10", {1, 11}, {"se15"}},
       {"another item selected", "Item1use1no10", {1, 78, 2, 79, 12}, {"se15"}},
@@ -214,16 +139,7 @@ TEST_F(Room10, AUseMissingARequirementDoesNothingButTheKeysNoFit) {
       {"taken only through the second pick-up", "Item9use1no10", {9, 89, 19}, {}},
       {"not selected", "Item10use1no10", {10, 87}, {}},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.op) + ", " + c.what);
-    start(c.flagsSet);
-    op(c.op);
-    EXPECT_EQ(view(), kAway);
-    EXPECT_EQ(closeUpX(), pageX(1, 2));
-    EXPECT_EQ(sounds(), c.sounds);
-    EXPECT_TRUE(written().empty());
-    expectFramesFollowSelection();
-  }
+  for (const RefusedRow& r : cases) checkRefused(r);
 }
 
 // The uses that keep their item store nothing, so they work again and again.
@@ -239,7 +155,7 @@ TEST_F(Room10, TheKeyAndTheTorchWorkAgainAndStayInHand) {
       EXPECT_EQ(sounds(), Sounds{c.sound});
     }
     EXPECT_TRUE(written().empty());
-    expectFramesFollowSelection();
+    EXPECT_TRUE(framesFollowTheSelection());
   }
 }
 
@@ -253,8 +169,8 @@ TEST_F(Room10, TheTongsYieldTheGripAgainButAUsedUpGripStaysHidden) {
   EXPECT_EQ(closeUpX(), pageX(9, 1));
   EXPECT_EQ(view(), 23);
   host().frames(1);
-  EXPECT_FALSE(icon(9).activeSelf());
-  EXPECT_TRUE(icon(6).activeSelf());
+  EXPECT_FALSE(Obj::find(icon(9)).activeSelf());
+  EXPECT_TRUE(Obj::find(icon(6)).activeSelf());
 }
 
 // Through the second pick-up the grip shows in the bar, but neither its use nor its close-up
@@ -263,7 +179,7 @@ TEST_F(Room10, TheGripTakenThroughTheSecondPickUpCanBeNeitherUsedNorOpened) {
   start({});
   op("Item9get1no52");
   host().frames(1);
-  EXPECT_TRUE(icon(9).activeSelf());
+  EXPECT_TRUE(Obj::find(icon(9)).activeSelf());
   tap("Inventory/Slot9");
   ASSERT_TRUE(flag(19));
   Obj::find("Items/PanelItems").setLocalPosition({pageX(1, 2), 0, 0});
@@ -285,8 +201,7 @@ TEST_F(Room10, TheGripTakenThroughTheSecondPickUpCanBeNeitherUsedNorOpened) {
 // ---- the close-up chooser
 
 TEST_F(Room10, TheChooserOpensThePageItsFlagsDescribe) {
-  struct Case { const char* what; std::vector<int> flagsSet; int item, page; };  // page 0: nothing
-  const Case cases[] = {
+  const ChooserRow cases[] = {
       {"item 1", {78, 11}, 1, 1},
       {"item 2", {79, 12}, 2, 1},
       {"item 4", {81, 14}, 4, 1},
@@ -304,14 +219,7 @@ TEST_F(Room10, TheChooserOpensThePageItsFlagsDescribe) {
       {"item 3 held, not got", {3, 104, 13}, 3, 0},
       {"item 9 through the second pick-up", {9, 89, 19}, 9, 0},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    start(c.flagsSet);
-    openItem(c.item);
-    EXPECT_EQ(closeUpX(), c.page ? pageX(c.item, c.page) : pageX(1, 2));
-    EXPECT_TRUE(sounds().empty());
-    EXPECT_TRUE(written().empty());
-  }
+  for (const ChooserRow& r : cases) checkChooser(r);
 }
 
 // ---- the escape

@@ -20,108 +20,61 @@ class Room11 : public RoomTest {
     RoomTest::SetUp();
     enter(11);
     sounds();
+    awayView_ = kAway;
+    awayPage_ = {1, 2};
   }
-
-  // A case's starting state: only these flags set, each selected item's frame shown, the
-  // view strip away from every view the cases expect and the close-up on a page of item 1.
-  void start(const std::vector<int>& set) {
-    core::roomStore(11).ResetFlags();
-    for (int f : set) setFlag(f);
-    for (int n = 1; n <= 10; ++n) frame(n).setActive(flag(10 + n));
-    showView(kAway);
-    Obj::find("Items/PanelItems").setLocalPosition({pageX(1, 2), 0, 0});
-    sounds();
-    before_ = core::roomStore(11).flags;
-  }
-  // The flags that differ from the case's start.
-  std::vector<int> written() {
-    std::vector<int> out;
-    const std::vector<bool>& now = core::roomStore(11).flags;
-    for (std::size_t i = 0; i < now.size(); ++i)
-      if (now[i] != before_[i]) out.push_back(static_cast<int>(i));
-    return out;
-  }
-
-  Obj frame(int n) { return Obj::find("Inventory/Slot" + std::to_string(n) + "/Waku" + std::to_string(n)); }
   bool coverShown(int n) { return Obj::find("Controller/Kesi" + std::to_string(n)).activeSelf(); }
   std::vector<bool> coversShown() { return {coverShown(1), coverShown(2), coverShown(3)}; }
-  float pageX(int item, int page) { return rooms::closeUpLayout(11).position(item, page).x; }
-  void openItem(int item) {
-    auto* chooser = Obj::find("Inventory").component("MoveAboutItemsNo11");
-    ASSERT_NE(chooser, nullptr);
-    ASSERT_TRUE(host().engine().call(*chooser, "OpenItem" + std::to_string(item), {}));
-    host().frames(1);
-  }
   // The room scene loaded again over the store as it stands, as continue does.
   void reload() {
     ASSERT_TRUE(host().engine().loadScene("no11room1"));
     host().frames(1);
   }
-
-  std::vector<bool> before_;
 };
 
 // ---- move rules
 
-struct RuleCase {
-  const char* what;
-  std::vector<int> flagsSet;
-  const char* op;
-  int view;         // 0: the view stays
-  int item7Page;    // a page of item 7's close-up; 0: the close-up stays
-  Sounds sounds;
-  std::vector<int> written = {};
-};
-
 TEST_F(Room11, MoveRulesShowTheirViewAndSoundOnlyWhereTheRowSays) {
-  const RuleCase cases[] = {
-      {"cushion, piece there", {}, "Idou02no11", 16, 0, {"se23"}},
-      {"cushion, piece taken", {80}, "Idou02no11", 17, 0, {"se23"}},
-      {"basket, piece there", {}, "Idou03no11", 22, 0, {"se46"}},
-      {"basket, piece taken", {81}, "Idou03no11", 23, 0, {"se46"}},
-      {"shelf, tin there", {}, "Idou04no11", 24, 0, {"se23"}},
-      {"shelf, tin taken", {87}, "Idou04no11", 25, 0, {"se23"}},
-      {"umbrella stand, rod there", {}, "Idou05no11", 41, 0, {}},
-      {"umbrella stand, rod taken", {85}, "Idou05no11", 42, 0, {}},
-      {"chest, case there", {}, "Idou06no11", 45, 0, {}},
-      {"chest, case taken", {88}, "Idou06no11", 46, 0, {}},
-      {"tin of odds, spring there: silent", {}, "Idou07no11", 48, 0, {}},
-      {"tin of odds, spring taken", {83}, "Idou07no11", 50, 0, {"se11"}},
-      {"bookshelf, note there", {}, "Idou08no11", 61, 0, {"se69"}},
-      {"bookshelf, note taken", {84}, "Idou08no11", 62, 0, {"se69"}},
-      {"bird cage, piece there", {}, "Idou09no11", 65, 0, {"se28"}},
-      {"bird cage, piece taken", {82}, "Idou09no11", 66, 0, {"se28"}},
-      {"tall clock without its face", {}, "Idou10no11", 71, 0, {"se64"}},
-      {"tall clock with its face", {115}, "Idou10no11", 72, 0, {"se64"}},
-      {"lever, nothing placed", {}, "Idou11no11", 0, 0, {"se12"}},
-      {"lever, only the face placed", {115}, "Idou11no11", 0, 0, {"se12"}},
-      {"lever, only the clock placed", {120}, "Idou11no11", 0, 0, {"se12"}},
-      {"lever, both placed: acts", {115, 120}, "Idou11no11", 0, 0, {"se12", "se06"}, {118}},
-      {"lever, already acted", {115, 120, 118}, "Idou11no11", 0, 0, {"se12"}},
-      {"niche, shut", {}, "Idou12no11", 73, 0, {}},
-      {"niche, opened", {119}, "Idou12no11", 74, 0, {"se11"}},
-      {"niche, clock in", {119, 120}, "Idou12no11", 75, 0, {"se11"}},
-      {"niche, clock going", {119, 120, 118}, "Idou12no11", 76, 0, {"se11"}},
-      {"unlisted: clock in, niche shut", {120}, "Idou12no11", 0, 0, {}},
-      {"unlisted: lever acted alone", {118}, "Idou12no11", 0, 0, {}},
-      {"unlisted: opened, lever acted, no clock", {119, 118}, "Idou12no11", 0, 0, {}},
-      {"unlisted: clock going, niche shut", {120, 118}, "Idou12no11", 0, 0, {}},
-      {"desk drawer, glass there: silent", {}, "Idou13no11", 26, 0, {}},
-      {"desk drawer, glass taken", {78}, "Idou13no11", 28, 0, {"se23"}},
-      {"tin box, gear there: silent", {}, "Idou14no11", 0, 2, {}},
-      {"tin box, gear taken", {90}, "Idou14no11", 0, 4, {"se14"}},
-      {"cabinet, torch there: silent", {}, "Idou15no11", 51, 0, {}},
-      {"cabinet, torch taken", {79}, "Idou15no11", 58, 0, {"se11"}},
+  const MoveRow cases[] = {
+      {"cushion, piece there", {}, "Idou02no11", 16, {0, 0}, {"se23"}},
+      {"cushion, piece taken", {80}, "Idou02no11", 17, {0, 0}, {"se23"}},
+      {"basket, piece there", {}, "Idou03no11", 22, {0, 0}, {"se46"}},
+      {"basket, piece taken", {81}, "Idou03no11", 23, {0, 0}, {"se46"}},
+      {"shelf, tin there", {}, "Idou04no11", 24, {0, 0}, {"se23"}},
+      {"shelf, tin taken", {87}, "Idou04no11", 25, {0, 0}, {"se23"}},
+      {"umbrella stand, rod there", {}, "Idou05no11", 41, {0, 0}, {}},
+      {"umbrella stand, rod taken", {85}, "Idou05no11", 42, {0, 0}, {}},
+      {"chest, case there", {}, "Idou06no11", 45, {0, 0}, {}},
+      {"chest, case taken", {88}, "Idou06no11", 46, {0, 0}, {}},
+      {"tin of odds, spring there: silent", {}, "Idou07no11", 48, {0, 0}, {}},
+      {"tin of odds, spring taken", {83}, "Idou07no11", 50, {0, 0}, {"se11"}},
+      {"bookshelf, note there", {}, "Idou08no11", 61, {0, 0}, {"se69"}},
+      {"bookshelf, note taken", {84}, "Idou08no11", 62, {0, 0}, {"se69"}},
+      {"bird cage, piece there", {}, "Idou09no11", 65, {0, 0}, {"se28"}},
+      {"bird cage, piece taken", {82}, "Idou09no11", 66, {0, 0}, {"se28"}},
+      {"tall clock without its face", {}, "Idou10no11", 71, {0, 0}, {"se64"}},
+      {"tall clock with its face", {115}, "Idou10no11", 72, {0, 0}, {"se64"}},
+      {"lever, nothing placed", {}, "Idou11no11", 0, {0, 0}, {"se12"}},
+      {"lever, only the face placed", {115}, "Idou11no11", 0, {0, 0}, {"se12"}},
+      {"lever, only the clock placed", {120}, "Idou11no11", 0, {0, 0}, {"se12"}},
+      {"lever, both placed: acts", {115, 120}, "Idou11no11", 0, {0, 0}, {"se12", "se06"}, {118}},
+      {"lever, already acted", {115, 120, 118}, "Idou11no11", 0, {0, 0}, {"se12"}},
+      {"niche, shut", {}, "Idou12no11", 73, {0, 0}, {}},
+      {"niche, opened", {119}, "Idou12no11", 74, {0, 0}, {"se11"}},
+      {"niche, clock in", {119, 120}, "Idou12no11", 75, {0, 0}, {"se11"}},
+      {"niche, clock going", {119, 120, 118}, "Idou12no11", 76, {0, 0}, {"se11"}},
+      {"unlisted: clock in, niche shut", {120}, "Idou12no11", 0, {0, 0}, {}},
+      {"unlisted: lever acted alone", {118}, "Idou12no11", 0, {0, 0}, {}},
+      {"unlisted: opened, lever acted, no clock", {119, 118}, "Idou12no11", 0, {0, 0}, {}},
+      {"unlisted: clock going, niche shut", {120, 118}, "Idou12no11", 0, {0, 0}, {}},
+      {"desk drawer, glass there: silent", {}, "Idou13no11", 26, {0, 0}, {}},
+      {"desk drawer, glass taken", {78}, "Idou13no11", 28, {0, 0}, {"se23"}},
+      {"tin box, gear there: silent", {}, "Idou14no11", 0, {7, 2}, {}},
+      {"tin box, gear taken", {90}, "Idou14no11", 0, {7, 4}, {"se14"}},
+      {"cabinet, torch there: silent", {}, "Idou15no11", 51, {0, 0}, {}},
+      {"cabinet, torch taken", {79}, "Idou15no11", 58, {0, 0}, {"se11"}},
   };
-  for (const RuleCase& c : cases) {
-    SCOPED_TRACE(std::string(c.op) + ", " + c.what);
-    start(c.flagsSet);
-    op(c.op);
-    EXPECT_EQ(view(), c.view ? c.view : kAway);
-    EXPECT_EQ(closeUpX(), c.item7Page ? pageX(7, c.item7Page) : pageX(1, 2));
-    EXPECT_EQ(sounds(), c.sounds);
-    EXPECT_EQ(written(), c.written);
-  }
+  for (const MoveRow& r : cases) checkMove(r);
 }
 
 // ---- the three covers
@@ -185,23 +138,18 @@ TEST_F(Room11, AContinuedRoomShowsOnlyTheLastCoverAndTheNextPressLiftsIt) {
 // ---- pick-ups
 
 TEST_F(Room11, APickUpSetsItsFlagsShowsItsPageAndViewAndRepeats) {
-  struct Case { const char* op; int got, held, item, view; };  // view 0: stays
-  for (Case c : {Case{"Item1get1no11", 78, 1, 1, 28}, Case{"Item2get1no11", 79, 2, 2, 58},
-                 Case{"Item4get1no11", 83, 4, 4, 50}, Case{"Item5get1no11", 84, 5, 5, 62},
-                 Case{"Item6get1no11", 85, 6, 6, 42}, Case{"Item7get1no11", 87, 7, 7, 25},
-                 Case{"Item8get1no11", 88, 8, 8, 46}, Case{"Item9get1no11", 89, 9, 9, 0},
-                 Case{"Item10get1no11", 90, 10, 10, 0}}) {
-    SCOPED_TRACE(c.op);
-    start({});
-    for (int twice = 0; twice < 2; ++twice) {
-      showView(kAway);
-      op(c.op);
-      EXPECT_EQ(written(), (std::vector<int>{c.held, c.got}));
-      EXPECT_EQ(sounds(), Sounds{"se01"});
-      EXPECT_EQ(closeUpX(), pageX(c.item, 1));
-      EXPECT_EQ(view(), c.view ? c.view : kAway);
-    }
-  }
+  const PickUpRow cases[] = {
+      {"Item1get1no11", {1, 78}, 1, 28},
+      {"Item2get1no11", {2, 79}, 2, 58},
+      {"Item4get1no11", {4, 83}, 4, 50},
+      {"Item5get1no11", {5, 84}, 5, 62},
+      {"Item6get1no11", {6, 85}, 6, 42},
+      {"Item7get1no11", {7, 87}, 7, 25},
+      {"Item8get1no11", {8, 88}, 8, 46},
+      {"Item9get1no11", {9, 89}, 9, 0},
+      {"Item10get1no11", {10, 90}, 10, 0},
+  };
+  for (const PickUpRow& r : cases) checkPickUp(r);
 }
 
 // Whatever the order, the first piece alone puts item 3 in hand; the page counts the pieces.
@@ -249,50 +197,28 @@ TEST_F(Room11, TheSecondPartOfItemSixIsTakenOnceTheThirdCoverIsOffAndOnlyOnce) {
 
 // ---- uses
 
-struct UseCase {
-  const char* op;
-  const char* what;
-  std::vector<int> flagsSet;  // item held, got and selected
-  int view;                   // 0: stays
-  int pageItem, page;         // 0: the close-up stays
-  Sounds sounds;
-  std::vector<int> written;
-  int frameHidden;            // 0: none
-};
-
 TEST_F(Room11, EachUseDoesItsRowOnSuccess) {
-  const UseCase cases[] = {
-      {"Item1use1no11", "", {1, 78, 11}, 31, 0, 0, {"se04"}, {}, 0},
-      {"Item2use1no11", "silent", {2, 79, 12}, 37, 0, 0, {}, {116}, 0},
-      {"Item2use2no11", "silent", {2, 79, 12}, 38, 0, 0, {}, {116}, 0},
-      {"Item2use3no11", "silent", {2, 79, 12}, 39, 0, 0, {}, {116}, 0},
-      {"Item3use1no11", "all three pieces", {3, 80, 81, 82, 13}, 72, 0, 0, {"se17"}, {13, 23, 115}, 3},
-      {"Item4use1no11", "", {4, 83, 14}, 0, 9, 3, {"se01"}, {14, 24, 112}, 4},
-      {"Item4use3no16", "", {4, 83, 88, 14}, 0, 0, 0, {"se43"}, {14, 24, 145}, 4},
-      {"Item4use3no16", "item 4's got flag aside", {4, 88, 14}, 0, 0, 0, {"se43"}, {14, 24, 145}, 4},
-      {"Item5use1no11", "", {5, 84, 15}, 0, 5, 2, {"se01"}, {110}, 0},
-      {"Item6use1no11", "", {6, 85, 86, 16}, 0, 9, 4, {"se01"}, {16, 26, 109}, 6},
-      {"Item6use1no11", "the first part's got flag aside", {6, 86, 16}, 0, 9, 4, {"se01"}, {16, 26, 109}, 6},
-      {"Item8use1no11", "", {8, 88, 107, 18}, 75, 0, 0, {"se01"}, {18, 28, 120}, 8},
-      {"Item9use1no11", "without gear or spring", {9, 89, 109, 19}, 0, 8, 3, {"se01"}, {19, 29, 107}, 9},
-      {"Item10use1no11", "", {10, 90, 20}, 0, 9, 2, {"se01"}, {108}, 0},
+  const UseRow cases[] = {
+      {"Item1use1no11", {1, 78, 11}, 31, {0, 0}, {"se04"}, {}, 0},
+      {"Item2use1no11", {2, 79, 12}, 37, {0, 0}, {}, {116}, 0, "silent"},
+      {"Item2use2no11", {2, 79, 12}, 38, {0, 0}, {}, {116}, 0, "silent"},
+      {"Item2use3no11", {2, 79, 12}, 39, {0, 0}, {}, {116}, 0, "silent"},
+      {"Item3use1no11", {3, 80, 81, 82, 13}, 72, {0, 0}, {"se17"}, {13, 23, 115}, 3, "all three pieces"},
+      {"Item4use1no11", {4, 83, 14}, 0, {9, 3}, {"se01"}, {14, 24, 112}, 4},
+      {"Item4use3no16", {4, 83, 88, 14}, 0, {0, 0}, {"se43"}, {14, 24, 145}, 4},
+      {"Item4use3no16", {4, 88, 14}, 0, {0, 0}, {"se43"}, {14, 24, 145}, 4, "item 4's got flag aside"},
+      {"Item5use1no11", {5, 84, 15}, 0, {5, 2}, {"se01"}, {110}, 0},
+      {"Item6use1no11", {6, 85, 86, 16}, 0, {9, 4}, {"se01"}, {16, 26, 109}, 6},
+      {"Item6use1no11", {6, 86, 16}, 0, {9, 4}, {"se01"}, {16, 26, 109}, 6, "the first part's got flag aside"},
+      {"Item8use1no11", {8, 88, 107, 18}, 75, {0, 0}, {"se01"}, {18, 28, 120}, 8},
+      {"Item9use1no11", {9, 89, 109, 19}, 0, {8, 3}, {"se01"}, {19, 29, 107}, 9, "without gear or spring"},
+      {"Item10use1no11", {10, 90, 20}, 0, {9, 2}, {"se01"}, {108}, 0},
   };
-  for (const UseCase& c : cases) {
-    SCOPED_TRACE(std::string(c.op) + " " + c.what);
-    start(c.flagsSet);
-    op(c.op);
-    EXPECT_EQ(view(), c.view ? c.view : kAway);
-    EXPECT_EQ(closeUpX(), c.pageItem ? pageX(c.pageItem, c.page) : pageX(1, 2));
-    EXPECT_EQ(sounds(), c.sounds);
-    EXPECT_EQ(written(), c.written);
-    for (int n = 1; n <= 10; ++n)
-      EXPECT_EQ(frame(n).activeSelf(), flag(10 + n) && n != c.frameHidden) << "frame " << n;
-  }
+  for (const UseRow& r : cases) checkUse(r);
 }
 
 TEST_F(Room11, AUseMissingARequirementDoesNothing) {
-  struct Case { const char* what; const char* op; std::vector<int> flagsSet; };
-  const Case cases[] = {
+  const RefusedRow cases[] = {
       {"not selected", "Item1use1no11", {1, 78}},
       {"another item selected", "Item2use1no11", {2, 79, 1, 78, 11}},
       {"selected, not got", "Item2use2no11", {2, 12}},
@@ -308,16 +234,7 @@ TEST_F(Room11, AUseMissingARequirementDoesNothing) {
       {"no pendulum in it", "Item9use1no11", {9, 89, 108, 112, 19}},
       {"not selected", "Item10use1no11", {10, 90}},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.op) + ", " + c.what);
-    start(c.flagsSet);
-    op(c.op);
-    EXPECT_EQ(view(), kAway);
-    EXPECT_EQ(closeUpX(), pageX(1, 2));
-    EXPECT_TRUE(sounds().empty());
-    EXPECT_TRUE(written().empty());
-    for (int n = 1; n <= 10; ++n) EXPECT_EQ(frame(n).activeSelf(), flag(10 + n)) << "frame " << n;
-  }
+  for (const RefusedRow& r : cases) checkRefused(r);
 }
 
 // The uses that keep their item act again each time, the item still selected; the note
@@ -344,15 +261,14 @@ TEST_F(Room11, KeptItemsActAgainExceptTheNoteWhichUnfoldsOnce) {
     EXPECT_EQ(view(), c.again ? shown : kAway);
     EXPECT_EQ(closeUpX(), c.again ? page : pageX(1, 2));
     EXPECT_TRUE(flag(10 + c.item)) << "still selected";
-    EXPECT_TRUE(frame(c.item).activeSelf());
+    EXPECT_TRUE(frameShown(c.item));
   }
 }
 
 // ---- the close-up chooser
 
 TEST_F(Room11, TheChooserOpensThePageItsFlagsDescribe) {
-  struct Case { const char* what; std::vector<int> flagsSet; int item, page; };  // page 0: nothing
-  const Case cases[] = {
+  const ChooserRow cases[] = {
       {"item 1", {78, 11}, 1, 1},
       {"item 2", {79, 12}, 2, 1},
       {"item 4", {83, 14}, 4, 1},
@@ -387,14 +303,7 @@ TEST_F(Room11, TheChooserOpensThePageItsFlagsDescribe) {
       {"item 9, pendulum alone", {89, 109, 19}, 9, 0},
       {"item 9 not got", {9, 19}, 9, 0},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    start(c.flagsSet);
-    openItem(c.item);
-    EXPECT_EQ(closeUpX(), c.page ? pageX(c.item, c.page) : pageX(1, 2));
-    EXPECT_TRUE(sounds().empty());
-    EXPECT_TRUE(written().empty());
-  }
+  for (const ChooserRow& r : cases) checkChooser(r);
 }
 
 // Item 4 used up at the chest would leave the movement without its spring: the close-up then

@@ -29,42 +29,14 @@ class Room12 : public RoomTest {
     RoomTest::SetUp();
     enter(12);
     sounds();
-  }
-
-  // A case's starting state: only these flags set, each selected item's frame shown, the
-  // view strip away from every view the cases expect and the close-up on a page of item 1.
-  void start(const std::vector<int>& set) {
-    core::roomStore(12).ResetFlags();
-    for (int f : set) setFlag(f);
-    for (int n = 1; n <= 10; ++n) frame(n).setActive(flag(10 + n));
-    showView(kAway);
-    Obj::find("Items/PanelItems").setLocalPosition({pageX(1, 2), 0, 0});
-    sounds();
-    mark();
-  }
-  // The flags that differ from the last mark.
-  void mark() { before_ = core::roomStore(12).flags; }
-  std::vector<int> written() {
-    std::vector<int> out;
-    const std::vector<bool>& now = core::roomStore(12).flags;
-    for (std::size_t i = 0; i < now.size(); ++i)
-      if (now[i] != before_[i]) out.push_back(static_cast<int>(i));
-    return out;
-  }
-
-  Obj frame(int n) { return Obj::find("Inventory/Slot" + std::to_string(n) + "/Waku" + std::to_string(n)); }
-  float pageX(int item, int page) { return rooms::closeUpLayout(12).position(item, page).x; }
-  void openItem(int item) {
-    auto* chooser = Obj::find("Inventory").component("MoveAboutItemsNo12");
-    ASSERT_NE(chooser, nullptr);
-    ASSERT_TRUE(host().engine().call(*chooser, "OpenItem" + std::to_string(item), {}));
-    host().frames(1);
+    awayView_ = kAway;
+    awayPage_ = {1, 2};
   }
   // Selects an item as the bar does, its frame with it.
   void select(int item) {
     for (int n = 1; n <= 10; ++n) {
       setFlag(10 + n, n == item);
-      frame(n).setActive(n == item);
+      Obj::find(frame(n)).setActive(n == item);
     }
   }
   bool controllerLive() { return Obj::find("Controller").component("MovesNo12") != nullptr; }
@@ -74,105 +46,72 @@ class Room12 : public RoomTest {
       if (flag(f)) out.push_back(f);
     return out;
   }
-
-  std::vector<bool> before_;
 };
 
 // ---- move rules
 
-struct RuleCase {
-  const char* what;
-  std::vector<int> flagsSet;
-  const char* op;
-  int view;  // 0: the view stays
-  Sounds sounds;
-};
-
 TEST_F(Room12, MoveRulesShowTheirViewAndSoundOnlyWhereTheRowSays) {
-  const RuleCase cases[] = {
-      {"safe shut", {}, "Idou05no12", 2, {}},
-      {"safe opened", {kBox1Solved}, "Idou05no12", 5, {}},
-      {"handle not taken", {}, "Idou06no12", 8, {}},
-      {"handle taken", {kItem10Got}, "Idou06no12", 9, {}},
-      {"boards untouched: silent", {}, "Idou07no12", 12, {}},
-      {"boards prised up", {kItem2Applied}, "Idou07no12", 13, {"se14"}},
-      {"torch taken", {kItem2Applied, kItem9Got}, "Idou07no12", 14, {"se14"}},
-      {"unlisted: torch taken, boards untouched", {kItem9Got}, "Idou07no12", 0, {}},
-      {"crate shut", {}, "Idou08no12", 23, {}},
-      {"crate prised open", {kItem2Applied2}, "Idou08no12", 25, {}},
-      {"cup taken", {kItem2Applied2, kItem3Got}, "Idou08no12", 26, {}},
-      {"unlisted: cup taken, crate shut", {kItem3Got}, "Idou08no12", 0, {}},
-      {"bulb in the lamp", {}, "Idou09no12", 29, {"se33"}},
-      {"bulb taken", {kItem4Got}, "Idou09no12", 30, {"se33"}},
-      {"machine untouched", {}, "Idou10no12", 31, {}},
-      {"coin in", {kItem6Applied}, "Idou10no12", 32, {}},
-      {"crank turned", {kItem6Applied, kItem5Applied}, "Idou10no12", 33, {}},
-      {"crank turned, coin aside", {kItem5Applied}, "Idou10no12", 33, {}},
-      {"cup filled", {kItem6Applied, kItem5Applied, kItem3Applied}, "Idou10no12", 31, {}},
-      {"item 1 taken", {kItem6Applied, kItem5Applied, kItem1Got}, "Idou10no12", 31, {}},
-      {"slot while the cup stands over it", {}, "Idou11no12", 0, {}},
-      {"slot, torch not in", {kItem3Got}, "Idou11no12", 38, {}},
-      {"slot, torch in", {kItem3Got, kItem9Applied2}, "Idou11no12", 39, {}},
-      {"unlisted: torch in, cup not taken", {kItem9Applied2}, "Idou11no12", 0, {}},
-      {"tank full", {}, "Idou12no12", 43, {}},
-      {"tank drained", {kAmime1Done}, "Idou12no12", 44, {}},
-      {"key taken", {kAmime1Done, kItem8Got}, "Idou12no12", 45, {}},
-      {"unlisted: key taken, tank full", {kItem8Got}, "Idou12no12", 0, {}},
-      {"crank in the drawer: silent", {}, "Idou13no12", 47, {}},
-      {"crank taken", {kItem5Got}, "Idou13no12", 49, {"se11"}},
-      {"box on the shelf", {}, "Idou14no12", 51, {}},
-      {"box taken", {kItem7Got}, "Idou14no12", 52, {}},
-      {"hatch locked: it only rattles", {}, "Idou15no12", 0, {"se76"}},
-      {"hatch unlocked", {kBox2Solved}, "Idou15no12", 53, {"se76"}},
-      {"socket empty", {}, "Idou16no12", 55, {"se77"}},
-      {"key at OPEN", {kPlaced1}, "Idou16no12", 58, {"se77"}},
-      {"key at the second mark", {kPlaced2}, "Idou16no12", 57, {"se77"}},
-      {"key at the third mark", {kPlaced3}, "Idou16no12", 56, {"se77"}},
-      {"unlisted: two settings placed", {kPlaced1, kPlaced3}, "Idou16no12", 0, {}},
-      {"unlisted: all three placed", {kPlaced1, kPlaced2, kPlaced3}, "Idou16no12", 0, {}},
-      {"scale empty", {}, "Idou17no12", 15, {}},
-      {"box on the pan", {kItem7Applied}, "Idou17no12", 16, {}},
-      {"crowbar taken", {kItem7Applied, kItem2Got}, "Idou17no12", 17, {}},
-      {"crowbar taken, box lifted off", {kItem2Got}, "Idou17no12", 15, {}},
+  const MoveRow cases[] = {
+      {"safe shut", {}, "Idou05no12", 2, {0, 0}, {}},
+      {"safe opened", {kBox1Solved}, "Idou05no12", 5, {0, 0}, {}},
+      {"handle not taken", {}, "Idou06no12", 8, {0, 0}, {}},
+      {"handle taken", {kItem10Got}, "Idou06no12", 9, {0, 0}, {}},
+      {"boards untouched: silent", {}, "Idou07no12", 12, {0, 0}, {}},
+      {"boards prised up", {kItem2Applied}, "Idou07no12", 13, {0, 0}, {"se14"}},
+      {"torch taken", {kItem2Applied, kItem9Got}, "Idou07no12", 14, {0, 0}, {"se14"}},
+      {"unlisted: torch taken, boards untouched", {kItem9Got}, "Idou07no12", 0, {0, 0}, {}},
+      {"crate shut", {}, "Idou08no12", 23, {0, 0}, {}},
+      {"crate prised open", {kItem2Applied2}, "Idou08no12", 25, {0, 0}, {}},
+      {"cup taken", {kItem2Applied2, kItem3Got}, "Idou08no12", 26, {0, 0}, {}},
+      {"unlisted: cup taken, crate shut", {kItem3Got}, "Idou08no12", 0, {0, 0}, {}},
+      {"bulb in the lamp", {}, "Idou09no12", 29, {0, 0}, {"se33"}},
+      {"bulb taken", {kItem4Got}, "Idou09no12", 30, {0, 0}, {"se33"}},
+      {"machine untouched", {}, "Idou10no12", 31, {0, 0}, {}},
+      {"coin in", {kItem6Applied}, "Idou10no12", 32, {0, 0}, {}},
+      {"crank turned", {kItem6Applied, kItem5Applied}, "Idou10no12", 33, {0, 0}, {}},
+      {"crank turned, coin aside", {kItem5Applied}, "Idou10no12", 33, {0, 0}, {}},
+      {"cup filled", {kItem6Applied, kItem5Applied, kItem3Applied}, "Idou10no12", 31, {0, 0}, {}},
+      {"item 1 taken", {kItem6Applied, kItem5Applied, kItem1Got}, "Idou10no12", 31, {0, 0}, {}},
+      {"slot while the cup stands over it", {}, "Idou11no12", 0, {0, 0}, {}},
+      {"slot, torch not in", {kItem3Got}, "Idou11no12", 38, {0, 0}, {}},
+      {"slot, torch in", {kItem3Got, kItem9Applied2}, "Idou11no12", 39, {0, 0}, {}},
+      {"unlisted: torch in, cup not taken", {kItem9Applied2}, "Idou11no12", 0, {0, 0}, {}},
+      {"tank full", {}, "Idou12no12", 43, {0, 0}, {}},
+      {"tank drained", {kAmime1Done}, "Idou12no12", 44, {0, 0}, {}},
+      {"key taken", {kAmime1Done, kItem8Got}, "Idou12no12", 45, {0, 0}, {}},
+      {"unlisted: key taken, tank full", {kItem8Got}, "Idou12no12", 0, {0, 0}, {}},
+      {"crank in the drawer: silent", {}, "Idou13no12", 47, {0, 0}, {}},
+      {"crank taken", {kItem5Got}, "Idou13no12", 49, {0, 0}, {"se11"}},
+      {"box on the shelf", {}, "Idou14no12", 51, {0, 0}, {}},
+      {"box taken", {kItem7Got}, "Idou14no12", 52, {0, 0}, {}},
+      {"hatch locked: it only rattles", {}, "Idou15no12", 0, {0, 0}, {"se76"}},
+      {"hatch unlocked", {kBox2Solved}, "Idou15no12", 53, {0, 0}, {"se76"}},
+      {"socket empty", {}, "Idou16no12", 55, {0, 0}, {"se77"}},
+      {"key at OPEN", {kPlaced1}, "Idou16no12", 58, {0, 0}, {"se77"}},
+      {"key at the second mark", {kPlaced2}, "Idou16no12", 57, {0, 0}, {"se77"}},
+      {"key at the third mark", {kPlaced3}, "Idou16no12", 56, {0, 0}, {"se77"}},
+      {"unlisted: two settings placed", {kPlaced1, kPlaced3}, "Idou16no12", 0, {0, 0}, {}},
+      {"unlisted: all three placed", {kPlaced1, kPlaced2, kPlaced3}, "Idou16no12", 0, {0, 0}, {}},
+      {"scale empty", {}, "Idou17no12", 15, {0, 0}, {}},
+      {"box on the pan", {kItem7Applied}, "Idou17no12", 16, {0, 0}, {}},
+      {"crowbar taken", {kItem7Applied, kItem2Got}, "Idou17no12", 17, {0, 0}, {}},
+      {"crowbar taken, box lifted off", {kItem2Got}, "Idou17no12", 15, {0, 0}, {}},
   };
-  for (const RuleCase& c : cases) {
-    SCOPED_TRACE(std::string(c.op) + ", " + c.what);
-    start(c.flagsSet);
-    op(c.op);
-    EXPECT_EQ(view(), c.view ? c.view : kAway);
-    EXPECT_EQ(closeUpX(), pageX(1, 2)) << "a view rule leaves the close-up alone";
-    EXPECT_EQ(sounds(), c.sounds);
-    EXPECT_TRUE(written().empty());
-  }
+  for (const MoveRow& r : cases) checkMove(r);
 }
 
 // Item 7's close-up shows whether item 6 is still in it; item 8's three rules turn its setting.
 TEST_F(Room12, CloseUpRulesShowTheirPageAndOnlyTheSettingStepsWriteFlags) {
-  struct Case {
-    const char* what;
-    std::vector<int> flagsSet;
-    const char* op;
-    int item, page;
-    std::vector<int> written;
-  };
-  const Case cases[] = {
-      {"box with the coin", {}, "Idou01no12", 7, 2, {}},
-      {"box emptied", {kItem6Got}, "Idou01no12", 7, 3, {}},
-      {"first to second", {kSetting1}, "Idou02no12", 8, 2, {kSetting1, kSetting2}},
-      {"second to third", {kSetting2}, "Idou03no12", 8, 3, {kSetting2, kSetting3}},
-      {"third to first", {kSetting3}, "Idou04no12", 8, 1, {kSetting1, kSetting3}},
+  const MoveRow cases[] = {
+      {"box with the coin", {}, "Idou01no12", 0, {7, 2}, {}, {}},
+      {"box emptied", {kItem6Got}, "Idou01no12", 0, {7, 3}, {}, {}},
+      {"first to second", {kSetting1}, "Idou02no12", 0, {8, 2}, {}, {kSetting1, kSetting2}},
+      {"second to third", {kSetting2}, "Idou03no12", 0, {8, 3}, {}, {kSetting2, kSetting3}},
+      {"third to first", {kSetting3}, "Idou04no12", 0, {8, 1}, {}, {kSetting1, kSetting3}},
       // The steps test nothing: pressed off their own page they leave two settings set.
-      {"second step from the first", {kSetting1}, "Idou03no12", 8, 3, {kSetting3}},
+      {"second step from the first", {kSetting1}, "Idou03no12", 0, {8, 3}, {}, {kSetting3}},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.op) + ", " + c.what);
-    start(c.flagsSet);
-    op(c.op);
-    EXPECT_EQ(closeUpX(), pageX(c.item, c.page));
-    EXPECT_EQ(view(), kAway) << "a close-up rule leaves the view alone";
-    EXPECT_TRUE(sounds().empty());
-    EXPECT_EQ(written(), c.written);
-  }
+  for (const MoveRow& r : cases) checkMove(r);
 }
 
 // From its pick-up, item 8 turns through its three settings back to the first, one flag at a
@@ -200,8 +139,7 @@ TEST_F(Room12, ItemEightTurnsThroughItsSettingsAndTheChooserFollows) {
 // ---- pick-ups and take-backs
 
 TEST_F(Room12, APickUpSetsItsFlagsShowsItsPageAndViewAndRepeats) {
-  struct Case { const char* op; std::vector<int> written; int item, view; };  // view 0: stays
-  const Case cases[] = {
+  const PickUpRow cases[] = {
       {"Item1get1no12", {1, kItem1Got}, 1, 0},
       {"Item2get1no12", {2, kItem2Got}, 2, 17},
       {"Item3get1no12", {3, kItem3Got}, 3, 26},
@@ -213,18 +151,7 @@ TEST_F(Room12, APickUpSetsItsFlagsShowsItsPageAndViewAndRepeats) {
       {"Item9get1no12", {9, kItem9Got}, 9, 14},
       {"Item10get1no12", {10, kItem10Got}, 10, 9},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.op);
-    start({});
-    for (int twice = 0; twice < 2; ++twice) {
-      showView(kAway);
-      op(c.op);
-      EXPECT_EQ(written(), c.written);
-      EXPECT_EQ(sounds(), Sounds{"se01"});
-      EXPECT_EQ(closeUpX(), pageX(c.item, 1));
-      EXPECT_EQ(view(), c.view ? c.view : kAway);
-    }
-  }
+  for (const PickUpRow& r : cases) checkPickUp(r);
 }
 
 // A take-back clears the used and placed flags only: the item shows in the bar again, not
@@ -248,52 +175,31 @@ TEST_F(Room12, ATakeBackReturnsTheItemAsItWasPlaced) {
     host().frames(1);
     const std::string icon = "Inventory/Slot" + std::to_string(c.item) + "/Item" + std::to_string(c.item);
     EXPECT_TRUE(Obj::find(icon).activeInHierarchy()) << "back in the bar";
-    EXPECT_FALSE(frame(c.item).activeSelf()) << "not selected";
+    EXPECT_FALSE(frameShown(c.item)) << "not selected";
   }
 }
 
 // ---- uses
 
-struct UseCase {
-  const char* op;
-  std::vector<int> flagsSet;  // item held, got and selected
-  int view;                   // 0: stays
-  int pageItem, page;         // 0: the close-up stays
-  Sounds sounds;
-  std::vector<int> written;
-  int frameHidden;            // 0: none
-};
-
 TEST_F(Room12, EachUseDoesItsRowOnSuccess) {
-  const UseCase cases[] = {
-      {"Item1use1no12", {1, kItem1Got, 11}, 0, 0, 0, {"se04"}, {11, 21, kItem1Applied}, 1},
-      {"Item2use1no12", {2, kItem2Got, 12}, 13, 0, 0, {"se18"}, {kItem2Applied}, 0},
-      {"Item2use2no12", {2, kItem2Got, 12}, 25, 0, 0, {"se18"}, {kItem2Applied2}, 0},
-      {"Item3use1no12", {3, kItem3Got, 13}, 31, 3, 2, {"se01"}, {kItem3Applied}, 0},
-      {"Item4use1no12", {4, kItem4Got, 14, 9, kItem9Got}, 0, 9, 2, {"se01"}, {14, 24, kItem4Applied}, 4},
-      {"Item5use1no12", {5, kItem5Got, kItem10Applied, 15}, 33, 0, 0, {"se73"}, {kItem5Applied}, 0},
-      {"Item6use1no12", {6, kItem6Got, 16}, 32, 0, 0, {"se01"}, {16, 26, kItem6Applied}, 6},
-      {"Item7use1no12", {7, kItem7Got, 17}, 16, 0, 0, {"se04"}, {17, 27, kItem7Applied}, 7},
-      {"Item8use1no12", {8, kItem8Got, kSetting1, 18}, 58, 0, 0, {"se17"}, {18, 28, kPlaced1}, 8},
-      {"Item9use2no12", {9, kItem9Got, kItem4Applied, 19}, 39, 0, 0, {"se75"}, {19, 29, kItem9Applied2}, 9},
-      {"Item10use1no12", {10, kItem10Got, 5, kItem5Got, 20}, 0, 5, 2, {"se73"}, {kItem10Applied}, 0},
+  const UseRow cases[] = {
+      {"Item1use1no12", {1, kItem1Got, 11}, 0, {0, 0}, {"se04"}, {11, 21, kItem1Applied}, 1},
+      {"Item2use1no12", {2, kItem2Got, 12}, 13, {0, 0}, {"se18"}, {kItem2Applied}, 0},
+      {"Item2use2no12", {2, kItem2Got, 12}, 25, {0, 0}, {"se18"}, {kItem2Applied2}, 0},
+      {"Item3use1no12", {3, kItem3Got, 13}, 31, {3, 2}, {"se01"}, {kItem3Applied}, 0},
+      {"Item4use1no12", {4, kItem4Got, 14, 9, kItem9Got}, 0, {9, 2}, {"se01"}, {14, 24, kItem4Applied}, 4},
+      {"Item5use1no12", {5, kItem5Got, kItem10Applied, 15}, 33, {0, 0}, {"se73"}, {kItem5Applied}, 0},
+      {"Item6use1no12", {6, kItem6Got, 16}, 32, {0, 0}, {"se01"}, {16, 26, kItem6Applied}, 6},
+      {"Item7use1no12", {7, kItem7Got, 17}, 16, {0, 0}, {"se04"}, {17, 27, kItem7Applied}, 7},
+      {"Item8use1no12", {8, kItem8Got, kSetting1, 18}, 58, {0, 0}, {"se17"}, {18, 28, kPlaced1}, 8},
+      {"Item9use2no12", {9, kItem9Got, kItem4Applied, 19}, 39, {0, 0}, {"se75"}, {19, 29, kItem9Applied2}, 9},
+      {"Item10use1no12", {10, kItem10Got, 5, kItem5Got, 20}, 0, {5, 2}, {"se73"}, {kItem10Applied}, 0},
   };
-  for (const UseCase& c : cases) {
-    SCOPED_TRACE(c.op);
-    start(c.flagsSet);
-    op(c.op);
-    EXPECT_EQ(view(), c.view ? c.view : kAway);
-    EXPECT_EQ(closeUpX(), c.pageItem ? pageX(c.pageItem, c.page) : pageX(1, 2));
-    EXPECT_EQ(sounds(), c.sounds);
-    EXPECT_EQ(written(), c.written);
-    for (int n = 1; n <= 10; ++n)
-      EXPECT_EQ(frame(n).activeSelf(), flag(10 + n) && n != c.frameHidden) << "frame " << n;
-  }
+  for (const UseRow& r : cases) checkUse(r);
 }
 
 TEST_F(Room12, AUseMissingARequirementDoesNothing) {
-  struct Case { const char* what; const char* op; std::vector<int> flagsSet; };
-  const Case cases[] = {
+  const RefusedRow cases[] = {
       {"not selected", "Item1use1no12", {1, kItem1Got}},
       {"selected, not got", "Item1use1no12", {1, 11}},
       {"another item selected", "Item2use1no12", {2, kItem2Got, 3, kItem3Got, 13}},
@@ -310,16 +216,7 @@ TEST_F(Room12, AUseMissingARequirementDoesNothing) {
       {"bulb not fitted", "Item9use2no12", {9, kItem9Got, 19}},
       {"not selected", "Item10use1no12", {10, kItem10Got}},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.op) + ", " + c.what);
-    start(c.flagsSet);
-    op(c.op);
-    EXPECT_EQ(view(), kAway);
-    EXPECT_EQ(closeUpX(), pageX(1, 2));
-    EXPECT_TRUE(sounds().empty());
-    EXPECT_TRUE(written().empty());
-    for (int n = 1; n <= 10; ++n) EXPECT_EQ(frame(n).activeSelf(), flag(10 + n)) << "frame " << n;
-  }
+  for (const RefusedRow& r : cases) checkRefused(r);
 }
 
 // Once item 1 has turned in its spot, the spot is a way on whatever is selected.
@@ -334,7 +231,7 @@ TEST_F(Room12, ItemOnesSpotAfterItsUseMovesOnWithoutTheItem) {
     EXPECT_EQ(view(), c.view);
     EXPECT_EQ(sounds(), Sounds{"se77"});
     EXPECT_TRUE(written().empty());
-    for (int n = 1; n <= 10; ++n) EXPECT_EQ(frame(n).activeSelf(), flag(10 + n)) << "frame " << n;
+    EXPECT_TRUE(framesFollowTheSelection());
   }
 }
 
@@ -351,7 +248,7 @@ TEST_F(Room12, ItemSevenPlacedTakenBackAndPlacedAgain) {
   select(7);
   op("Item7use1no12");
   EXPECT_EQ(view(), 17);
-  EXPECT_FALSE(frame(7).activeSelf());
+  EXPECT_FALSE(frameShown(7));
   EXPECT_EQ(sounds(), (Sounds{"se04", "se01", "se01", "se46"}));
   EXPECT_TRUE(flag(kItem7Applied) && flag(27) && !flag(17));
 }
@@ -408,9 +305,9 @@ TEST_F(Room12, ItemsFourAndNineCombineFromEitherSide) {
     op(s.op);
     EXPECT_TRUE(flag(kItem4Applied) && flag(24));
     EXPECT_FALSE(flag(14));
-    EXPECT_FALSE(frame(4).activeSelf());
+    EXPECT_FALSE(frameShown(4));
     EXPECT_EQ(flag(19), s.selected == 9);
-    EXPECT_EQ(frame(9).activeSelf(), s.selected == 9);
+    EXPECT_EQ(frameShown(9), s.selected == 9);
     EXPECT_EQ(closeUpX(), pageX(9, 2));
     EXPECT_EQ(sounds(), Sounds{"se01"});
     select(9);
@@ -423,8 +320,7 @@ TEST_F(Room12, ItemsFourAndNineCombineFromEitherSide) {
 // ---- the close-up chooser
 
 TEST_F(Room12, TheChooserOpensThePageItsFlagsDescribe) {
-  struct Case { const char* what; std::vector<int> flagsSet; int item, page; };  // page 0: nothing
-  const Case cases[] = {
+  const ChooserRow cases[] = {
       {"item 1", {kItem1Got, 11}, 1, 1},
       {"item 2", {kItem2Got, 12}, 2, 1},
       {"item 3, not used", {kItem3Got, 13}, 3, 1},
@@ -449,14 +345,7 @@ TEST_F(Room12, TheChooserOpensThePageItsFlagsDescribe) {
       {"item 2 not selected", {kItem2Got, kItem1Got, 11}, 2, 0},
       {"item 5 held, not got", {5, 15}, 5, 0},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    start(c.flagsSet);
-    openItem(c.item);
-    EXPECT_EQ(closeUpX(), c.page ? pageX(c.item, c.page) : pageX(1, 2));
-    EXPECT_TRUE(sounds().empty());
-    EXPECT_TRUE(written().empty());
-  }
+  for (const ChooserRow& r : cases) checkChooser(r);
 }
 
 // ---- the escape's guard

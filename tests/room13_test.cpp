@@ -19,167 +19,98 @@ class Room13 : public RoomTest {
     RoomTest::SetUp();
     enter(13);
     sounds();
-  }
-
-  // A case's starting state: only these flags set, each selected item's frame shown, the
-  // view strip away from every view the cases expect and the close-up on a page of item 1.
-  void start(const std::vector<int>& set) {
-    core::roomStore(13).ResetFlags();
-    for (int f : set) setFlag(f);
-    for (int n = 1; n <= 10; ++n) frame(n).setActive(flag(10 + n));
-    showView(kAway);
-    Obj::find("Items/PanelItems").setLocalPosition({pageX(1, 2), 0, 0});
-    sounds();
-    before_ = core::roomStore(13).flags;
-  }
-  // The flags that differ from the case's start.
-  std::vector<int> written() {
-    std::vector<int> out;
-    const std::vector<bool>& now = core::roomStore(13).flags;
-    for (std::size_t i = 0; i < now.size(); ++i)
-      if (now[i] != before_[i]) out.push_back(static_cast<int>(i));
-    return out;
-  }
-
-  Obj frame(int n) { return Obj::find("Inventory/Slot" + std::to_string(n) + "/Waku" + std::to_string(n)); }
-  float pageX(int item, int page) { return rooms::closeUpLayout(13).position(item, page).x; }
-  void openItem(int item) {
-    auto* chooser = Obj::find("Inventory").component("MoveAboutItemsNo13");
-    ASSERT_NE(chooser, nullptr);
-    ASSERT_TRUE(host().engine().call(*chooser, "OpenItem" + std::to_string(item), {}));
-    host().frames(1);
+    awayView_ = kAway;
+    awayPage_ = {1, 2};
   }
   platform::Component* controller() { return Obj::find("Controller").component("MovesNo13"); }
   engine::SceneFader* fader() { return dynamic_cast<engine::SceneFader*>(platform::world().findLive("SceneFader")); }
-
-  std::vector<bool> before_;
 };
 
 // ---- move rules
 
-struct RuleCase {
-  const char* what;
-  std::vector<int> flagsSet;
-  const char* op;
-  int view;  // 0: the view stays
-  Sounds sounds;
-};
-
 TEST_F(Room13, MoveRulesShowTheirViewAndSoundOnlyWhereTheRowSays) {
-  const RuleCase cases[] = {
-      {"handle not taken", {}, "Idou01no13", 15, {}},
-      {"handle taken", {78}, "Idou01no13", 16, {}},
-      {"toolbox not taken", {}, "Idou02no13", 13, {}},
-      {"toolbox taken", {85}, "Idou02no13", 14, {}},
-      {"latch rusted: silent", {}, "Idou03no13", 18, {}},
-      {"latch oiled: the door creaks", {110}, "Idou03no13", 20, {"se77"}},
-      {"plaster whole", {}, "Idou04no13", 21, {}},
-      {"plaster broken", {111}, "Idou04no13", 22, {}},
-      {"chest shut: silent", {}, "Idou05no13", 30, {}},
-      {"iron key taken", {80}, "Idou05no13", 32, {"se58"}},
-      {"drawer shut: silent", {}, "Idou06no13", 36, {}},
-      {"tiny key taken", {83}, "Idou06no13", 38, {"se58"}},
-      {"crowbar not taken", {}, "Idou07no13", 51, {}},
-      {"crowbar taken", {81}, "Idou07no13", 52, {}},
-      {"bulb not in", {}, "Idou08no13", 58, {}},
-      {"bulb in", {119}, "Idou08no13", 60, {}},
-      {"safe shut", {}, "Idou09no13", 56, {}},
-      {"safe open", {106}, "Idou09no13", 64, {}},
-      {"safe shut: nothing", {}, "Idou10no13", 0, {}},
-      {"safe open, key inside", {106}, "Idou10no13", 63, {}},
-      {"safe open, key taken: nothing", {106, 86}, "Idou10no13", 0, {}},
-      {"key taken, safe shut: nothing", {86}, "Idou10no13", 0, {}},
-      {"board on", {}, "Idou11no13", 55, {}},
-      {"board off", {118}, "Idou11no13", 56, {}},
-      {"door locked", {}, "Idou12no13", 65, {}},
-      {"door unlocked", {121}, "Idou12no13", 66, {}},
-      {"handle on", {121, 122}, "Idou12no13", 67, {}},
-      {"unlisted: handle on a locked door", {122}, "Idou12no13", 0, {}},
-      {"window wall, safe shut", {}, "Idou13no13", 1, {}},
-      {"window wall, safe open", {106}, "Idou13no13", 69, {}},
-      {"bed wall, safe shut", {}, "Idou14no13", 26, {}},
-      {"bed wall, safe open", {106}, "Idou14no13", 70, {}},
-      {"hatch before the bedding is out: nothing", {}, "Idou15no13", 0, {}},
-      {"hatch before the bedding is out, bulb taken: nothing", {87}, "Idou15no13", 0, {}},
-      {"hatch open", {105}, "Idou15no13", 3, {}},
-      {"hatch open, bulb taken", {105, 87}, "Idou15no13", 4, {}},
+  const MoveRow cases[] = {
+      {"handle not taken", {}, "Idou01no13", 15, {0, 0}, {}},
+      {"handle taken", {78}, "Idou01no13", 16, {0, 0}, {}},
+      {"toolbox not taken", {}, "Idou02no13", 13, {0, 0}, {}},
+      {"toolbox taken", {85}, "Idou02no13", 14, {0, 0}, {}},
+      {"latch rusted: silent", {}, "Idou03no13", 18, {0, 0}, {}},
+      {"latch oiled: the door creaks", {110}, "Idou03no13", 20, {0, 0}, {"se77"}},
+      {"plaster whole", {}, "Idou04no13", 21, {0, 0}, {}},
+      {"plaster broken", {111}, "Idou04no13", 22, {0, 0}, {}},
+      {"chest shut: silent", {}, "Idou05no13", 30, {0, 0}, {}},
+      {"iron key taken", {80}, "Idou05no13", 32, {0, 0}, {"se58"}},
+      {"drawer shut: silent", {}, "Idou06no13", 36, {0, 0}, {}},
+      {"tiny key taken", {83}, "Idou06no13", 38, {0, 0}, {"se58"}},
+      {"crowbar not taken", {}, "Idou07no13", 51, {0, 0}, {}},
+      {"crowbar taken", {81}, "Idou07no13", 52, {0, 0}, {}},
+      {"bulb not in", {}, "Idou08no13", 58, {0, 0}, {}},
+      {"bulb in", {119}, "Idou08no13", 60, {0, 0}, {}},
+      {"safe shut", {}, "Idou09no13", 56, {0, 0}, {}},
+      {"safe open", {106}, "Idou09no13", 64, {0, 0}, {}},
+      {"safe shut: nothing", {}, "Idou10no13", 0, {0, 0}, {}},
+      {"safe open, key inside", {106}, "Idou10no13", 63, {0, 0}, {}},
+      {"safe open, key taken: nothing", {106, 86}, "Idou10no13", 0, {0, 0}, {}},
+      {"key taken, safe shut: nothing", {86}, "Idou10no13", 0, {0, 0}, {}},
+      {"board on", {}, "Idou11no13", 55, {0, 0}, {}},
+      {"board off", {118}, "Idou11no13", 56, {0, 0}, {}},
+      {"door locked", {}, "Idou12no13", 65, {0, 0}, {}},
+      {"door unlocked", {121}, "Idou12no13", 66, {0, 0}, {}},
+      {"handle on", {121, 122}, "Idou12no13", 67, {0, 0}, {}},
+      {"unlisted: handle on a locked door", {122}, "Idou12no13", 0, {0, 0}, {}},
+      {"window wall, safe shut", {}, "Idou13no13", 1, {0, 0}, {}},
+      {"window wall, safe open", {106}, "Idou13no13", 69, {0, 0}, {}},
+      {"bed wall, safe shut", {}, "Idou14no13", 26, {0, 0}, {}},
+      {"bed wall, safe open", {106}, "Idou14no13", 70, {0, 0}, {}},
+      {"hatch before the bedding is out: nothing", {}, "Idou15no13", 0, {0, 0}, {}},
+      {"hatch before the bedding is out, bulb taken: nothing", {87}, "Idou15no13", 0, {0, 0}, {}},
+      {"hatch open", {105}, "Idou15no13", 3, {0, 0}, {}},
+      {"hatch open, bulb taken", {105, 87}, "Idou15no13", 4, {0, 0}, {}},
   };
-  for (const RuleCase& c : cases) {
-    SCOPED_TRACE(std::string(c.op) + ", " + c.what);
-    start(c.flagsSet);
-    op(c.op);
-    EXPECT_EQ(view(), c.view ? c.view : kAway);
-    EXPECT_EQ(closeUpX(), pageX(1, 2)) << "a move rule leaves the close-up alone";
-    EXPECT_EQ(sounds(), c.sounds);
-    EXPECT_TRUE(written().empty()) << "a move rule writes no flag";
-  }
+  for (const MoveRow& r : cases) checkMove(r);
 }
 
 // ---- pick-ups
 
 TEST_F(Room13, APickUpSetsItsFlagsShowsItsPageAndViewAndRepeats) {
-  struct Case { const char* op; int got, item, view; };  // view 0: stays
-  for (Case c : {Case{"Item1get1no13", 78, 1, 16}, Case{"Item2get1no13", 79, 2, 23}, Case{"Item3get1no13", 80, 3, 32},
-                 Case{"Item4get1no13", 81, 4, 52}, Case{"Item5get1no13", 82, 5, 0}, Case{"Item6get1no13", 83, 6, 38},
-                 Case{"Item7get1no13", 84, 7, 20}, Case{"Item8get1no13", 85, 8, 14}, Case{"Item9get1no13", 86, 9, 61},
-                 Case{"Item10get1no13", 87, 10, 4}}) {
-    SCOPED_TRACE(c.op);
-    start({});
-    for (int twice = 0; twice < 2; ++twice) {
-      showView(kAway);
-      op(c.op);
-      EXPECT_EQ(written(), (std::vector<int>{c.item, c.got}));
-      EXPECT_EQ(sounds(), Sounds{"se01"});
-      EXPECT_EQ(closeUpX(), pageX(c.item, 1));
-      EXPECT_EQ(view(), c.view ? c.view : kAway);
-    }
-  }
+  const PickUpRow cases[] = {
+      {"Item1get1no13", {1, 78}, 1, 16},
+      {"Item2get1no13", {2, 79}, 2, 23},
+      {"Item3get1no13", {3, 80}, 3, 32},
+      {"Item4get1no13", {4, 81}, 4, 52},
+      {"Item5get1no13", {5, 82}, 5, 0},
+      {"Item6get1no13", {6, 83}, 6, 38},
+      {"Item7get1no13", {7, 84}, 7, 20},
+      {"Item8get1no13", {8, 85}, 8, 14},
+      {"Item9get1no13", {9, 86}, 9, 61},
+      {"Item10get1no13", {10, 87}, 10, 4},
+  };
+  for (const PickUpRow& r : cases) checkPickUp(r);
 }
 
 // ---- uses
 
-struct UseCase {
-  const char* what;
-  const char* op;
-  std::vector<int> flagsSet;  // item held, got and selected
-  int view;                   // 0: stays
-  int pageItem, page;         // 0: the close-up stays
-  Sounds sounds;
-  std::vector<int> written;
-  int frameHidden;            // 0: none
-};
-
 TEST_F(Room13, EachUseDoesItsRowOnSuccess) {
-  const UseCase cases[] = {
-      {"handle", "Item1use1no13", {1, 78, 11, 121}, 67, 0, 0, {"se80"}, {11, 21, 122}, 1},
-      {"brass key: the view stays", "Item2use1no13", {2, 79, 12}, 0, 0, 0, {"se04"}, {12, 22, 107}, 2},
-      {"iron key: the view stays", "Item3use1no13", {3, 80, 13}, 0, 0, 0, {"se04"}, {13, 23, 109}, 3},
-      {"crowbar", "Item4use1no13", {4, 81, 14}, 56, 0, 0, {"se50"}, {14, 24, 118}, 4},
-      {"oil: kept, selected", "Item5use1no13", {5, 82, 15}, 19, 0, 0, {"se18"}, {110}, 0},
-      {"tiny key: kept, nothing stored", "Item6use1no13", {6, 83, 16}, 0, 8, 2, {"se12"}, {}, 0},
-      {"hammer", "Item7use1no13", {7, 84, 17}, 22, 0, 0, {"se01"}, {17, 27, 111}, 7},
-      {"toolbox: the crowbar's state, the view stays", "Item8use1no24", {8, 85, 18, 87}, 0, 0, 0, {"se21"}, {18, 28, 118}, 8},
+  const UseRow cases[] = {
+      {"Item1use1no13", {1, 78, 11, 121}, 67, {0, 0}, {"se80"}, {11, 21, 122}, 1, "handle"},
+      {"Item2use1no13", {2, 79, 12}, 0, {0, 0}, {"se04"}, {12, 22, 107}, 2, "brass key: the view stays"},
+      {"Item3use1no13", {3, 80, 13}, 0, {0, 0}, {"se04"}, {13, 23, 109}, 3, "iron key: the view stays"},
+      {"Item4use1no13", {4, 81, 14}, 56, {0, 0}, {"se50"}, {14, 24, 118}, 4, "crowbar"},
+      {"Item5use1no13", {5, 82, 15}, 19, {0, 0}, {"se18"}, {110}, 0, "oil: kept, selected"},
+      {"Item6use1no13", {6, 83, 16}, 0, {8, 2}, {"se12"}, {}, 0, "tiny key: kept, nothing stored"},
+      {"Item7use1no13", {7, 84, 17}, 22, {0, 0}, {"se01"}, {17, 27, 111}, 7, "hammer"},
+      {"Item8use1no24", {8, 85, 18, 87}, 0, {0, 0}, {"se21"}, {18, 28, 118}, 8,
+       "toolbox: the crowbar's state, the view stays"},
       // The row tests item 10's got flag in place of item 8's.
-      {"toolbox, its own got flag clear", "Item8use1no24", {8, 18, 87}, 0, 0, 0, {"se21"}, {18, 28, 118}, 8},
-      {"door key: two sounds", "Item9use1no13", {9, 86, 19}, 66, 0, 0, {"se17", "se04"}, {19, 29, 121}, 9},
-      {"bulb", "Item10use1no13", {10, 87, 20}, 60, 0, 0, {"se79"}, {20, 30, 119}, 10},
+      {"Item8use1no24", {8, 18, 87}, 0, {0, 0}, {"se21"}, {18, 28, 118}, 8, "toolbox, its own got flag clear"},
+      {"Item9use1no13", {9, 86, 19}, 66, {0, 0}, {"se17", "se04"}, {19, 29, 121}, 9, "door key: two sounds"},
+      {"Item10use1no13", {10, 87, 20}, 60, {0, 0}, {"se79"}, {20, 30, 119}, 10, "bulb"},
   };
-  for (const UseCase& c : cases) {
-    SCOPED_TRACE(std::string(c.op) + ", " + c.what);
-    start(c.flagsSet);
-    op(c.op);
-    EXPECT_EQ(view(), c.view ? c.view : kAway);
-    EXPECT_EQ(closeUpX(), c.pageItem ? pageX(c.pageItem, c.page) : pageX(1, 2));
-    EXPECT_EQ(sounds(), c.sounds);
-    EXPECT_EQ(written(), c.written);
-    for (int n = 1; n <= 10; ++n)
-      EXPECT_EQ(frame(n).activeSelf(), flag(10 + n) && n != c.frameHidden) << "frame " << n;
-  }
+  for (const UseRow& r : cases) checkUse(r);
 }
 
 TEST_F(Room13, AUseMissingARequirementDoesNothingSilently) {
-  struct Case { const char* what; const char* op; std::vector<int> flagsSet; };
-  const Case cases[] = {
+  const RefusedRow cases[] = {
       {"not selected", "Item1use1no13", {1, 78}},
       {"selected, not got", "Item1use1no13", {1, 11}},
       {"another item selected", "Item2use1no13", {2, 79, 1, 78, 11}},
@@ -193,16 +124,7 @@ TEST_F(Room13, AUseMissingARequirementDoesNothingSilently) {
       {"not selected", "Item9use1no13", {9, 86}},
       {"selected, not got", "Item10use1no13", {10, 20}},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.op) + ", " + c.what);
-    start(c.flagsSet);
-    op(c.op);
-    EXPECT_EQ(view(), kAway);
-    EXPECT_EQ(closeUpX(), pageX(1, 2));
-    EXPECT_TRUE(sounds().empty());
-    EXPECT_TRUE(written().empty());
-    for (int n = 1; n <= 10; ++n) EXPECT_EQ(frame(n).activeSelf(), flag(10 + n)) << "frame " << n;
-  }
+  for (const RefusedRow& r : cases) checkRefused(r);
 }
 
 // Once items 2 and 3 are used, their spots lead on before anything else is tested.
@@ -224,7 +146,7 @@ TEST_F(Room13, TheWardrobeAndTheCupboardOnceOpenedLeadInWhateverIsSelected) {
     EXPECT_EQ(view(), c.view);
     EXPECT_EQ(sounds(), Sounds{"se77"});
     EXPECT_TRUE(written().empty());
-    for (int n = 1; n <= 10; ++n) EXPECT_EQ(frame(n).activeSelf(), flag(10 + n)) << "frame " << n;
+    EXPECT_TRUE(framesFollowTheSelection());
   }
 }
 
@@ -253,8 +175,7 @@ TEST_F(Room13, EitherTheCrowbarOrTheToolboxTakesTheBoardOff) {
 // ---- the close-up chooser
 
 TEST_F(Room13, TheChooserOpensThePageItsFlagsDescribe) {
-  struct Case { const char* what; std::vector<int> flagsSet; int item, page; };  // page 0: nothing
-  const Case cases[] = {
+  const ChooserRow cases[] = {
       {"item 1", {78, 11}, 1, 1},
       {"item 2", {79, 12}, 2, 1},
       {"item 3", {80, 13}, 3, 1},
@@ -270,21 +191,14 @@ TEST_F(Room13, TheChooserOpensThePageItsFlagsDescribe) {
       {"item 8 not selected", {85, 82, 11, 78}, 8, 0},
       {"item 3 not got", {3, 13}, 3, 0},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    start(c.flagsSet);
-    openItem(c.item);
-    EXPECT_EQ(closeUpX(), c.page ? pageX(c.item, c.page) : pageX(1, 2));
-    EXPECT_TRUE(sounds().empty());
-    EXPECT_TRUE(written().empty());
-  }
+  for (const ChooserRow& r : cases) checkChooser(r);
 }
 
 // The tiny key shows the open toolbox without storing it, so looking again shows it shut until
 // the oil has been taken out.
 TEST_F(Room13, TheToolboxOpensOnItsCloseUpAndIsNeverReopenedOpenWithTheOilInside) {
   start({8, 85, 6, 83, 18});
-  frame(8).setActive(true);
+  Obj::find(frame(8)).setActive(true);
   openItem(8);
   ASSERT_EQ(closeUpX(), pageX(8, 1));
   tap("Inventory/Slot6");

@@ -18,132 +18,75 @@ class Room14 : public RoomTest {
     RoomTest::SetUp();
     enter(14);
     sounds();
-  }
-
-  // A case's starting state: only these flags set, each selected item's frame shown, the
-  // view strip away from every view the cases expect and the close-up on a page of item 1.
-  void start(const Flags& set) {
-    core::roomStore(14).ResetFlags();
-    for (int f : set) setFlag(f);
-    for (int n = 1; n <= 10; ++n) frame(n).setActive(flag(10 + n));
-    showView(kAway);
-    Obj::find("Items/PanelItems").setLocalPosition({pageX(1, 2), 0, 0});
-    sounds();
-    before_ = core::roomStore(14).flags;
-  }
-  // The flags that differ from the case's start.
-  Flags written() {
-    Flags out;
-    const std::vector<bool>& now = core::roomStore(14).flags;
-    for (std::size_t i = 0; i < now.size(); ++i)
-      if (now[i] != before_[i]) out.push_back(static_cast<int>(i));
-    return out;
-  }
-
-  Obj frame(int n) { return Obj::find("Inventory/Slot" + std::to_string(n) + "/Waku" + std::to_string(n)); }
-  float pageX(int item, int page) { return rooms::closeUpLayout(14).position(item, page).x; }
-  void openItem(int item) {
-    auto* chooser = Obj::find("Inventory").component("MoveAboutItemsNo14");
-    ASSERT_NE(chooser, nullptr);
-    ASSERT_TRUE(host().engine().call(*chooser, "OpenItem" + std::to_string(item), {}));
-    host().frames(1);
+    awayView_ = kAway;
+    awayPage_ = {1, 2};
   }
   bool waterPlaying() { return Obj::find("Controller/mizu1").audio().isPlaying(); }
-
-  std::vector<bool> before_;
 };
 
 // ---- move rules
 
-struct RuleCase {
-  const char* what;
-  Flags flagsSet;
-  const char* op;
-  int view;  // 0: the view stays
-  Sounds sounds;
-  Flags written = {};
-};
-
 TEST_F(Room14, MoveRulesShowTheirViewAndSoundOnlyWhereTheRowSays) {
-  const RuleCase cases[] = {
-      {"switch box A off", {}, "Idou02no14", 2, {}},
-      {"switch box A on", {109}, "Idou02no14", 3, {}},
-      {"torch not taken", {}, "Idou03no14", 5, {"se44"}},
-      {"torch taken", {86}, "Idou03no14", 6, {"se44"}},
-      {"plug not fished out", {}, "Idou04no14", 9, {}},
-      {"plug fished out", {87}, "Idou04no14", 10, {}},
-      {"gear not fitted", {}, "Idou05no14", 12, {}},
-      {"gear fitted", {110}, "Idou05no14", 13, {}},
-      {"hatch before the gear: only its sound", {}, "Idou06no14", 0, {"se12"}},
-      {"hatch after the gear", {110}, "Idou06no14", 14, {"se12"}},
-      {"magnet not taken", {}, "Idou07no14", 17, {"se30"}},
-      {"magnet taken", {79}, "Idou07no14", 18, {"se30"}},
-      {"drawer shut", {}, "Idou08no14", 19, {}},
-      {"drawer opened", {85}, "Idou08no14", 20, {}},
-      {"brass box: gear not taken, silent", {}, "Idou09no14", 29, {}},
-      {"brass box: gear taken", {82}, "Idou09no14", 31, {"se86"}},
-      {"steel box: wheel not taken, silent", {}, "Idou10no14", 32, {}},
-      {"steel box: wheel taken", {88}, "Idou10no14", 34, {"se86"}},
-      {"flowerpot's battery there", {}, "Idou11no14", 39, {}},
-      {"flowerpot's battery taken", {80}, "Idou11no14", 40, {}},
-      {"clock's battery there", {}, "Idou12no14", 43, {"se57"}},
-      {"clock's battery taken", {81}, "Idou12no14", 44, {"se57"}},
-      {"wooden chest locked, silent", {}, "Idou13no14", 41, {}},
-      {"wooden chest opened", {122}, "Idou13no14", 42, {"se16"}},
-      {"the first press", {}, "Idou14no14", 0, {"se07", "se90"}, {112}},
-      {"a later press", {112}, "Idou14no14", 0, {"se07"}},
-      {"iron chest: file not taken, silent", {}, "Idou15no14", 45, {}},
-      {"iron chest: file taken", {84}, "Idou15no14", 47, {"se86"}},
-      {"door key there", {}, "Idou16no14", 52, {"se14"}},
-      {"door key taken", {78}, "Idou16no14", 53, {"se14"}},
-      {"niche shut", {}, "Idou17no14", 48, {}},
-      {"niche open", {112}, "Idou17no14", 49, {}},
-      {"niche open, key turned", {112, 113}, "Idou17no14", 50, {}},
-      {"unlisted: key turned, niche shut", {113}, "Idou17no14", 0, {}},
-      {"switch box B off", {}, "Idou18no14", 22, {}},
-      {"switch box B on", {111}, "Idou18no14", 23, {}},
-      {"drain open", {}, "Idou19no14", 58, {}},
-      {"drain plugged", {119}, "Idou19no14", 59, {}},
-      {"fountain dry", {}, "Idou20no14", 57, {}},
-      {"basin filled", {120}, "Idou20no14", 62, {}},
-      {"wheel turning", {120, 121}, "Idou20no14", 63, {}},
-      {"unlisted: wheel used, basin never filled", {121}, "Idou20no14", 0, {}},
+  const MoveRow cases[] = {
+      {"switch box A off", {}, "Idou02no14", 2, {0, 0}, {}},
+      {"switch box A on", {109}, "Idou02no14", 3, {0, 0}, {}},
+      {"torch not taken", {}, "Idou03no14", 5, {0, 0}, {"se44"}},
+      {"torch taken", {86}, "Idou03no14", 6, {0, 0}, {"se44"}},
+      {"plug not fished out", {}, "Idou04no14", 9, {0, 0}, {}},
+      {"plug fished out", {87}, "Idou04no14", 10, {0, 0}, {}},
+      {"gear not fitted", {}, "Idou05no14", 12, {0, 0}, {}},
+      {"gear fitted", {110}, "Idou05no14", 13, {0, 0}, {}},
+      {"hatch before the gear: only its sound", {}, "Idou06no14", 0, {0, 0}, {"se12"}},
+      {"hatch after the gear", {110}, "Idou06no14", 14, {0, 0}, {"se12"}},
+      {"magnet not taken", {}, "Idou07no14", 17, {0, 0}, {"se30"}},
+      {"magnet taken", {79}, "Idou07no14", 18, {0, 0}, {"se30"}},
+      {"drawer shut", {}, "Idou08no14", 19, {0, 0}, {}},
+      {"drawer opened", {85}, "Idou08no14", 20, {0, 0}, {}},
+      {"brass box: gear not taken, silent", {}, "Idou09no14", 29, {0, 0}, {}},
+      {"brass box: gear taken", {82}, "Idou09no14", 31, {0, 0}, {"se86"}},
+      {"steel box: wheel not taken, silent", {}, "Idou10no14", 32, {0, 0}, {}},
+      {"steel box: wheel taken", {88}, "Idou10no14", 34, {0, 0}, {"se86"}},
+      {"flowerpot's battery there", {}, "Idou11no14", 39, {0, 0}, {}},
+      {"flowerpot's battery taken", {80}, "Idou11no14", 40, {0, 0}, {}},
+      {"clock's battery there", {}, "Idou12no14", 43, {0, 0}, {"se57"}},
+      {"clock's battery taken", {81}, "Idou12no14", 44, {0, 0}, {"se57"}},
+      {"wooden chest locked, silent", {}, "Idou13no14", 41, {0, 0}, {}},
+      {"wooden chest opened", {122}, "Idou13no14", 42, {0, 0}, {"se16"}},
+      {"the first press", {}, "Idou14no14", 0, {0, 0}, {"se07", "se90"}, {112}},
+      {"a later press", {112}, "Idou14no14", 0, {0, 0}, {"se07"}},
+      {"iron chest: file not taken, silent", {}, "Idou15no14", 45, {0, 0}, {}},
+      {"iron chest: file taken", {84}, "Idou15no14", 47, {0, 0}, {"se86"}},
+      {"door key there", {}, "Idou16no14", 52, {0, 0}, {"se14"}},
+      {"door key taken", {78}, "Idou16no14", 53, {0, 0}, {"se14"}},
+      {"niche shut", {}, "Idou17no14", 48, {0, 0}, {}},
+      {"niche open", {112}, "Idou17no14", 49, {0, 0}, {}},
+      {"niche open, key turned", {112, 113}, "Idou17no14", 50, {0, 0}, {}},
+      {"unlisted: key turned, niche shut", {113}, "Idou17no14", 0, {0, 0}, {}},
+      {"switch box B off", {}, "Idou18no14", 22, {0, 0}, {}},
+      {"switch box B on", {111}, "Idou18no14", 23, {0, 0}, {}},
+      {"drain open", {}, "Idou19no14", 58, {0, 0}, {}},
+      {"drain plugged", {119}, "Idou19no14", 59, {0, 0}, {}},
+      {"fountain dry", {}, "Idou20no14", 57, {0, 0}, {}},
+      {"basin filled", {120}, "Idou20no14", 62, {0, 0}, {}},
+      {"wheel turning", {120, 121}, "Idou20no14", 63, {0, 0}, {}},
+      {"unlisted: wheel used, basin never filled", {121}, "Idou20no14", 0, {0, 0}, {}},
   };
-  for (const RuleCase& c : cases) {
-    SCOPED_TRACE(std::string(c.op) + ", " + c.what);
-    start(c.flagsSet);
-    op(c.op);
-    EXPECT_EQ(view(), c.view ? c.view : kAway);
-    EXPECT_EQ(closeUpX(), pageX(1, 2)) << "a view rule leaves the close-up alone";
-    EXPECT_EQ(sounds(), c.sounds);
-    EXPECT_EQ(written(), c.written);
-  }
+  for (const MoveRow& r : cases) checkMove(r);
 }
 
 // The torch's battery cover shows whether the batteries are in.
 TEST_F(Room14, TheTorchsCoverOpensOnItsEmptyOrLoadedPage) {
-  for (auto [loaded, page] : {std::pair{false, 2}, std::pair{true, 3}}) {
-    SCOPED_TRACE(loaded ? "loaded" : "empty");
-    start(loaded ? Flags{108} : Flags{});
-    op("Idou01no14");
-    EXPECT_EQ(closeUpX(), pageX(8, page));
-    EXPECT_EQ(view(), kAway) << "a close-up rule leaves the view alone";
-    EXPECT_TRUE(sounds().empty());
-    EXPECT_TRUE(written().empty());
-  }
+  const MoveRow cases[] = {
+      {"empty", {}, "Idou01no14", 0, {8, 2}, {}},
+      {"loaded", {108}, "Idou01no14", 0, {8, 3}, {}},
+  };
+  for (const MoveRow& r : cases) checkMove(r);
 }
 
 // ---- pick-ups
 
-struct PickUpCase {
-  const char* op;
-  Flags written;
-  int item;
-  int view;  // 0: the view stays
-};
-
 TEST_F(Room14, APickUpSetsItsFlagsShowsItsPageAndViewAndRepeats) {
-  const PickUpCase cases[] = {
+  const PickUpRow cases[] = {
       {"Item1get1no14", {1, 78}, 1, 53},
       {"Item2get1no14", {2, 79}, 2, 18},
       {"Item4get1no14", {4, 82}, 4, 31},
@@ -153,19 +96,7 @@ TEST_F(Room14, APickUpSetsItsFlagsShowsItsPageAndViewAndRepeats) {
       // The second giver of item 7 marks item 8 taken, not item 7.
       {"Item7get1no33", {7, 86}, 7, 0},
   };
-  for (const PickUpCase& c : cases) {
-    SCOPED_TRACE(c.op);
-    start({});
-    for (int twice = 0; twice < 2; ++twice) {
-      showView(kAway);
-      op(c.op);
-      EXPECT_EQ(written(), c.written);
-      EXPECT_EQ(sounds(), Sounds{"se01"});
-      EXPECT_EQ(closeUpX(), pageX(c.item, 1));
-      EXPECT_EQ(view(), c.view ? c.view : kAway);
-    }
-    for (int f = 11; f <= 20; ++f) EXPECT_FALSE(flag(f)) << "a pick-up selects nothing";
-  }
+  for (const PickUpRow& r : cases) checkPickUp(r);
 }
 
 // Two pick-ups act once: item 5's by its own flag, the second giver of item 9 by item 10's.
@@ -221,49 +152,28 @@ TEST_F(Room14, ItemThreesPiecesCountInEitherOrder) {
 
 // ---- uses
 
-struct UseCase {
-  const char* op;
-  Flags flagsSet;      // item held, got and selected
-  int view;            // 0: stays
-  int pageItem, page;  // 0: the close-up stays
-  Sounds sounds;
-  Flags written;
-  int frameHidden;     // 0: none
-};
-
 TEST_F(Room14, EachUseDoesItsRowOnSuccess) {
-  const UseCase cases[] = {
-      {"Item1use1no14", {1, 78, 11}, 55, 0, 0, {"se04"}, {}, 0},
-      {"Item2use1no14", {2, 79, 12}, 10, 9, 1, {"se01"}, {9, 87}, 0},
-      {"Item3use1no14", {3, 80, 81, 13}, 0, 8, 3, {"se01"}, {13, 23, 108}, 3},
-      {"Item4use1no14", {4, 82, 14}, 13, 0, 0, {"se17"}, {14, 24, 110}, 4},
-      {"Item5use1no14", {5, 83, 15}, 20, 7, 1, {"se01"}, {7, 85}, 0},
-      {"Item5use2no14", {5, 83, 107, 15}, 50, 0, 0, {"se01"}, {15, 25, 113}, 5},
-      {"Item6use1no14", {6, 84, 16}, 0, 5, 2, {"se01"}, {107}, 0},
-      {"Item7use1no14", {7, 85, 17}, 3, 0, 0, {"se43"}, {109}, 0},
-      {"Item7use2no14", {7, 85, 17}, 23, 0, 0, {"se43"}, {111}, 0},
-      {"Item8use1no14", {8, 86, 108, 18}, 25, 0, 0, {"se06"}, {}, 0},
-      {"Item9use1no14", {9, 87, 19}, 59, 0, 0, {"se89"}, {19, 29, 119}, 9},
-      {"Item10use1no14", {10, 88, 20}, 63, 0, 0, {"se01"}, {121}, 0},
+  const UseRow cases[] = {
+      {"Item1use1no14", {1, 78, 11}, 55, {0, 0}, {"se04"}, {}, 0},
+      {"Item2use1no14", {2, 79, 12}, 10, {9, 1}, {"se01"}, {9, 87}, 0},
+      {"Item3use1no14", {3, 80, 81, 13}, 0, {8, 3}, {"se01"}, {13, 23, 108}, 3},
+      {"Item4use1no14", {4, 82, 14}, 13, {0, 0}, {"se17"}, {14, 24, 110}, 4},
+      {"Item5use1no14", {5, 83, 15}, 20, {7, 1}, {"se01"}, {7, 85}, 0},
+      {"Item5use2no14", {5, 83, 107, 15}, 50, {0, 0}, {"se01"}, {15, 25, 113}, 5},
+      {"Item6use1no14", {6, 84, 16}, 0, {5, 2}, {"se01"}, {107}, 0},
+      {"Item7use1no14", {7, 85, 17}, 3, {0, 0}, {"se43"}, {109}, 0},
+      {"Item7use2no14", {7, 85, 17}, 23, {0, 0}, {"se43"}, {111}, 0},
+      {"Item8use1no14", {8, 86, 108, 18}, 25, {0, 0}, {"se06"}, {}, 0},
+      {"Item9use1no14", {9, 87, 19}, 59, {0, 0}, {"se89"}, {19, 29, 119}, 9},
+      {"Item10use1no14", {10, 88, 20}, 63, {0, 0}, {"se01"}, {121}, 0},
   };
-  for (const UseCase& c : cases) {
-    SCOPED_TRACE(c.op);
-    start(c.flagsSet);
-    op(c.op);
-    EXPECT_EQ(view(), c.view ? c.view : kAway);
-    EXPECT_EQ(closeUpX(), c.pageItem ? pageX(c.pageItem, c.page) : pageX(1, 2));
-    EXPECT_EQ(sounds(), c.sounds);
-    EXPECT_EQ(written(), c.written);
-    for (int n = 1; n <= 10; ++n)
-      EXPECT_EQ(frame(n).activeSelf(), flag(10 + n) && n != c.frameHidden) << "frame " << n;
-  }
+  for (const UseRow& r : cases) checkUse(r);
 }
 
 // A refused use writes nothing and moves nothing; the door's keyhole and the niche's keyhole
 // answer with their own sounds.
 TEST_F(Room14, AUseMissingARequirementDoesOnlyItsRowsRefusal) {
-  struct Case { const char* what; const char* op; Flags flagsSet; Sounds sounds; };
-  const Case cases[] = {
+  const RefusedRow cases[] = {
       {"nothing selected", "Item1use1no14", {1, 78}, {"se15"}},
       {"another item selected", "Item1use1no14", {1, 78, 2, 79, 12}, {"se15"}},
       {"selected, not got", "Item1use1no14", {1, 11}, {"se15"}},
@@ -284,16 +194,7 @@ TEST_F(Room14, AUseMissingARequirementDoesOnlyItsRowsRefusal) {
       {"from the second giver", "Item9use1no14", {9, 88, 19}, {}},
       {"not selected", "Item10use1no14", {10, 88}, {}},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.op) + ", " + c.what);
-    start(c.flagsSet);
-    op(c.op);
-    EXPECT_EQ(view(), kAway);
-    EXPECT_EQ(closeUpX(), pageX(1, 2));
-    EXPECT_EQ(sounds(), c.sounds);
-    EXPECT_TRUE(written().empty());
-    for (int n = 1; n <= 10; ++n) EXPECT_EQ(frame(n).activeSelf(), flag(10 + n)) << "frame " << n;
-  }
+  for (const RefusedRow& r : cases) checkRefused(r);
 }
 
 // Item 7 from its second giver counts as item 8 taken: the cabinet shows the torch gone and the
@@ -353,8 +254,7 @@ TEST_F(Room14, ThePumpSwitchStartsAndStopsTheWaterSoundAndStoresNothing) {
 // ---- the close-up chooser
 
 TEST_F(Room14, TheChooserOpensThePageItsFlagsDescribe) {
-  struct Case { const char* what; Flags flagsSet; int item, page; };  // page 0: nothing
-  const Case cases[] = {
+  const ChooserRow cases[] = {
       {"item 1", {78, 11}, 1, 1},
       {"item 2", {79, 12}, 2, 1},
       {"item 4", {82, 14}, 4, 1},
@@ -375,14 +275,7 @@ TEST_F(Room14, TheChooserOpensThePageItsFlagsDescribe) {
       {"item 5, filed", {83, 107, 15}, 5, 2},
       {"item 5 not got", {5, 107, 15}, 5, 0},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    start(c.flagsSet);
-    openItem(c.item);
-    EXPECT_EQ(closeUpX(), c.page ? pageX(c.item, c.page) : pageX(1, 2));
-    EXPECT_TRUE(sounds().empty());
-    EXPECT_TRUE(written().empty());
-  }
+  for (const ChooserRow& r : cases) checkChooser(r);
 }
 
 }  // namespace

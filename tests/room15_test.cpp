@@ -17,141 +17,83 @@ class Room15 : public RoomTest {
     RoomTest::SetUp();
     enter(15);
     sounds();
+    awayView_ = kAway;
+    awayPage_ = {1, 2};
   }
-
-  // A case's starting state: only these flags set, each selected item's frame shown, the
-  // view strip away from every view the cases expect and the close-up on a page of item 1.
-  void start(const std::vector<int>& set) {
-    core::roomStore(15).ResetFlags();
-    for (int f : set) setFlag(f);
-    for (int n = 1; n <= 10; ++n) frame(n).setActive(flag(10 + n));
-    showView(kAway);
-    Obj::find("Items/PanelItems").setLocalPosition({pageX(1, 2), 0, 0});
-    sounds();
-    before_ = core::roomStore(15).flags;
-  }
-  // The flags that differ from the case's start.
-  std::vector<int> written() {
-    std::vector<int> out;
-    const std::vector<bool>& now = core::roomStore(15).flags;
-    for (std::size_t i = 0; i < now.size(); ++i)
-      if (now[i] != before_[i]) out.push_back(static_cast<int>(i));
-    return out;
-  }
-  void expectFramesFollowSelection(int hidden = 0) {
-    for (int n = 1; n <= 10; ++n)
-      EXPECT_EQ(frame(n).activeSelf(), flag(10 + n) && n != hidden) << "frame " << n;
-  }
-
-  Obj frame(int n) { return Obj::find("Inventory/Slot" + std::to_string(n) + "/Waku" + std::to_string(n)); }
-  float pageX(int item, int page) { return rooms::closeUpLayout(15).position(item, page).x; }
-  void openItem(int item) {
-    auto* chooser = Obj::find("Inventory").component("MoveAboutItemsNo15");
-    ASSERT_NE(chooser, nullptr);
-    ASSERT_TRUE(host().engine().call(*chooser, "OpenItem" + std::to_string(item), {}));
-    host().frames(1);
-  }
-
-  std::vector<bool> before_;
 };
 
 TEST_F(Room15, SettersCoverFiftyTwoViewsAndThirtyFourPages) {
-  struct Case { const char* op; const char* strip; float x; };
-  for (Case c : {Case{"STAGE001", "Rooms/PanelRooms", 0}, Case{"STAGE052", "Rooms/PanelRooms", -127500},
-                 Case{"ITEM3_2", "Items/PanelItems", 17500}, Case{"ITEM8_4", "Items/PanelItems", 60000},
-                 Case{"ITEM10_5", "Items/PanelItems", 82500}}) {
-    SCOPED_TRACE(c.op);
-    op(c.op);
-    EXPECT_EQ(Obj::find(c.strip).localPosition(), (platform::Vec3{c.x, 0, 0}));
-  }
-  auto* moves = Obj::find("Controller").component("MovesNo15");
-  EXPECT_EQ(moves->type().op("STAGE053"), nullptr);
-  EXPECT_EQ(moves->type().op("ITEM10_6"), nullptr);
-  EXPECT_TRUE(sounds().empty());
+  checkSetters(
+      {
+          {"STAGE001", "Rooms/PanelRooms", 0},
+          {"STAGE052", "Rooms/PanelRooms", -127500},
+          {"ITEM3_2", "Items/PanelItems", 17500},
+          {"ITEM8_4", "Items/PanelItems", 60000},
+          {"ITEM10_5", "Items/PanelItems", 82500},
+      },
+      {"STAGE053", "ITEM10_6"});
 }
 
 // ---- move rules
 
-struct RuleCase {
-  const char* what;
-  std::vector<int> flagsSet;
-  const char* op;
-  int view;  // 0: the view stays
-  Sounds sounds;
-  std::vector<int> written = {};
-};
-
 TEST_F(Room15, MoveRulesShowTheirViewAndSoundOnlyWhereTheRowSays) {
-  const RuleCase cases[] = {
-      {"pipe, magnet not used", {}, "Idou01no15", 4, {"se58"}},
-      {"pipe, magnet used", {118}, "Idou01no15", 5, {"se58"}},
-      {"pipe, handle taken", {118, 79}, "Idou01no15", 6, {"se58"}},
-      {"unlisted: handle without the magnet: silent", {79}, "Idou01no15", 0, {}},
-      {"wooden box, screwdriver not taken", {}, "Idou02no15", 7, {}},
-      {"wooden box, screwdriver taken", {85}, "Idou02no15", 9, {}},
-      {"chest shut", {}, "Idou03no15", 12, {"se93"}},
-      {"chest opened", {105}, "Idou03no15", 13, {"se93"}},
-      {"start line, no car", {}, "Idou04no15", 10, {}},
-      {"start line, car placed", {106}, "Idou04no15", 11, {}},
-      {"start line after the race", {106, 107}, "Idou04no15", 10, {}},
-      {"unlisted: raced, car not placed", {107}, "Idou04no15", 0, {}},
-      {"finish, nothing yet", {}, "Idou05no15", 17, {}},
-      {"finish, motor fitted, no race", {104}, "Idou05no15", 17, {}},
-      {"finish, lost race", {107}, "Idou05no15", 20, {}},
-      {"finish, won race", {104, 107}, "Idou05no15", 18, {}},
-      {"finish, prize taken", {104, 107, 78}, "Idou05no15", 19, {}},
-      {"unlisted: prize alone", {78}, "Idou05no15", 0, {}},
-      {"unlisted: prize, motor fitted, no race", {104, 78}, "Idou05no15", 0, {}},
-      {"unlisted: prize after a lost race", {107, 78}, "Idou05no15", 0, {}},
-      {"metal box, marble not taken", {}, "Idou06no15", 21, {}},
-      {"metal box, marble taken", {83}, "Idou06no15", 23, {}},
-      {"tin, key not taken", {}, "Idou07no15", 26, {}},
-      {"tin, key taken", {86}, "Idou07no15", 28, {}},
-      {"glass case, torch inside", {}, "Idou08no15", 36, {"se58"}},
-      {"glass case, torch taken", {82}, "Idou08no15", 38, {"se58"}},
-      {"the switch", {}, "Idou09no15", 45, {"se12"}, {108}},
-      {"the switch again", {108}, "Idou09no15", 45, {"se12"}},
-      {"alcove before the switch", {}, "Idou10no15", 0, {"se96"}},
-      {"alcove after the switch", {108}, "Idou10no15", 46, {"se58"}},
-      {"lever, both marbles placed", {110, 111}, "Idou11no15", 50, {"se04"}},
-      {"lever, magnet taken", {110, 111, 87}, "Idou11no15", 0, {"se05"}},
-      {"lever, red marble only", {110}, "Idou11no15", 0, {"se05"}},
-      {"lever, blue marble only", {111}, "Idou11no15", 0, {"se05"}},
-      {"lever, no marble", {}, "Idou11no15", 0, {"se05"}},
-      {"panel before the switch", {}, "Idou12no15", 44, {"se14"}},
-      {"panel after the switch", {108}, "Idou12no15", 45, {"se14"}},
+  const MoveRow cases[] = {
+      {"pipe, magnet not used", {}, "Idou01no15", 4, {0, 0}, {"se58"}},
+      {"pipe, magnet used", {118}, "Idou01no15", 5, {0, 0}, {"se58"}},
+      {"pipe, handle taken", {118, 79}, "Idou01no15", 6, {0, 0}, {"se58"}},
+      {"unlisted: handle without the magnet: silent", {79}, "Idou01no15", 0, {0, 0}, {}},
+      {"wooden box, screwdriver not taken", {}, "Idou02no15", 7, {0, 0}, {}},
+      {"wooden box, screwdriver taken", {85}, "Idou02no15", 9, {0, 0}, {}},
+      {"chest shut", {}, "Idou03no15", 12, {0, 0}, {"se93"}},
+      {"chest opened", {105}, "Idou03no15", 13, {0, 0}, {"se93"}},
+      {"start line, no car", {}, "Idou04no15", 10, {0, 0}, {}},
+      {"start line, car placed", {106}, "Idou04no15", 11, {0, 0}, {}},
+      {"start line after the race", {106, 107}, "Idou04no15", 10, {0, 0}, {}},
+      {"unlisted: raced, car not placed", {107}, "Idou04no15", 0, {0, 0}, {}},
+      {"finish, nothing yet", {}, "Idou05no15", 17, {0, 0}, {}},
+      {"finish, motor fitted, no race", {104}, "Idou05no15", 17, {0, 0}, {}},
+      {"finish, lost race", {107}, "Idou05no15", 20, {0, 0}, {}},
+      {"finish, won race", {104, 107}, "Idou05no15", 18, {0, 0}, {}},
+      {"finish, prize taken", {104, 107, 78}, "Idou05no15", 19, {0, 0}, {}},
+      {"unlisted: prize alone", {78}, "Idou05no15", 0, {0, 0}, {}},
+      {"unlisted: prize, motor fitted, no race", {104, 78}, "Idou05no15", 0, {0, 0}, {}},
+      {"unlisted: prize after a lost race", {107, 78}, "Idou05no15", 0, {0, 0}, {}},
+      {"metal box, marble not taken", {}, "Idou06no15", 21, {0, 0}, {}},
+      {"metal box, marble taken", {83}, "Idou06no15", 23, {0, 0}, {}},
+      {"tin, key not taken", {}, "Idou07no15", 26, {0, 0}, {}},
+      {"tin, key taken", {86}, "Idou07no15", 28, {0, 0}, {}},
+      {"glass case, torch inside", {}, "Idou08no15", 36, {0, 0}, {"se58"}},
+      {"glass case, torch taken", {82}, "Idou08no15", 38, {0, 0}, {"se58"}},
+      {"the switch", {}, "Idou09no15", 45, {0, 0}, {"se12"}, {108}},
+      {"the switch again", {108}, "Idou09no15", 45, {0, 0}, {"se12"}},
+      {"alcove before the switch", {}, "Idou10no15", 0, {0, 0}, {"se96"}},
+      {"alcove after the switch", {108}, "Idou10no15", 46, {0, 0}, {"se58"}},
+      {"lever, both marbles placed", {110, 111}, "Idou11no15", 50, {0, 0}, {"se04"}},
+      {"lever, magnet taken", {110, 111, 87}, "Idou11no15", 0, {0, 0}, {"se05"}},
+      {"lever, red marble only", {110}, "Idou11no15", 0, {0, 0}, {"se05"}},
+      {"lever, blue marble only", {111}, "Idou11no15", 0, {0, 0}, {"se05"}},
+      {"lever, no marble", {}, "Idou11no15", 0, {0, 0}, {"se05"}},
+      {"panel before the switch", {}, "Idou12no15", 44, {0, 0}, {"se14"}},
+      {"panel after the switch", {108}, "Idou12no15", 45, {0, 0}, {"se14"}},
   };
-  for (const RuleCase& c : cases) {
-    SCOPED_TRACE(std::string(c.op) + ", " + c.what);
-    start(c.flagsSet);
-    op(c.op);
-    EXPECT_EQ(view(), c.view ? c.view : kAway);
-    EXPECT_EQ(closeUpX(), pageX(1, 2)) << "a move rule leaves the close-up alone";
-    EXPECT_EQ(sounds(), c.sounds);
-    EXPECT_EQ(written(), c.written);
-  }
+  for (const MoveRow& r : cases) checkMove(r);
 }
 
 // ---- pick-ups
 
 TEST_F(Room15, APickUpSetsItsFlagsShowsItsPageAndViewAndRepeats) {
-  struct Case { const char* op; int got, held, item, view; };
-  for (Case c : {Case{"Item1get1no15", 78, 1, 1, 19}, Case{"Item2get1no15", 79, 2, 2, 6},
-                 Case{"Item3get1no15", 80, 3, 3, 41}, Case{"Item5get1no55", 82, 5, 5, 21},
-                 Case{"Item6get1no15", 83, 6, 6, 23}, Case{"Item7get1no15", 84, 7, 7, 31},
-                 Case{"Item8get1no15", 85, 8, 8, 9}, Case{"Item9get1no15", 86, 9, 9, 28},
-                 Case{"Item10get1no15", 87, 10, 10, 49}}) {
-    SCOPED_TRACE(c.op);
-    start({});
-    for (int twice = 0; twice < 2; ++twice) {
-      showView(kAway);
-      op(c.op);
-      EXPECT_EQ(written(), (std::vector<int>{c.held, c.got}));
-      EXPECT_EQ(sounds(), Sounds{"se01"});
-      EXPECT_EQ(closeUpX(), pageX(c.item, 1));
-      EXPECT_EQ(view(), c.view);
-    }
-  }
+  const PickUpRow cases[] = {
+      {"Item1get1no15", {1, 78}, 1, 19},
+      {"Item2get1no15", {2, 79}, 2, 6},
+      {"Item3get1no15", {3, 80}, 3, 41},
+      {"Item5get1no55", {5, 82}, 5, 21},
+      {"Item6get1no15", {6, 83}, 6, 23},
+      {"Item7get1no15", {7, 84}, 7, 31},
+      {"Item8get1no15", {8, 85}, 8, 9},
+      {"Item9get1no15", {9, 86}, 9, 28},
+      {"Item10get1no15", {10, 87}, 10, 49},
+  };
+  for (const PickUpRow& r : cases) checkPickUp(r);
 }
 
 TEST_F(Room15, ItemFourIsTakenOnceWithoutMovingTheView) {
@@ -200,47 +142,28 @@ TEST_F(Room15, ItemThreesTakeBacksReturnItWithThePageItsMotorDecides) {
     EXPECT_EQ(sounds(), Sounds{"se01"});
     EXPECT_EQ(closeUpX(), pageX(3, c.page));
     EXPECT_EQ(view(), c.view);
-    expectFramesFollowSelection();
+    EXPECT_TRUE(framesFollowTheSelection());
     EXPECT_TRUE(Obj::find("Inventory/Slot3/Item3").activeSelf());
   }
 }
 
 // ---- uses
 
-struct UseCase {
-  const char* op;
-  std::vector<int> flagsSet;  // item held, got and selected
-  int view;                   // 0: stays
-  int pageItem, page;         // 0: the close-up stays
-  Sounds sounds;
-  std::vector<int> written;
-  int frameHidden;            // 0: none
-};
-
 TEST_F(Room15, EachUseDoesItsRowOnSuccess) {
-  const UseCase cases[] = {
-      {"Item1use1no15", {1, 78, 11}, 48, 0, 0, {"se04"}, {}, 0},
-      {"Item2use1no15", {2, 79, 12}, 0, 0, 0, {"se04"}, {12, 22, 112}, 2},
-      {"Item3use1no15", {3, 80, 13}, 11, 0, 0, {"se04"}, {13, 23, 106}, 3},
-      {"Item4use1no15", {4, 81, 14, 3, 80}, 0, 3, 2, {"se01"}, {14, 24, 104}, 4},
-      {"Item5use1no15", {5, 82, 15}, 30, 0, 0, {"se77"}, {}, 0},
-      {"Item5use1no15", {5, 82, 15, 84}, 31, 0, 0, {"se77"}, {}, 0},
-      {"Item6use1no15", {6, 83, 16}, 0, 0, 0, {"se17"}, {16, 26, 110}, 6},
-      {"Item7use1no15", {7, 84, 17}, 0, 0, 0, {"se17"}, {17, 27, 111}, 7},
-      {"Item8use1no15", {8, 85, 18}, 38, 5, 1, {"se18", "se01"}, {5, 82}, 0},
-      {"Item9use1no15", {9, 86, 19}, 13, 0, 0, {"se17"}, {19, 29, 105}, 9},
-      {"Item10use1no15", {10, 87, 20}, 5, 0, 0, {"se92"}, {118}, 0},
+  const UseRow cases[] = {
+      {"Item1use1no15", {1, 78, 11}, 48, {0, 0}, {"se04"}, {}, 0},
+      {"Item2use1no15", {2, 79, 12}, 0, {0, 0}, {"se04"}, {12, 22, 112}, 2},
+      {"Item3use1no15", {3, 80, 13}, 11, {0, 0}, {"se04"}, {13, 23, 106}, 3},
+      {"Item4use1no15", {4, 81, 14, 3, 80}, 0, {3, 2}, {"se01"}, {14, 24, 104}, 4},
+      {"Item5use1no15", {5, 82, 15}, 30, {0, 0}, {"se77"}, {}, 0},
+      {"Item5use1no15", {5, 82, 15, 84}, 31, {0, 0}, {"se77"}, {}, 0},
+      {"Item6use1no15", {6, 83, 16}, 0, {0, 0}, {"se17"}, {16, 26, 110}, 6},
+      {"Item7use1no15", {7, 84, 17}, 0, {0, 0}, {"se17"}, {17, 27, 111}, 7},
+      {"Item8use1no15", {8, 85, 18}, 38, {5, 1}, {"se18", "se01"}, {5, 82}, 0},
+      {"Item9use1no15", {9, 86, 19}, 13, {0, 0}, {"se17"}, {19, 29, 105}, 9},
+      {"Item10use1no15", {10, 87, 20}, 5, {0, 0}, {"se92"}, {118}, 0},
   };
-  for (const UseCase& c : cases) {
-    SCOPED_TRACE(c.op);
-    start(c.flagsSet);
-    op(c.op);
-    EXPECT_EQ(view(), c.view ? c.view : kAway);
-    EXPECT_EQ(closeUpX(), c.pageItem ? pageX(c.pageItem, c.page) : pageX(1, 2));
-    EXPECT_EQ(sounds(), c.sounds);
-    EXPECT_EQ(written(), c.written);
-    expectFramesFollowSelection(c.frameHidden);
-  }
+  for (const UseRow& r : cases) checkUse(r);
 }
 
 // The items kept in hand act again on every press; using item 8 again yields item 5 again.
@@ -258,14 +181,13 @@ TEST_F(Room15, KeptItemsActAgainOnEveryPress) {
       EXPECT_EQ(view(), c.view);
       EXPECT_EQ(sounds(), c.sounds);
       EXPECT_TRUE(flag(c.selected));
-      expectFramesFollowSelection();
+      EXPECT_TRUE(framesFollowTheSelection());
     }
   }
 }
 
 TEST_F(Room15, AUseMissingARequirementRefusesSilentlyButItemOnesFallsFlat) {
-  struct Case { const char* what; const char* op; std::vector<int> flagsSet; Sounds sounds; };
-  const Case cases[] = {
+  const RefusedRow cases[] = {
       {"not selected", "Item1use1no15", {1, 78}, {"se15"}},
       {"selected, not got", "Item1use1no15", {1, 11}, {"se15"}},
       {"another item selected", "Item1use1no15", {1, 78, 2, 79, 12}, {"se15"}},
@@ -285,16 +207,7 @@ TEST_F(Room15, AUseMissingARequirementRefusesSilentlyButItemOnesFallsFlat) {
       {"not selected", "Item10use1no15", {10, 87}, {}},
       {"selected, not got", "Item10use1no15", {10, 20}, {}},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.op) + ", " + c.what);
-    start(c.flagsSet);
-    op(c.op);
-    EXPECT_EQ(view(), kAway);
-    EXPECT_EQ(closeUpX(), pageX(1, 2));
-    EXPECT_EQ(sounds(), c.sounds);
-    EXPECT_TRUE(written().empty());
-    expectFramesFollowSelection();
-  }
+  for (const RefusedRow& r : cases) checkRefused(r);
 }
 
 // Once item 2 is in place its spot moves, whatever is selected, and never places it again.
@@ -309,7 +222,7 @@ TEST_F(Room15, ItemTwosSpotOnceUsedMovesWhateverIsSelected) {
     EXPECT_EQ(view(), c.view);
     EXPECT_EQ(sounds(), Sounds{"se11"});
     EXPECT_TRUE(written().empty());
-    expectFramesFollowSelection();
+    EXPECT_TRUE(framesFollowTheSelection());
   }
 }
 
@@ -341,8 +254,7 @@ TEST_F(Room15, ARaceLeavesTheStartLineEmptyAndTheFinishShowsItsResult) {
 // ---- the close-up chooser
 
 TEST_F(Room15, TheChooserOpensThePageItsFlagsDescribe) {
-  struct Case { const char* what; std::vector<int> flagsSet; int item, page; };  // page 0: nothing
-  const Case cases[] = {
+  const ChooserRow cases[] = {
       {"item 1", {78, 11}, 1, 1},
       {"item 2", {79, 12}, 2, 1},
       {"item 4", {81, 14}, 4, 1},
@@ -359,14 +271,7 @@ TEST_F(Room15, TheChooserOpensThePageItsFlagsDescribe) {
       {"item 6 not got", {6, 16}, 6, 0},
       {"nothing selected", {87}, 10, 0},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    start(c.flagsSet);
-    openItem(c.item);
-    EXPECT_EQ(closeUpX(), c.page ? pageX(c.item, c.page) : pageX(1, 2));
-    EXPECT_TRUE(sounds().empty());
-    EXPECT_TRUE(written().empty());
-  }
+  for (const ChooserRow& r : cases) checkChooser(r);
 }
 
 }  // namespace

@@ -22,65 +22,49 @@ class Room2 : public RoomTest {
 };
 
 TEST_F(Room2, SettersPlaceTheStripsFromTheCountsAndTheLayout) {
-  struct Case { const char* op; const char* strip; float x; };
-  for (Case c : {Case{"STAGE001", "Rooms/PanelRooms", 0}, Case{"STAGE009", "Rooms/PanelRooms", -20000},
-                 Case{"STAGE120", "Rooms/PanelRooms", -297500}, Case{"ITEM1_1", "Items/PanelItems", 0},
-                 Case{"ITEM2_1", "Items/PanelItems", 7500}, Case{"ITEM9_2", "Items/PanelItems", 62500},
-                 Case{"ITEM10_1", "Items/PanelItems", 72500}, Case{"ITEM10_5", "Items/PanelItems", 82500}}) {
-    SCOPED_TRACE(c.op);
-    auto* moves = Obj::find("Controller").component("MovesNo2");
-    ASSERT_TRUE(host().engine().call(*moves, c.op, {}));
-    EXPECT_EQ(Obj::find(c.strip).localPosition(), (platform::Vec3{c.x, 0, 0}));
-  }
-  auto* moves = Obj::find("Controller").component("MovesNo2");
-  EXPECT_EQ(moves->type().op("STAGE121"), nullptr);
-  EXPECT_EQ(moves->type().op("ITEM10_6"), nullptr);
-  EXPECT_TRUE(sounds().empty()) << "setters are silent";
+  checkSetters(
+      {
+          {"STAGE001", "Rooms/PanelRooms", 0},
+          {"STAGE009", "Rooms/PanelRooms", -20000},
+          {"STAGE120", "Rooms/PanelRooms", -297500},
+          {"ITEM1_1", "Items/PanelItems", 0},
+          {"ITEM2_1", "Items/PanelItems", 7500},
+          {"ITEM9_2", "Items/PanelItems", 62500},
+          {"ITEM10_1", "Items/PanelItems", 72500},
+          {"ITEM10_5", "Items/PanelItems", 82500},
+      },
+      {"STAGE121", "ITEM10_6"});
 }
 
-struct RuleCase {
-  const char* what;
-  std::vector<int> flagsSet;
-  const char* op;
-  int view;  // 0: the view stays where it was
-  std::vector<std::string> sounds;
-};
-
 TEST_F(Room2, MoveRulesShowTheirViewAndSoundOnlyWhereTheRowSays) {
-  const RuleCase cases[] = {
-      {"item 2 not taken", {}, "Idou01no02", 7, {}},
-      {"item 2 taken", {79}, "Idou01no02", 9, {"se11"}},
-      {"item 3 not taken", {}, "Idou02no02", 10, {"se11"}},
-      {"item 3 taken", {80}, "Idou02no02", 11, {"se11"}},
-      {"item 9 not taken", {}, "Idou03no02", 16, {"se11"}},
-      {"item 9 taken", {86}, "Idou03no02", 17, {"se11"}},
-      {"the silent twin", {86}, "Idou04no02", 17, {}},
-      {"item 6 not taken", {}, "Idou05no02", 23, {}},
-      {"item 6 taken", {83}, "Idou05no02", 25, {"se14"}},
-      {"spot untouched", {}, "Idou06no02", 29, {"se16"}},
-      {"item 8 taken", {85}, "Idou06no02", 30, {"se16"}},
-      {"item 2 placed", {85, 107}, "Idou06no02", 31, {"se16"}},
-      {"item 4 placed", {85, 107, 108}, "Idou06no02", 32, {"se16"}},
-      {"item 8 applied", {85, 107, 108, 109}, "Idou06no02", 33, {"se16"}},
-      {"pressed", {85, 107, 108, 109, 110}, "Idou06no02", 34, {"se16"}},
-      {"unlisted: placed without item 8", {107}, "Idou06no02", 0, {}},
-      {"unlisted: pressed early", {85, 110}, "Idou06no02", 0, {}},
-      {"unlisted: item 8 applied alone", {85, 109}, "Idou06no02", 0, {}},
-      {"the press", {}, "Idou07no02", 34, {"se19"}},
-      {"item 7 not applied", {}, "Idou08no02", 14, {}},
-      {"item 7 applied", {106}, "Idou08no02", 15, {}},
-      {"item 5 taken", {82}, "Idou09no02", 39, {}},
-      {"item 5 not taken", {}, "Idou09no02", 38, {}},
-      {"waterfall spot before the press", {}, "Idou10no02", 0, {"se20"}},
-      {"waterfall spot after the press", {110}, "Idou10no02", 13, {}},
+  const MoveRow cases[] = {
+      {"item 2 not taken", {}, "Idou01no02", 7, {0, 0}, {}},
+      {"item 2 taken", {79}, "Idou01no02", 9, {0, 0}, {"se11"}},
+      {"item 3 not taken", {}, "Idou02no02", 10, {0, 0}, {"se11"}},
+      {"item 3 taken", {80}, "Idou02no02", 11, {0, 0}, {"se11"}},
+      {"item 9 not taken", {}, "Idou03no02", 16, {0, 0}, {"se11"}},
+      {"item 9 taken", {86}, "Idou03no02", 17, {0, 0}, {"se11"}},
+      {"the silent twin", {86}, "Idou04no02", 17, {0, 0}, {}},
+      {"item 6 not taken", {}, "Idou05no02", 23, {0, 0}, {}},
+      {"item 6 taken", {83}, "Idou05no02", 25, {0, 0}, {"se14"}},
+      {"spot untouched", {}, "Idou06no02", 29, {0, 0}, {"se16"}},
+      {"item 8 taken", {85}, "Idou06no02", 30, {0, 0}, {"se16"}},
+      {"item 2 placed", {85, 107}, "Idou06no02", 31, {0, 0}, {"se16"}},
+      {"item 4 placed", {85, 107, 108}, "Idou06no02", 32, {0, 0}, {"se16"}},
+      {"item 8 applied", {85, 107, 108, 109}, "Idou06no02", 33, {0, 0}, {"se16"}},
+      {"pressed", {85, 107, 108, 109, 110}, "Idou06no02", 34, {0, 0}, {"se16"}},
+      {"unlisted: placed without item 8", {107}, "Idou06no02", 0, {0, 0}, {}},
+      {"unlisted: pressed early", {85, 110}, "Idou06no02", 0, {0, 0}, {}},
+      {"unlisted: item 8 applied alone", {85, 109}, "Idou06no02", 0, {0, 0}, {}},
+      {"the press", {}, "Idou07no02", 34, {0, 0}, {"se19"}, {110}},
+      {"item 7 not applied", {}, "Idou08no02", 14, {0, 0}, {}},
+      {"item 7 applied", {106}, "Idou08no02", 15, {0, 0}, {}},
+      {"item 5 taken", {82}, "Idou09no02", 39, {0, 0}, {}},
+      {"item 5 not taken", {}, "Idou09no02", 38, {0, 0}, {}},
+      {"waterfall spot before the press", {}, "Idou10no02", 0, {0, 0}, {"se20"}},
+      {"waterfall spot after the press", {110}, "Idou10no02", 13, {0, 0}, {}},
   };
-  for (const RuleCase& c : cases) {
-    SCOPED_TRACE(c.what);
-    start(c.flagsSet);
-    op(c.op);
-    EXPECT_EQ(view(), c.view ? c.view : 50);
-    EXPECT_EQ(sounds(), c.sounds);
-  }
+  for (const MoveRow& r : cases) checkMove(r);
 }
 
 TEST_F(Room2, OnlyThePressWritesAFlagAndTheWaterfallFollowsIt) {
@@ -98,24 +82,19 @@ TEST_F(Room2, OnlyThePressWritesAFlagAndTheWaterfallFollowsIt) {
 }
 
 TEST_F(Room2, APickUpSetsItsFlagsShowsItsPageAndViewAndRepeats) {
-  struct Case { const char* op; int got, held; int item; int view; };
-  for (Case c : {Case{"Item1get1no02", 78, 1, 1, 0}, Case{"Item2get1no02", 79, 2, 2, 9},
-                 Case{"Item3get1no02", 80, 3, 3, 11}, Case{"Item4get1no02", 81, 4, 4, 41},
-                 Case{"Item5get1no02", 82, 5, 5, 39}, Case{"Item6get1no02", 83, 6, 6, 25},
-                 Case{"Item7get1no02", 84, 7, 7, 43}, Case{"Item8get1no02", 85, 8, 8, 30},
-                 Case{"Item9get1no02", 86, 9, 9, 21}, Case{"Item10get1no48", 94, 10, 10, 85}}) {
-    SCOPED_TRACE(c.op);
-    showView(50);
-    for (int twice = 0; twice < 2; ++twice) {
-      op(c.op);
-      EXPECT_TRUE(flag(c.got));
-      EXPECT_TRUE(flag(c.held));
-      EXPECT_EQ(sounds(), std::vector<std::string>{"se01"});
-      EXPECT_EQ(closeUpX(), pageX(c.item, 1));
-      EXPECT_EQ(view(), c.view ? c.view : 50);
-    }
-    for (int f = 11; f <= 20; ++f) EXPECT_FALSE(flag(f)) << "a pick-up selects nothing";
-  }
+  const PickUpRow cases[] = {
+      {"Item1get1no02", {1, 78}, 1, 0},
+      {"Item2get1no02", {2, 79}, 2, 9},
+      {"Item3get1no02", {3, 80}, 3, 11},
+      {"Item4get1no02", {4, 81}, 4, 41},
+      {"Item5get1no02", {5, 82}, 5, 39},
+      {"Item6get1no02", {6, 83}, 6, 25},
+      {"Item7get1no02", {7, 84}, 7, 43},
+      {"Item8get1no02", {8, 85}, 8, 30},
+      {"Item9get1no02", {9, 86}, 9, 21},
+      {"Item10get1no48", {10, 94}, 10, 85},
+  };
+  for (const PickUpRow& r : cases) checkPickUp(r);
 }
 
 TEST_F(Room2, UsesNeedTheirItemSelectedAndTakenElseDoTheirRowsFallback) {
@@ -142,38 +121,18 @@ TEST_F(Room2, UsesNeedTheirItemSelectedAndTakenElseDoTheirRowsFallback) {
   EXPECT_TRUE(sounds().empty());
 }
 
-struct UseCase {
-  const char* op;
-  std::vector<int> flagsSet;          // item held, taken and selected
-  int view;                           // 0: stays
-  std::pair<int, int> page;           // {0, 0}: stays closed
-  std::vector<std::string> sounds;
-  std::vector<int> nowSet, nowClear;  // flags after the use
-  int frameHidden;                    // 0: none
-};
-
 TEST_F(Room2, EachUseDoesItsRowOnSuccess) {
-  const UseCase cases[] = {
-      {"Item1use1no02", {1, 78, 11}, 27, {0, 0}, {"se04"}, {11}, {}, 0},
-      {"Item2use1no02", {2, 79, 12}, 31, {0, 0}, {"se17"}, {107, 22}, {12}, 2},
-      {"Item4use1no02", {4, 81, 14}, 32, {0, 0}, {"se17"}, {108, 24}, {14}, 4},
-      {"Item5use1no02", {5, 82, 15}, 24, {0, 0}, {"se04"}, {15}, {}, 0},
-      {"Item6use1no02", {6, 83, 16}, 0, {9, 2}, {"se10"}, {104, 16}, {}, 0},
-      {"Item7use1no02", {7, 84, 17}, 15, {0, 0}, {"se12"}, {106, 17}, {}, 0},
-      {"Item8use1no02", {8, 85, 18}, 33, {0, 0}, {"se18"}, {109, 18}, {}, 0},
-      {"Item10use1no48", {10, 94, 20}, 0, {0, 0}, {"se18"}, {30, 133}, {20}, 10},
+  const UseRow cases[] = {
+      {"Item1use1no02", {1, 78, 11}, 27, {0, 0}, {"se04"}, {}, 0},
+      {"Item2use1no02", {2, 79, 12}, 31, {0, 0}, {"se17"}, {12, 22, 107}, 2},
+      {"Item4use1no02", {4, 81, 14}, 32, {0, 0}, {"se17"}, {14, 24, 108}, 4},
+      {"Item5use1no02", {5, 82, 15}, 24, {0, 0}, {"se04"}, {}, 0},
+      {"Item6use1no02", {6, 83, 16}, 0, {9, 2}, {"se10"}, {104}, 0},
+      {"Item7use1no02", {7, 84, 17}, 15, {0, 0}, {"se12"}, {106}, 0},
+      {"Item8use1no02", {8, 85, 18}, 33, {0, 0}, {"se18"}, {109}, 0},
+      {"Item10use1no48", {10, 94, 20}, 0, {0, 0}, {"se18"}, {20, 30, 133}, 10},
   };
-  for (const UseCase& c : cases) {
-    SCOPED_TRACE(c.op);
-    start(c.flagsSet);
-    op(c.op);
-    EXPECT_EQ(view(), c.view ? c.view : 50);
-    EXPECT_EQ(closeUpX(), closeUpAt(c.page));
-    EXPECT_EQ(sounds(), c.sounds);
-    for (int f : c.nowSet) EXPECT_TRUE(flag(f)) << f;
-    for (int f : c.nowClear) EXPECT_FALSE(flag(f)) << f;
-    EXPECT_TRUE(framesFollowTheSelection(c.frameHidden));
-  }
+  for (const UseRow& r : cases) checkUse(r);
 }
 
 TEST_F(Room2, ItemThreeTurnsBetweenItsStatesAndItsFallbackStopsTheWaterfall) {

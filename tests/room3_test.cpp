@@ -8,7 +8,6 @@ using platform::Obj;
 namespace {
 
 using Sounds = std::vector<std::string>;
-using Page = std::pair<int, int>;  // {0, 0}: the close-up strip stays
 
 class Room3 : public RoomTest {
  protected:
@@ -28,17 +27,8 @@ std::vector<bool> with(std::vector<bool> flags, const std::vector<int>& set, con
   return flags;
 }
 
-struct RuleCase {
-  const char* what;
-  std::vector<int> flagsSet;
-  const char* op;
-  int view;  // 0: the view stays
-  Page page;
-  Sounds sounds;
-};
-
 TEST_F(Room3, MoveRulesShowTheirViewOrPageWithTheirSoundAndWriteNoFlag) {
-  const RuleCase cases[] = {
+  const MoveRow cases[] = {
       {"owl, medallion not in", {}, "Idou01no03", 0, {7, 2}, {}},
       {"owl, medallion in", {105}, "Idou01no03", 0, {7, 3}, {}},
       {"shelf, key there", {}, "Idou02no03", 7, {0, 0}, {}},
@@ -58,38 +48,23 @@ TEST_F(Room3, MoveRulesShowTheirViewOrPageWithTheirSoundAndWriteNoFlag) {
       {"chair, lamp taken", {86}, "Idou08no03", 45, {0, 0}, {}},
       {"chair after item 9's pick-up alone", {9, 86}, "Idou08no03", 45, {0, 0}, {}},
   };
-  for (const RuleCase& c : cases) {
-    SCOPED_TRACE(c.what);
-    start(c.flagsSet);
-    const std::vector<bool> before = store();
-    op(c.op);
-    EXPECT_EQ(view(), c.view ? c.view : 100);
-    EXPECT_EQ(closeUpX(), closeUpAt(c.page));
-    EXPECT_EQ(sounds(), c.sounds);
-    EXPECT_EQ(store(), before) << "a move rule writes no flag";
-  }
+  for (const MoveRow& r : cases) checkMove(r);
 }
 
 TEST_F(Room3, APickUpSetsItsFlagsShowsItsPageAndViewAndRepeats) {
-  struct Case { const char* op; std::vector<int> sets; Page page; int view; };
-  for (Case c : {Case{"Item1get1no03", {78, 1}, {1, 1}, 38}, Case{"Item2get1no03", {79, 2}, {2, 1}, 23},
-                 Case{"Item4get1no03", {82, 4}, {4, 1}, 9}, Case{"Item5get1no03", {83, 5}, {5, 1}, 17},
-                 Case{"Item6get1no03", {6, 84}, {6, 1}, 49}, Case{"Item7get1no03", {7, 85}, {7, 1}, 37},
-                 Case{"Item8get1no03", {8, 86}, {8, 1}, 45},
-                 // Item 9 has no got flag of its own: it sets item 8's.
-                 Case{"Item9get1no02", {9, 86}, {9, 1}, 21}, Case{"Item10get1no48", {10, 94}, {10, 1}, 85}}) {
-    SCOPED_TRACE(c.op);
-    start({});
-    const std::vector<bool> expected = with(store(), c.sets);
-    for (int twice = 0; twice < 2; ++twice) {
-      showView(100);
-      op(c.op);
-      EXPECT_EQ(store(), expected);
-      EXPECT_EQ(sounds(), Sounds{"se01"});
-      EXPECT_EQ(closeUpX(), closeUpAt(c.page));
-      EXPECT_EQ(view(), c.view);
-    }
-  }
+  const PickUpRow cases[] = {
+      {"Item1get1no03", {1, 78}, 1, 38},
+      {"Item2get1no03", {2, 79}, 2, 23},
+      {"Item4get1no03", {4, 82}, 4, 9},
+      {"Item5get1no03", {5, 83}, 5, 17},
+      {"Item6get1no03", {6, 84}, 6, 49},
+      {"Item7get1no03", {7, 85}, 7, 37},
+      {"Item8get1no03", {8, 86}, 8, 45},
+      // Item 9 has no got flag of its own: it sets item 8's.
+      {"Item9get1no02", {9, 86}, 9, 21},
+      {"Item10get1no48", {10, 94}, 10, 85},
+  };
+  for (const PickUpRow& r : cases) checkPickUp(r);
 }
 
 // Item 3 is found in two pieces, in either order: the first sets the held flag and shows
@@ -134,47 +109,26 @@ TEST_F(Room3, PryingTheTileAgainYieldsTheSameAndTheBarStays) {
   EXPECT_TRUE(frameShown(2));
 }
 
-struct UseCase {
-  const char* what;
-  const char* op;
-  std::vector<int> flagsSet;
-  int view;  // 0: stays
-  Page page;
-  Sounds sounds;
-  std::vector<int> nowSet, nowClear;
-  int frameHidden;  // 0: none
-};
-
 TEST_F(Room3, EachUseDoesItsRowWhenAllItsRequirementsHold) {
-  const UseCase cases[] = {
-      {"the key at the door", "Item1use1no03", {1, 78, 11}, 42, {0, 0}, {"se04"}, {}, {}, 0},
-      {"the bar yields the first piece", "Item2use1no03", {2, 79, 12}, 32, {3, 1}, {"se01"}, {81, 3}, {}, 0},
-      {"the bar yields the second piece", "Item2use1no03", {2, 79, 12, 3, 80}, 32, {3, 2}, {"se01"}, {81}, {}, 0},
-      {"the medallion into the owl", "Item3use1no03", {3, 80, 81, 13}, 0, {7, 3}, {"se01"}, {105, 23}, {13}, 3},
-      {"the tiny key on the casket", "Item4use1no03", {4, 82, 14}, 0, {6, 2}, {"se18"}, {104}, {}, 0},
-      {"the glass on the plaque", "Item5use1no03", {5, 83, 15}, 44, {0, 0}, {"se27"}, {}, {}, 0},
-      {"item 6 on item 9's close-up, by item 4's got flag", "Item6use1no02", {6, 82, 16}, 0, {9, 2}, {"se10"}, {104}, {}, 0},
-      {"the owl in the socket", "Item7use1no03", {7, 85, 105, 17}, 5, {0, 0}, {"se06"}, {106}, {}, 0},
-      {"the lamp in the alcove", "Item8use1no03", {8, 86, 18}, 22, {0, 0}, {"se18"}, {}, {}, 0},
-      {"item 10, with the no-fit sound", "Item10use1no48", {10, 94, 20}, 0, {0, 0}, {"se15"}, {30, 133}, {20}, 10},
+  const UseRow cases[] = {
+      {"Item1use1no03", {1, 78, 11}, 42, {0, 0}, {"se04"}, {}, 0, "the key at the door"},
+      {"Item2use1no03", {2, 79, 12}, 32, {3, 1}, {"se01"}, {3, 81}, 0, "the bar yields the first piece"},
+      {"Item2use1no03", {2, 79, 12, 3, 80}, 32, {3, 2}, {"se01"}, {81}, 0, "the bar yields the second piece"},
+      {"Item3use1no03", {3, 80, 81, 13}, 0, {7, 3}, {"se01"}, {13, 23, 105}, 3, "the medallion into the owl"},
+      {"Item4use1no03", {4, 82, 14}, 0, {6, 2}, {"se18"}, {104}, 0, "the tiny key on the casket"},
+      {"Item5use1no03", {5, 83, 15}, 44, {0, 0}, {"se27"}, {}, 0, "the glass on the plaque"},
+      {"Item6use1no02", {6, 82, 16}, 0, {9, 2}, {"se10"}, {104}, 0,
+       "item 6 on item 9's close-up, by item 4's got flag"},
+      {"Item7use1no03", {7, 85, 105, 17}, 5, {0, 0}, {"se06"}, {106}, 0, "the owl in the socket"},
+      {"Item8use1no03", {8, 86, 18}, 22, {0, 0}, {"se18"}, {}, 0, "the lamp in the alcove"},
+      {"Item10use1no48", {10, 94, 20}, 0, {0, 0}, {"se15"}, {20, 30, 133}, 10, "item 10, with the no-fit sound"},
   };
-  for (const UseCase& c : cases) {
-    SCOPED_TRACE(c.what);
-    start(c.flagsSet);
-    const std::vector<bool> expected = with(store(), c.nowSet, c.nowClear);
-    op(c.op);
-    EXPECT_EQ(view(), c.view ? c.view : 100);
-    EXPECT_EQ(closeUpX(), closeUpAt(c.page));
-    EXPECT_EQ(sounds(), c.sounds);
-    EXPECT_EQ(store(), expected);
-    EXPECT_TRUE(framesFollowTheSelection(c.frameHidden));
-  }
+  for (const UseRow& r : cases) checkUse(r);
 }
 
 // A failed requirement writes nothing, moves nothing and is silent, but for the key's no-fit.
 TEST_F(Room3, AUseMissingAnyRequirementDoesNothing) {
-  struct Case { const char* what; const char* op; std::vector<int> flagsSet; Sounds sounds; };
-  const Case cases[] = {
+  const RefusedRow cases[] = {
       {"the key not selected", "Item1use1no03", {1, 78}, {"se15"}},
       {"another item selected at the door", "Item1use1no03", {1, 78, 2, 79, 12}, {"se15"}},
       {"the bar not selected", "Item2use1no03", {2, 79}, {}},
@@ -189,17 +143,7 @@ TEST_F(Room3, AUseMissingAnyRequirementDoesNothing) {
       {"the lamp not selected", "Item8use1no03", {8, 86}, {}},
       {"item 10 already used", "Item10use1no48", {10, 94, 20, 133}, {}},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    start(c.flagsSet);
-    const std::vector<bool> before = store();
-    op(c.op);
-    EXPECT_EQ(store(), before);
-    EXPECT_EQ(view(), 100);
-    EXPECT_EQ(closeUpX(), closeUpAt({0, 0}));
-    EXPECT_EQ(sounds(), c.sounds);
-    EXPECT_TRUE(framesFollowTheSelection());
-  }
+  for (const RefusedRow& r : cases) checkRefused(r);
 }
 
 TEST_F(Room3, ItemTenWorksOnce) {

@@ -21,32 +21,22 @@ class Room4 : public RoomTest {
 };
 
 TEST_F(Room4, SettersFollowTheEightItemLayout) {
-  struct Case { const char* op; const char* strip; float x; };
-  for (Case c : {Case{"STAGE001", "Rooms/PanelRooms", 0}, Case{"STAGE052", "Rooms/PanelRooms", -127500},
-                 Case{"STAGE120", "Rooms/PanelRooms", -297500}, Case{"ITEM1_1", "Items/PanelItems", 0},
-                 Case{"ITEM3_2", "Items/PanelItems", 17500}, Case{"ITEM7_3", "Items/PanelItems", 50000},
-                 Case{"ITEM8_1", "Items/PanelItems", 52500}, Case{"ITEM8_4", "Items/PanelItems", 60000}}) {
-    SCOPED_TRACE(c.op);
-    op(c.op);
-    EXPECT_EQ(Obj::find(c.strip).localPosition(), (platform::Vec3{c.x, 0, 0}));
-  }
-  const platform::TypeInfo& type = Obj::find("Controller").component("MovesNo4")->type();
-  for (const char* missing : {"STAGE121", "ITEM8_5", "ITEM9_1", "ITEM10_1"})
-    EXPECT_EQ(type.op(missing), nullptr) << missing;
-  EXPECT_TRUE(sounds().empty());
+  checkSetters(
+      {
+          {"STAGE001", "Rooms/PanelRooms", 0},
+          {"STAGE052", "Rooms/PanelRooms", -127500},
+          {"STAGE120", "Rooms/PanelRooms", -297500},
+          {"ITEM1_1", "Items/PanelItems", 0},
+          {"ITEM3_2", "Items/PanelItems", 17500},
+          {"ITEM7_3", "Items/PanelItems", 50000},
+          {"ITEM8_1", "Items/PanelItems", 52500},
+          {"ITEM8_4", "Items/PanelItems", 60000},
+      },
+      {"STAGE121", "ITEM8_5", "ITEM9_1", "ITEM10_1"});
 }
 
-struct RuleCase {
-  const char* what;
-  std::vector<int> flagsSet;
-  const char* op;
-  int view;                  // 0: the view stays
-  std::pair<int, int> page;  // {0, 0}: the close-up stays
-  Sounds sounds;
-};
-
 TEST_F(Room4, MoveRulesShowTheirViewAndSoundOnlyWhereTheRowSays) {
-  const RuleCase cases[] = {
+  const MoveRow cases[] = {
       {"item 3 not applied", {}, "Idou01no04", 0, {7, 2}, {}},
       {"item 3 applied", {104}, "Idou01no04", 0, {7, 3}, {}},
       {"item 5 not taken", {}, "Idou02no04", 6, {0, 0}, {"se29"}},
@@ -63,7 +53,7 @@ TEST_F(Room4, MoveRulesShowTheirViewAndSoundOnlyWhereTheRowSays) {
       {"first piece taken", {81}, "Idou07no04", 30, {0, 0}, {"se30"}},
       {"item 4 not applied", {}, "Idou08no04", 31, {0, 0}, {}},
       {"item 4 applied", {106}, "Idou08no04", 32, {0, 0}, {}},
-      {"the press", {}, "Idou09no04", 46, {0, 0}, {}},
+      {"the press, recorded", {}, "Idou09no04", 46, {0, 0}, {}, {108}},
       {"item 5 not applied", {}, "Idou10no04", 42, {0, 0}, {}},
       {"item 5 applied", {109}, "Idou10no04", 43, {0, 0}, {}},
       {"item 8 not taken", {}, "Idou11no04", 50, {0, 0}, {}},
@@ -73,42 +63,20 @@ TEST_F(Room4, MoveRulesShowTheirViewAndSoundOnlyWhereTheRowSays) {
       {"the stuck compartment", {}, "LRboxno50", 30, {0, 0}, {"se05"}},
       {"the stuck compartment, whatever is set", {81, 104, 110}, "LRboxno50", 30, {0, 0}, {"se05"}},
   };
-  for (const RuleCase& c : cases) {
-    SCOPED_TRACE(c.what);
-    start(c.flagsSet);
-    const std::vector<bool> before = store();
-    op(c.op);
-    EXPECT_EQ(view(), c.view ? c.view : 60);
-    EXPECT_EQ(closeUpX(), closeUpAt(c.page));
-    EXPECT_EQ(sounds(), c.sounds);
-    std::vector<bool> after = store();
-    if (std::string(c.op) == "Idou09no04") {
-      EXPECT_FALSE(before[108]);
-      EXPECT_TRUE(after[108]) << "the press is recorded";
-      after[108] = false;
-    }
-    EXPECT_EQ(after, before) << "no other rule writes a flag";
-  }
+  for (const MoveRow& r : cases) checkMove(r);
 }
 
 TEST_F(Room4, APickUpSetsItsFlagsShowsItsPageAndViewAndRepeats) {
-  struct Case { const char* op; int got, held, view; };
-  for (Case c : {Case{"Item1get1no04", 78, 1, 17}, Case{"Item2get1no04", 79, 2, 38}, Case{"Item4get1no04", 82, 4, 25},
-                 Case{"Item5get1no04", 83, 5, 7}, Case{"Item6get1no04", 84, 6, 13}, Case{"Item7get1no04", 85, 7, 40},
-                 Case{"Item8get1no04", 86, 8, 51}}) {
-    SCOPED_TRACE(c.op);
-    start({});
-    for (int twice = 0; twice < 2; ++twice) {
-      op(c.op);
-      std::vector<bool> want(256, false);
-      want[c.got] = want[c.held] = true;
-      EXPECT_EQ(store(), want) << "its two flags and no other";
-      EXPECT_EQ(sounds(), Sounds{"se01"});
-      EXPECT_EQ(closeUpX(), pageX(c.held, 1));
-      EXPECT_EQ(view(), c.view);
-      showView(60);
-    }
-  }
+  const PickUpRow cases[] = {
+      {"Item1get1no04", {1, 78}, 1, 17},
+      {"Item2get1no04", {2, 79}, 2, 38},
+      {"Item4get1no04", {4, 82}, 4, 25},
+      {"Item5get1no04", {5, 83}, 5, 7},
+      {"Item6get1no04", {6, 84}, 6, 13},
+      {"Item7get1no04", {7, 85}, 7, 40},
+      {"Item8get1no04", {8, 86}, 8, 51},
+  };
+  for (const PickUpRow& r : cases) checkPickUp(r);
 }
 
 // Item 3 is got in two pieces, one from view 29, one through item 8 at view 21: the first
@@ -177,43 +145,22 @@ TEST_F(Room4, BothPiecesApplyToItemSevensCloseUpAndItemEightYieldsNothingMore) {
   EXPECT_FALSE(Obj::find("Inventory/Slot3/Item3").activeInHierarchy());
 }
 
-struct UseCase {
-  const char* op;
-  std::vector<int> flagsSet;          // item held, taken and selected, and what the row needs
-  int view;                           // 0: stays
-  std::pair<int, int> page;           // {0, 0}: stays
-  Sounds sounds;
-  std::vector<int> nowSet, nowClear;  // flags after the use
-  int frameHidden;                    // 0: none
-};
-
 TEST_F(Room4, EachUseDoesItsRowOnSuccess) {
-  const UseCase cases[] = {
-      {"Item1use1no04", {1, 78, 11}, 52, {0, 0}, {"se04"}, {11}, {}, 0},
-      {"Item2use1no04", {2, 79, 12}, 0, {0, 0}, {"se04"}, {110, 22}, {12}, 2},
-      {"Item3use1no04", {3, 80, 81, 13}, 0, {7, 3}, {"se01"}, {104, 23}, {13}, 3},
-      {"Item4use1no04", {4, 82, 14}, 32, {0, 0}, {"se12"}, {106, 14}, {}, 0},
-      {"Item5use1no04", {5, 83, 15}, 43, {0, 0}, {"se17"}, {109, 25}, {15}, 5},
-      {"Item6use1no04", {6, 84, 16}, 20, {0, 0}, {"se01"}, {107, 26}, {16}, 6},
-      {"Item7use1no04", {7, 85, 104, 17}, 9, {0, 0}, {"se06"}, {105, 17}, {}, 0},
+  const UseRow cases[] = {
+      {"Item1use1no04", {1, 78, 11}, 52, {0, 0}, {"se04"}, {}, 0},
+      {"Item2use1no04", {2, 79, 12}, 0, {0, 0}, {"se04"}, {12, 22, 110}, 2},
+      {"Item3use1no04", {3, 80, 81, 13}, 0, {7, 3}, {"se01"}, {13, 23, 104}, 3},
+      {"Item4use1no04", {4, 82, 14}, 32, {0, 0}, {"se12"}, {106}, 0},
+      {"Item5use1no04", {5, 83, 15}, 43, {0, 0}, {"se17"}, {15, 25, 109}, 5},
+      {"Item6use1no04", {6, 84, 16}, 20, {0, 0}, {"se01"}, {16, 26, 107}, 6},
+      {"Item7use1no04", {7, 85, 104, 17}, 9, {0, 0}, {"se06"}, {105}, 0},
   };
-  for (const UseCase& c : cases) {
-    SCOPED_TRACE(c.op);
-    start(c.flagsSet);
-    op(c.op);
-    EXPECT_EQ(view(), c.view ? c.view : 60);
-    EXPECT_EQ(closeUpX(), closeUpAt(c.page));
-    EXPECT_EQ(sounds(), c.sounds);
-    for (int f : c.nowSet) EXPECT_TRUE(flag(f)) << f;
-    for (int f : c.nowClear) EXPECT_FALSE(flag(f)) << f;
-    EXPECT_TRUE(framesFollowTheSelection(c.frameHidden));
-  }
+  for (const UseRow& r : cases) checkUse(r);
 }
 
 // A failed requirement: most uses do nothing at all, items 1 and 2 only say it does not fit.
 TEST_F(Room4, AUseMissingARequirementDoesOnlyItsRowsFallback) {
-  struct Case { const char* what; const char* op; std::vector<int> flagsSet; Sounds sounds; };
-  const Case cases[] = {
+  const RefusedRow cases[] = {
       {"item 1 not selected", "Item1use1no04", {1, 78, 12}, {"se15"}},
       {"item 1 selected, not taken", "Item1use1no04", {1, 11}, {"se15"}},
       {"item 2 not selected", "Item2use1no04", {2, 79}, {"se15"}},
@@ -228,17 +175,7 @@ TEST_F(Room4, AUseMissingARequirementDoesOnlyItsRowsFallback) {
       {"item 8 not selected", "Item8use1no04", {8, 86}, {}},
       {"item 8 selected, not taken", "Item8use1no04", {8, 18}, {}},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    start(c.flagsSet);
-    const std::vector<bool> before = store();
-    op(c.op);
-    EXPECT_EQ(store(), before);
-    EXPECT_EQ(view(), 60);
-    EXPECT_EQ(closeUpX(), pageX(8, 4));
-    EXPECT_EQ(sounds(), c.sounds);
-    EXPECT_TRUE(framesFollowTheSelection());
-  }
+  for (const RefusedRow& r : cases) checkRefused(r);
 }
 
 TEST_F(Room4, KeptItemsWorkOnEveryPressAndStaySelected) {

@@ -58,19 +58,16 @@ class Room5 : public RoomTest {
 };
 
 TEST_F(Room5, SettersPlaceTheStripsFromTheCountsAndTheLayout) {
-  struct Setter { const char* op; const char* strip; float x; };
-  auto* moves = Obj::find("Controller").component("MovesNo5");
-  ASSERT_NE(moves, nullptr);
-  for (Setter s : {Setter{"STAGE001", "Rooms/PanelRooms", 0}, Setter{"STAGE073", "Rooms/PanelRooms", -180000},
-                   Setter{"STAGE120", "Rooms/PanelRooms", -297500}, Setter{"ITEM1_1", "Items/PanelItems", 0},
-                   Setter{"ITEM9_1", "Items/PanelItems", 60000}, Setter{"ITEM10_5", "Items/PanelItems", 82500}}) {
-    SCOPED_TRACE(s.op);
-    ASSERT_TRUE(host().engine().call(*moves, s.op, {}));
-    EXPECT_EQ(Obj::find(s.strip).localPosition(), (platform::Vec3{s.x, 0, 0}));
-  }
-  EXPECT_EQ(moves->type().op("STAGE121"), nullptr);
-  EXPECT_EQ(moves->type().op("ITEM10_6"), nullptr);
-  EXPECT_TRUE(sounds().empty());
+  checkSetters(
+      {
+          {"STAGE001", "Rooms/PanelRooms", 0},
+          {"STAGE073", "Rooms/PanelRooms", -180000},
+          {"STAGE120", "Rooms/PanelRooms", -297500},
+          {"ITEM1_1", "Items/PanelItems", 0},
+          {"ITEM9_1", "Items/PanelItems", 60000},
+          {"ITEM10_5", "Items/PanelItems", 82500},
+      },
+      {"STAGE121", "ITEM10_6"});
 }
 
 TEST_F(Room5, MoveRulesShowTheirViewAndSoundOnlyWhereTheRowSays) {

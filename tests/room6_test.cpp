@@ -1,6 +1,5 @@
 // Room 6's controller and close-up chooser as the generated scene's buttons drive them. The
 // room has no got flags: its held flags stand in for them everywhere.
-#include <algorithm>
 #include <optional>
 
 #include "core/sound.h"
@@ -28,32 +27,21 @@ class Room6 : public RoomTest {
 };
 
 TEST_F(Room6, SettersFollowTheRoomsFortyFiveViewsAndItsLayout) {
-  struct Case { const char* op; const char* strip; float x; };
-  for (Case c : {Case{"STAGE001", "Rooms/PanelRooms", 0}, Case{"STAGE045", "Rooms/PanelRooms", -110000},
-                 Case{"ITEM6_4", "Items/PanelItems", 45000}, Case{"ITEM7_1", "Items/PanelItems", 47500},
-                 Case{"ITEM7_2", "Items/PanelItems", 50000}, Case{"ITEM8_1", "Items/PanelItems", 52500},
-                 Case{"ITEM10_5", "Items/PanelItems", 82500}}) {
-    SCOPED_TRACE(c.op);
-    op(c.op);
-    EXPECT_EQ(Obj::find(c.strip).localPosition(), (platform::Vec3{c.x, 0, 0}));
-  }
-  auto* moves = Obj::find("Controller").component("MovesNo6");
-  for (const char* absent : {"STAGE046", "ITEM7_3", "ITEM10_6"}) EXPECT_EQ(moves->type().op(absent), nullptr) << absent;
-  EXPECT_TRUE(sounds().empty());
+  checkSetters(
+      {
+          {"STAGE001", "Rooms/PanelRooms", 0},
+          {"STAGE045", "Rooms/PanelRooms", -110000},
+          {"ITEM6_4", "Items/PanelItems", 45000},
+          {"ITEM7_1", "Items/PanelItems", 47500},
+          {"ITEM7_2", "Items/PanelItems", 50000},
+          {"ITEM8_1", "Items/PanelItems", 52500},
+          {"ITEM10_5", "Items/PanelItems", 82500},
+      },
+      {"STAGE046", "ITEM7_3", "ITEM10_6"});
 }
 
-struct MoveCase {
-  const char* what;
-  std::vector<int> flagsSet;
-  const char* op;
-  int view;                        // 0: the view stays
-  std::pair<int, int> page;        // {0, 0}: the close-up stays closed
-  std::vector<std::string> sounds;
-  std::vector<int> written;        // flags set by the rule
-};
-
 TEST_F(Room6, MoveRulesReadHeldFlagsAndPlayTheirSoundsOnlyWhereTheRowSays) {
-  const MoveCase cases[] = {
+  const MoveRow cases[] = {
       {"item 3's close-up turned", {}, "Idou01no06", 0, {3, 2}, {"se01"}, {kIdou01Done}},
       {"crank not taken", {}, "Idou02no06", 3, {0, 0}, {"se30"}, {}},
       {"crank taken", {5}, "Idou02no06", 4, {0, 0}, {"se30"}, {}},
@@ -78,91 +66,49 @@ TEST_F(Room6, MoveRulesReadHeldFlagsAndPlayTheirSoundsOnlyWhereTheRowSays) {
       {"the wooden box, fresh", {}, "LRboxno50", 30, {0, 0}, {"se05"}, {}},
       {"the wooden box, key taken", {2}, "LRboxno50", 30, {0, 0}, {"se05"}, {}},
   };
-  for (const MoveCase& c : cases) {
-    SCOPED_TRACE(c.what);
-    start(c.flagsSet);
-    op(c.op);
-    EXPECT_EQ(view(), c.view ? c.view : kStay);
-    EXPECT_EQ(closeUpX(), closeUpAt(c.page));
-    EXPECT_EQ(sounds(), c.sounds);
-    std::vector<int> expected = c.flagsSet;
-    expected.insert(expected.end(), c.written.begin(), c.written.end());
-    std::sort(expected.begin(), expected.end());
-    EXPECT_EQ(flagsSet(), expected);
-  }
+  for (const MoveRow& r : cases) checkMove(r);
 }
 
 TEST_F(Room6, APickUpSetsOnlyItsHeldFlagAndRepeatsWithoutAGuard) {
-  struct Case { const char* op; int item; int view; };  // view 0: stays
-  for (Case c : {Case{"Item1get1no06", 1, 32}, Case{"Item2get1no06", 2, 30}, Case{"Item3get1no06", 3, 29},
-                 Case{"Item4get1no06", 4, 19}, Case{"Item5get1no06", 5, 4}, Case{"Item7get1no06", 7, 0}}) {
-    SCOPED_TRACE(c.op);
-    start({});
-    for (int twice = 0; twice < 2; ++twice) {
-      op(c.op);
-      EXPECT_EQ(flagsSet(), std::vector<int>{c.item}) << "the held flag alone: no got flag, no selection";
-      EXPECT_EQ(sounds(), std::vector<std::string>{"se01"});
-      EXPECT_EQ(closeUpX(), pageX(c.item, 1));
-      EXPECT_EQ(view(), c.view ? c.view : kStay);
-      showView(kStay);
-    }
-  }
+  // The held flag alone: no got flag, no selection.
+  const PickUpRow cases[] = {
+      {"Item1get1no06", {1}, 1, 32},
+      {"Item2get1no06", {2}, 2, 30},
+      {"Item3get1no06", {3}, 3, 29},
+      {"Item4get1no06", {4}, 4, 19},
+      {"Item5get1no06", {5}, 5, 4},
+      {"Item7get1no06", {7}, 7, 0},
+  };
+  for (const PickUpRow& r : cases) checkPickUp(r);
 }
 
-struct UseCase {
-  const char* what;
-  const char* op;
-  std::vector<int> flagsSet;
-  int view;                   // 0: stays
-  std::pair<int, int> page;   // {0, 0}: stays closed
-  std::vector<std::string> sounds;
-  std::vector<int> after;     // every flag set afterwards
-  int frameHidden;            // 0: none
-};
-
 TEST_F(Room6, UsesActOnlyWithTheItemSelectedAndHeld) {
-  const UseCase cases[] = {
+  const UseRow cases[] = {
       // Success.
-      {"the iron key in the door", "Item1use1no06", {1, 11}, 37, {0, 0}, {"se04"}, {1, 11}, 0},
-      {"the small key, screwdriver still inside", "Item2use1no06", {2, 12}, 18, {0, 0}, {"se33"}, {2, 12}, 0},
-      {"the small key, screwdriver taken", "Item2use1no06", {2, 4, 12}, 19, {0, 0}, {"se33"}, {2, 4, 12}, 0},
-      {"the unfolded knife on the seam", "Item3use1no06", {3, 13, kIdou01Done}, 35, {6, 1}, {"se01"},
-       {3, 6, 13, kIdou01Done}, 0},
-      {"the knife again, tin already held", "Item3use1no06", {3, 6, 13, kIdou01Done}, 35, {6, 1}, {"se01"},
-       {3, 6, 13, kIdou01Done}, 0},
-      {"the screwdriver on the tin", "Item4use1no06", {4, 14}, 0, {6, 2}, {"se12"}, {4, 14, kItem4Applied}, 0},
-      {"the screwdriver again", "Item4use1no06", {4, 14, kItem4Applied}, 0, {6, 2}, {"se12"},
-       {4, 14, kItem4Applied}, 0},
-      {"the crank unfolded", "Item5use2no06", {5, 15}, 0, {5, 2}, {"se01"}, {5, 15, kItem5Applied2}, 0},
-      {"the unfolded crank turned", "Item5use1no06", {5, 15, kItem5Applied2}, 11, {0, 0}, {"se43"},
-       {5, 15, kItem5Applied2, kItem5Applied}, 0},
-      {"the gear fitted, used up", "Item7use1no06", {7, 17}, 16, {0, 0}, {"se17"}, {7, 27, kItem7Applied}, 7},
+      {"Item1use1no06", {1, 11}, 37, {0, 0}, {"se04"}, {}, 0, "the iron key in the door"},
+      {"Item2use1no06", {2, 12}, 18, {0, 0}, {"se33"}, {}, 0, "the small key, screwdriver still inside"},
+      {"Item2use1no06", {2, 4, 12}, 19, {0, 0}, {"se33"}, {}, 0, "the small key, screwdriver taken"},
+      {"Item3use1no06", {3, 13, kIdou01Done}, 35, {6, 1}, {"se01"}, {6}, 0, "the unfolded knife on the seam"},
+      {"Item3use1no06", {3, 6, 13, kIdou01Done}, 35, {6, 1}, {"se01"}, {}, 0, "the knife again, tin already held"},
+      {"Item4use1no06", {4, 14}, 0, {6, 2}, {"se12"}, {kItem4Applied}, 0, "the screwdriver on the tin"},
+      {"Item4use1no06", {4, 14, kItem4Applied}, 0, {6, 2}, {"se12"}, {}, 0, "the screwdriver again"},
+      {"Item5use2no06", {5, 15}, 0, {5, 2}, {"se01"}, {kItem5Applied2}, 0, "the crank unfolded"},
+      {"Item5use1no06", {5, 15, kItem5Applied2}, 11, {0, 0}, {"se43"}, {kItem5Applied}, 0, "the unfolded crank turned"},
+      {"Item7use1no06", {7, 17}, 16, {0, 0}, {"se17"}, {17, 27, kItem7Applied}, 7, "the gear fitted, used up"},
       // Refused: only the door's keyhole makes a sound.
-      {"the door with nothing selected", "Item1use1no06", {1}, 0, {0, 0}, {"se15"}, {1}, 0},
-      {"the door, key selected but not held", "Item1use1no06", {11}, 0, {0, 0}, {"se15"}, {11}, 0},
-      {"the door with another item selected", "Item1use1no06", {1, 2, 12}, 0, {0, 0}, {"se15"}, {1, 2, 12}, 0},
-      {"the cupboard with nothing selected", "Item2use1no06", {2}, 0, {0, 0}, {}, {2}, 0},
-      {"the cupboard, key selected but not held", "Item2use1no06", {12}, 0, {0, 0}, {}, {12}, 0},
-      {"the folded knife", "Item3use1no06", {3, 13}, 0, {0, 0}, {}, {3, 13}, 0},
-      {"the unfolded knife not selected", "Item3use1no06", {3, kIdou01Done}, 0, {0, 0}, {}, {3, kIdou01Done}, 0},
-      {"the screwdriver not held", "Item4use1no06", {14}, 0, {0, 0}, {}, {14}, 0},
-      {"the crank, once unfolded", "Item5use2no06", {5, 15, kItem5Applied2}, 0, {0, 0}, {},
-       {5, 15, kItem5Applied2}, 0},
-      {"the crank turned while folded", "Item5use1no06", {5, 15}, 0, {0, 0}, {}, {5, 15}, 0},
-      {"the gear not selected", "Item7use1no06", {7}, 0, {0, 0}, {}, {7}, 0},
+      {"Item1use1no06", {1}, 0, {0, 0}, {"se15"}, {}, 0, "the door with nothing selected"},
+      {"Item1use1no06", {11}, 0, {0, 0}, {"se15"}, {}, 0, "the door, key selected but not held"},
+      {"Item1use1no06", {1, 2, 12}, 0, {0, 0}, {"se15"}, {}, 0, "the door with another item selected"},
+      {"Item2use1no06", {2}, 0, {0, 0}, {}, {}, 0, "the cupboard with nothing selected"},
+      {"Item2use1no06", {12}, 0, {0, 0}, {}, {}, 0, "the cupboard, key selected but not held"},
+      {"Item3use1no06", {3, 13}, 0, {0, 0}, {}, {}, 0, "the folded knife"},
+      {"Item3use1no06", {3, kIdou01Done}, 0, {0, 0}, {}, {}, 0, "the unfolded knife not selected"},
+      {"Item4use1no06", {14}, 0, {0, 0}, {}, {}, 0, "the screwdriver not held"},
+      {"Item5use2no06", {5, 15, kItem5Applied2}, 0, {0, 0}, {}, {}, 0, "the crank, once unfolded"},
+      {"Item5use1no06", {5, 15}, 0, {0, 0}, {}, {}, 0, "the crank turned while folded"},
+      {"Item7use1no06", {7}, 0, {0, 0}, {}, {}, 0, "the gear not selected"},
   };
-  for (const UseCase& c : cases) {
-    SCOPED_TRACE(c.what);
-    start(c.flagsSet);
-    op(c.op);
-    EXPECT_EQ(view(), c.view ? c.view : kStay);
-    EXPECT_EQ(closeUpX(), closeUpAt(c.page));
-    EXPECT_EQ(sounds(), c.sounds);
-    std::vector<int> after = c.after;
-    std::sort(after.begin(), after.end());
-    EXPECT_EQ(flagsSet(), after);
-    EXPECT_TRUE(framesFollowTheSelection(c.frameHidden));
-  }
+  for (const UseRow& r : cases) checkUse(r);
 }
 
 TEST_F(Room6, TheGearIsUsedOnceAndTheClockStaysRunning) {

@@ -22,17 +22,8 @@ class Room7 : public RoomTest {
 
 // ---- move rules
 
-struct MoveCase {
-  const char* what;
-  std::vector<int> flagsSet;
-  const char* op;
-  int view;                  // 0: the view stays
-  std::pair<int, int> page;  // {0, 0}: the close-up stays
-  std::vector<std::string> sounds;
-};
-
 TEST_F(Room7, MoveRulesShowTheirViewOrPageAndSoundOnlyWhereTheRowSays) {
-  const MoveCase cases[] = {
+  const MoveRow cases[] = {
       {"tin before the bulb is out", {}, "Idou01no07", 0, {5, 2}, {"se47"}},
       {"tin after the bulb is out", {87}, "Idou01no07", 0, {5, 3}, {"se47"}},
       {"rug before the spring is taken", {}, "Idou02no07", 4, {0, 0}, {"se14"}},
@@ -59,90 +50,47 @@ TEST_F(Room7, MoveRulesShowTheirViewOrPageAndSoundOnlyWhereTheRowSays) {
       {"push button, motor inside", {}, "LRboxno07", 36, {0, 0}, {"se07", "se04"}},
       {"push button, motor taken", {80}, "LRboxno07", 30, {0, 0}, {"se07"}},
   };
-  for (const MoveCase& c : cases) {
-    SCOPED_TRACE(c.what);
-    start(c.flagsSet);
-    const std::vector<bool> before = store();
-    op(c.op);
-    EXPECT_EQ(view(), c.view ? c.view : 50);
-    EXPECT_EQ(closeUpX(), closeUpAt(c.page));
-    EXPECT_EQ(sounds(), c.sounds);
-    EXPECT_EQ(store(), before) << "no move rule writes a flag";
-  }
+  for (const MoveRow& r : cases) checkMove(r);
 }
 
 // ---- pick-ups
 
 TEST_F(Room7, APickUpSetsItsFlagsShowsItsPageAndViewAndRepeats) {
-  struct Case {
-    const char* op;
-    int got, held, item, view;  // view 0: the strip stays
+  const PickUpRow cases[] = {
+      {"Item1get1no07", {1, 78}, 1, 15},
+      {"Item2get1no07", {2, 79}, 2, 17},
+      {"Item3get1no07", {3, 80}, 3, 37},
+      {"Item4get1no07", {4, 81}, 4, 54},
+      {"Item5get1no50", {5, 86}, 5, 0},
+      {"Item6get1no07", {6, 83}, 6, 44},
+      {"Item7get1no07", {7, 84}, 7, 40},
+      {"Item8get1no07", {8, 85}, 8, 5},
+      {"Item9get1no07", {9, 86}, 9, 49},
+      {"Item10get1no07", {10, 87}, 10, 0},
   };
-  for (Case c : {Case{"Item1get1no07", 78, 1, 1, 15}, Case{"Item2get1no07", 79, 2, 2, 17},
-                 Case{"Item3get1no07", 80, 3, 3, 37}, Case{"Item4get1no07", 81, 4, 4, 54},
-                 Case{"Item5get1no50", 86, 5, 5, 0}, Case{"Item6get1no07", 83, 6, 6, 44},
-                 Case{"Item7get1no07", 84, 7, 7, 40}, Case{"Item8get1no07", 85, 8, 8, 5},
-                 Case{"Item9get1no07", 86, 9, 9, 49}, Case{"Item10get1no07", 87, 10, 10, 0}}) {
-    SCOPED_TRACE(c.op);
-    start({});
-    for (int twice = 0; twice < 2; ++twice) {
-      op(c.op);
-      EXPECT_EQ(sounds(), std::vector<std::string>{"se01"});
-      EXPECT_EQ(closeUpX(), pageX(c.item, 1));
-      EXPECT_EQ(view(), c.view ? c.view : 50);
-    }
-    std::vector<bool> expected(core::kRoomFlags, false);
-    expected[static_cast<std::size_t>(c.got)] = expected[static_cast<std::size_t>(c.held)] = true;
-    EXPECT_EQ(store(), expected) << "exactly its two flags";
-  }
+  for (const PickUpRow& r : cases) checkPickUp(r);
 }
 
 // ---- uses
 
-struct UseCase {
-  const char* op;
-  std::vector<int> flagsSet;
-  int view;                  // 0: stays
-  std::pair<int, int> page;  // {0, 0}: stays
-  std::vector<std::string> sounds;
-  std::vector<int> nowSet, nowClear;
-  int frameHidden;  // 0: none
-};
-
 TEST_F(Room7, EachUseDoesItsRowOnSuccess) {
-  const UseCase cases[] = {
-      {"Item1use1no07", {1, 78, 11}, 59, {0, 0}, {"se04"}, {11}, {}, 0},
-      {"Item2use1no07", {2, 79, 12}, 19, {5, 1}, {"se01"}, {5, 82, 12}, {86}, 0},
-      {"Item3use1no07", {3, 80, 13, 104, 109}, 0, {6, 2}, {"se17"}, {105, 23}, {13}, 3},
-      {"Item4use1no07", {4, 81, 14}, 0, {3, 2}, {"se12"}, {104, 14}, {}, 0},
-      {"Item5use1no50", {5, 82, 86, 15}, 0, {0, 0}, {"se21"}, {123, 25}, {15}, 5},
-      {"Item6use1no07", {6, 83, 16, 108}, 56, {0, 0}, {"se50", "se51"}, {110, 111, 26}, {16}, 6},
-      {"Item7use1no07", {7, 84, 17}, 0, {6, 3}, {"se49"}, {106, 27}, {17}, 7},
-      {"Item8use1no07", {8, 85, 18}, 0, {6, 4}, {"se49"}, {107, 28}, {18}, 8},
-      {"Item9use1no07", {9, 86, 19}, 0, {6, 5}, {"se01"}, {108, 29}, {19}, 9},
-      {"Item10use1no07", {10, 87, 20}, 29, {0, 0}, {}, {109, 20}, {}, 0},
+  const UseRow cases[] = {
+      {"Item1use1no07", {1, 78, 11}, 59, {0, 0}, {"se04"}, {}, 0},
+      {"Item2use1no07", {2, 79, 12}, 19, {5, 1}, {"se01"}, {5, 82}, 0},
+      {"Item3use1no07", {3, 80, 13, 104, 109}, 0, {6, 2}, {"se17"}, {13, 23, 105}, 3},
+      {"Item4use1no07", {4, 81, 14}, 0, {3, 2}, {"se12"}, {104}, 0},
+      {"Item5use1no50", {5, 82, 86, 15}, 0, {0, 0}, {"se21"}, {15, 25, 123}, 5},
+      {"Item6use1no07", {6, 83, 16, 108}, 56, {0, 0}, {"se50", "se51"}, {16, 26, 110, 111}, 6},
+      {"Item7use1no07", {7, 84, 17}, 0, {6, 3}, {"se49"}, {17, 27, 106}, 7},
+      {"Item8use1no07", {8, 85, 18}, 0, {6, 4}, {"se49"}, {18, 28, 107}, 8},
+      {"Item9use1no07", {9, 86, 19}, 0, {6, 5}, {"se01"}, {19, 29, 108}, 9},
+      {"Item10use1no07", {10, 87, 20}, 29, {0, 0}, {}, {109}, 0},
   };
-  for (const UseCase& c : cases) {
-    SCOPED_TRACE(c.op);
-    start(c.flagsSet);
-    op(c.op);
-    EXPECT_EQ(view(), c.view ? c.view : 50);
-    EXPECT_EQ(closeUpX(), closeUpAt(c.page));
-    EXPECT_EQ(sounds(), c.sounds);
-    for (int f : c.nowSet) EXPECT_TRUE(flag(f)) << f;
-    for (int f : c.nowClear) EXPECT_FALSE(flag(f)) << f;
-    EXPECT_TRUE(framesFollowTheSelection(c.frameHidden));
-  }
+  for (const UseRow& r : cases) checkUse(r);
 }
 
 TEST_F(Room7, AFailedRequirementWritesNothingAndSoundsOnlyWhereTheRowSays) {
-  struct Case {
-    const char* what;
-    const char* op;
-    std::vector<int> flagsSet;
-    std::vector<std::string> sounds;
-  };
-  const Case cases[] = {
+  const RefusedRow cases[] = {
       {"torch not selected", "Item1use1no07", {1, 78}, {"se15"}},
       {"another item selected at the gap", "Item1use1no07", {1, 78, 2, 79, 12}, {"se15"}},
       {"torch selected but never taken", "Item1use1no07", {11}, {"se15"}},
@@ -161,17 +109,7 @@ TEST_F(Room7, AFailedRequirementWritesNothingAndSoundsOnlyWhereTheRowSays) {
       {"winding key not selected", "Item9use1no07", {9, 86}, {}},
       {"bulb not selected", "Item10use1no07", {10, 87}, {}},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    start(c.flagsSet);
-    const std::vector<bool> before = store();
-    op(c.op);
-    EXPECT_EQ(view(), 50);
-    EXPECT_EQ(closeUpX(), closeUpAt({0, 0}));
-    EXPECT_EQ(sounds(), c.sounds);
-    EXPECT_EQ(store(), before);
-    EXPECT_TRUE(framesFollowTheSelection()) << "the frames stay as they were";
-  }
+  for (const RefusedRow& r : cases) checkRefused(r);
 }
 
 TEST_F(Room7, KeptItemsActOnEveryPressConsumedOnesOnce) {

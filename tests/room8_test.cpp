@@ -16,8 +16,6 @@ constexpr int Item1Got = 78, Item2Got = 79, Item3Got = 80, Item4Got = 81, Item5G
 
 constexpr int kAway = 60;  // a view no rule of the room shows
 
-using Page = std::pair<int, int>;  // {0, 0}: the close-up stays as it was
-
 class Room8 : public RoomTest {
  protected:
   void SetUp() override {
@@ -28,17 +26,8 @@ class Room8 : public RoomTest {
   }
 };
 
-struct MoveCase {
-  const char* what;
-  std::vector<int> flagsSet;
-  const char* op;
-  int view;   // 0: the view stays
-  Page page;  // {0, 0}: the close-up stays closed
-  std::vector<std::string> sounds;
-};
-
 TEST_F(Room8, MoveRulesShowTheirViewOrPageAndSoundOnlyWhereTheRowSays) {
-  const MoveCase cases[] = {
+  const MoveRow cases[] = {
       {"box untouched", {}, "Idou01no08", 0, {5, 2}, {"se57"}},
       {"box wound", {Item9Applied}, "Idou01no08", 0, {5, 3}, {"se57"}},
       {"box playing", {Item9Applied, Item5Applied}, "Idou01no08", 0, {5, 4}, {"se57"}},
@@ -79,16 +68,7 @@ TEST_F(Room8, MoveRulesShowTheirViewOrPageAndSoundOnlyWhereTheRowSays) {
       {"screwdriver there", {}, "Idou15no08", 52, {0, 0}, {}},
       {"screwdriver taken", {Item2Got}, "Idou15no08", 58, {0, 0}, {}},
   };
-  for (const MoveCase& c : cases) {
-    SCOPED_TRACE(c.what);
-    start(c.flagsSet);
-    const std::vector<bool> before = store();
-    op(c.op);
-    EXPECT_EQ(view(), c.view ? c.view : kAway);
-    EXPECT_EQ(closeUpX(), closeUpAt(c.page));
-    EXPECT_EQ(sounds(), c.sounds);
-    EXPECT_EQ(store(), before) << "only the lever writes flags";
-  }
+  for (const MoveRow& r : cases) checkMove(r);
 }
 
 TEST_F(Room8, TheLeverArmsTheAnimationOnceAndLaterOnlyClicks) {
@@ -120,66 +100,41 @@ TEST_F(Room8, TheLeverArmsTheAnimationOnceAndLaterOnlyClicks) {
 }
 
 TEST_F(Room8, APickUpSetsItsFlagsShowsItsPageAndViewAndRepeats) {
-  struct Case { const char* op; int got; int item; int view; };  // item N's held flag is N; view 0: stays
-  for (Case c : {Case{"Item1get1no08", Item1Got, 1, 42}, Case{"Item2get1no08", Item2Got, 2, 58},
-                 Case{"Item3get1no08", Item3Got, 3, 36}, Case{"Item4get1no08", Item4Got, 4, 28},
-                 Case{"Item5get1no08", Item5Got, 5, 24}, Case{"Item6get1no08", Item6Got, 6, 20},
-                 Case{"Item7get1no08", Item7Got, 7, 0}, Case{"Item8get1no08", Item8Got, 8, 16},
-                 Case{"Item9get1no08", Item9Got, 9, 0}, Case{"Item10get1no08", Item10Got, 10, 12}}) {
-    SCOPED_TRACE(c.op);
-    start({});
-    for (int twice = 0; twice < 2; ++twice) {
-      op(c.op);
-      EXPECT_TRUE(flag(c.got));
-      EXPECT_TRUE(flag(c.item));
-      EXPECT_EQ(sounds(), std::vector<std::string>{"se01"});
-      EXPECT_EQ(closeUpX(), pageX(c.item, 1));
-      EXPECT_EQ(view(), c.view ? c.view : kAway);
-    }
-    for (int f = 11; f <= 20; ++f) EXPECT_FALSE(flag(f)) << "a pick-up selects nothing";
-  }
+  // Item N's held flag is N.
+  const PickUpRow cases[] = {
+      {"Item1get1no08", {1, Item1Got}, 1, 42},
+      {"Item2get1no08", {2, Item2Got}, 2, 58},
+      {"Item3get1no08", {3, Item3Got}, 3, 36},
+      {"Item4get1no08", {4, Item4Got}, 4, 28},
+      {"Item5get1no08", {5, Item5Got}, 5, 24},
+      {"Item6get1no08", {6, Item6Got}, 6, 20},
+      {"Item7get1no08", {7, Item7Got}, 7, 0},
+      {"Item8get1no08", {8, Item8Got}, 8, 16},
+      {"Item9get1no08", {9, Item9Got}, 9, 0},
+      {"Item10get1no08", {10, Item10Got}, 10, 12},
+  };
+  for (const PickUpRow& r : cases) checkPickUp(r);
 }
 
-struct UseCase {
-  const char* op;
-  std::vector<int> flagsSet;  // item held, taken and selected, and the row's further needs
-  int view;                   // 0: stays
-  Page page;                  // {0, 0}: stays closed
-  std::vector<std::string> sounds;
-  std::vector<int> nowSet, nowClear;
-  int frameHidden;  // 0: none
-};
-
 TEST_F(Room8, EachUseDoesItsRowOnSuccess) {
-  const UseCase cases[] = {
-      {"Item1use1no08", {1, Item1Got, 11}, 27, {0, 0}, {"se04"}, {11}, {21}, 0},
-      {"Item2use1no08", {2, Item2Got, 12}, 0, {6, 2}, {"se18"}, {Item2Applied, 12}, {22}, 0},
-      {"Item3use1no08", {3, Item3Got, 13, Item5Applied2}, 41, {0, 0}, {"se04"}, {Item3Applied, 23}, {13}, 3},
-      {"Item4use1no08", {4, Item4Got, 14}, 15, {0, 0}, {"se18"}, {14}, {24}, 0},
-      {"Item5use1no08", {5, Item5Got, 15, Item9Applied}, 0, {5, 4}, {"se01"}, {Item5Applied, 15}, {25}, 0},
-      {"Item5use2no08", {5, Item5Got, 15, Item5Applied}, 0, {3, 2}, {"se01"}, {Item5Applied2, 15}, {25}, 0},
-      {"Item7use1no08", {7, Item7Got, 17}, 31, {0, 0}, {"se56"}, {Item7Applied, 27}, {17}, 7},
-      {"Item8use1no08", {8, Item8Got, 18}, 19, {0, 0}, {"se59"}, {Item8Applied, 28}, {18}, 8},
-      {"Item9use1no08", {9, Item9Got, 19}, 0, {5, 3}, {"se01"}, {Item9Applied, 19}, {29}, 0},
-      {"Item10use1no08", {10, Item10Got, 20}, 51, {0, 0}, {"se13"}, {Item10Applied, 30}, {20}, 10},
+  const UseRow cases[] = {
+      {"Item1use1no08", {1, Item1Got, 11}, 27, {0, 0}, {"se04"}, {}, 0},
+      {"Item2use1no08", {2, Item2Got, 12}, 0, {6, 2}, {"se18"}, {Item2Applied}, 0},
+      {"Item3use1no08", {3, Item3Got, 13, Item5Applied2}, 41, {0, 0}, {"se04"}, {13, 23, Item3Applied}, 3},
+      {"Item4use1no08", {4, Item4Got, 14}, 15, {0, 0}, {"se18"}, {}, 0},
+      {"Item5use1no08", {5, Item5Got, 15, Item9Applied}, 0, {5, 4}, {"se01"}, {Item5Applied}, 0},
+      {"Item5use2no08", {5, Item5Got, 15, Item5Applied}, 0, {3, 2}, {"se01"}, {Item5Applied2}, 0},
+      {"Item7use1no08", {7, Item7Got, 17}, 31, {0, 0}, {"se56"}, {17, 27, Item7Applied}, 7},
+      {"Item8use1no08", {8, Item8Got, 18}, 19, {0, 0}, {"se59"}, {18, 28, Item8Applied}, 8},
+      {"Item9use1no08", {9, Item9Got, 19}, 0, {5, 3}, {"se01"}, {Item9Applied}, 0},
+      {"Item10use1no08", {10, Item10Got, 20}, 51, {0, 0}, {"se13"}, {20, 30, Item10Applied}, 10},
   };
-  for (const UseCase& c : cases) {
-    SCOPED_TRACE(c.op);
-    start(c.flagsSet);
-    op(c.op);
-    EXPECT_EQ(view(), c.view ? c.view : kAway);
-    EXPECT_EQ(closeUpX(), closeUpAt(c.page));
-    EXPECT_EQ(sounds(), c.sounds);
-    for (int f : c.nowSet) EXPECT_TRUE(flag(f)) << f;
-    for (int f : c.nowClear) EXPECT_FALSE(flag(f)) << f;
-    EXPECT_TRUE(framesFollowTheSelection(c.frameHidden));
-  }
+  for (const UseRow& r : cases) checkUse(r);
 }
 
 // Every refusal of the room is silent and leaves everything as it was.
 TEST_F(Room8, AUseWhoseRequirementFailsDoesNothingSilently) {
-  struct Case { const char* what; const char* op; std::vector<int> flagsSet; };
-  const Case cases[] = {
+  const RefusedRow cases[] = {
       {"lens not selected", "Item1use1no08", {1, Item1Got}},
       {"lens selected, not taken", "Item1use1no08", {11}},
       {"screwdriver not selected", "Item2use1no08", {2, Item2Got}},
@@ -196,17 +151,7 @@ TEST_F(Room8, AUseWhoseRequirementFailsDoesNothingSilently) {
       {"key not selected", "Item9use1no08", {9, Item9Got}},
       {"crank selected, not taken", "Item10use1no08", {10, 20}},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    start(c.flagsSet);
-    const std::vector<bool> before = store();
-    op(c.op);
-    EXPECT_EQ(store(), before);
-    EXPECT_EQ(view(), kAway);
-    EXPECT_EQ(closeUpX(), core::kClosedCloseUp.x);
-    EXPECT_TRUE(sounds().empty());
-    EXPECT_TRUE(framesFollowTheSelection());
-  }
+  for (const RefusedRow& r : cases) checkRefused(r);
 }
 
 TEST_F(Room8, KeptItemsActOnEveryPressUsedUpOnesOnce) {

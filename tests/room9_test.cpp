@@ -24,133 +24,94 @@ class Room9 : public RoomTest {
 
 // ---- move rules
 
-struct RuleCase {
-  const char* what;
-  std::vector<int> flagsSet;
-  const char* op;
-  int view;  // 0: the view stays
-  Sounds sounds;
-  std::vector<int> written = {};
-};
-
 TEST_F(Room9, MoveRulesShowTheirViewAndSoundOnlyWhereTheRowSays) {
-  const RuleCase cases[] = {
-      {"first battery not taken", {}, "Idou04no09", 4, {"se53"}},
-      {"first battery taken", {80}, "Idou04no09", 5, {"se53"}},
-      {"crank not taken", {}, "Idou05no09", 10, {}},
-      {"crank taken", {84}, "Idou05no09", 11, {}},
-      {"button not pressed", {}, "Idou06no09", 19, {}},
-      {"button pressed", {110}, "Idou06no09", 20, {}},
-      {"brass key not used", {}, "Idou07no09", 17, {"se42"}},
-      {"brass key used", {112}, "Idou07no09", 18, {"se42"}},
-      {"the first press", {}, "Idou08no09", 0, {"se07", "se62"}, {110}},
-      {"a later press", {110}, "Idou08no09", 0, {"se07"}},
-      {"cupboard locked", {}, "Idou09no09", 7, {}},
-      {"cupboard opened", {107}, "Idou09no09", 15, {}},
-      {"second battery not taken", {}, "Idou10no09", 26, {"se30"}},
-      {"second battery taken", {81}, "Idou10no09", 27, {"se30"}},
-      {"scale empty", {}, "Idou11no09", 28, {}},
-      {"iron weight on", {111}, "Idou11no09", 29, {}},
-      {"both weights on", {111, 113}, "Idou11no09", 30, {}},
-      {"T-key taken", {111, 113, 78}, "Idou11no09", 31, {}},
-      {"unlisted: brass weight alone", {113}, "Idou11no09", 0, {}},
-      {"unlisted: T-key alone", {78}, "Idou11no09", 0, {}},
-      {"unlisted: iron weight and T-key", {111, 78}, "Idou11no09", 0, {}},
-      {"unlisted: brass weight and T-key", {113, 78}, "Idou11no09", 0, {}},
-      {"bulb not taken", {}, "Idou12no09", 37, {"se14"}},
-      {"bulb taken", {86}, "Idou12no09", 38, {"se14"}},
-      {"brass key not taken", {}, "Idou13no09", 45, {"se14"}},
-      {"brass key taken", {87}, "Idou13no09", 46, {"se14"}},
-      {"iron weight not taken", {}, "Idou14no09", 47, {}},
-      {"iron weight taken", {82}, "Idou14no09", 48, {}},
-      {"door before the T-key", {}, "Idou15no09", 0, {}},
-      {"door after the T-key", {118}, "Idou15no09", 51, {"se61"}},
-      {"plate untouched", {}, "Idou16no09", 52, {}},
-      {"plate off", {119}, "Idou16no09", 53, {}},
-      {"T-key turned", {119, 118}, "Idou16no09", 54, {}},
-      {"unlisted: T-key without the plate off", {118}, "Idou16no09", 0, {}},
-      {"lock still shut", {}, "Idou17no09", 57, {}},
-      {"lock opened", {107}, "Idou17no09", 0, {}},
-      {"winch without its crank", {}, "Idou18no09", 0, {}},
-      {"winch with its crank", {120}, "Idou18no09", 63, {}, {122}},
-      {"lamp without its bulb", {}, "Idou19no09", 66, {"se11"}},
-      {"lamp with its bulb", {121}, "Idou19no09", 67, {"se11"}},
-      {"crank not fitted", {}, "Idou20no09", 65, {}},
-      {"crank fitted", {120}, "Idou20no09", 69, {}},
-      {"fuse not taken: silent", {}, "Idou21no09", 71, {}},
-      {"fuse taken", {85}, "Idou21no09", 73, {"se23"}},
-      {"screwdriver not taken: silent", {}, "Idou22no09", 74, {}},
-      {"screwdriver taken", {79}, "Idou22no09", 76, {"se23"}},
-      {"torch not taken", {}, "Idou23no09", 77, {"se23"}},
-      {"torch taken", {88}, "Idou23no09", 78, {"se23"}},
-      {"vent shut", {}, "Idou24no09", 35, {}},
-      {"vent open", {114}, "Idou24no09", 36, {}},
-      {"brass weight not placed", {}, "LRboxno50", 30, {"se05"}},
-      {"brass weight placed", {113}, "LRboxno50", 36, {"se05", "se04"}},
+  const MoveRow cases[] = {
+      {"first battery not taken", {}, "Idou04no09", 4, {0, 0}, {"se53"}},
+      {"first battery taken", {80}, "Idou04no09", 5, {0, 0}, {"se53"}},
+      {"crank not taken", {}, "Idou05no09", 10, {0, 0}, {}},
+      {"crank taken", {84}, "Idou05no09", 11, {0, 0}, {}},
+      {"button not pressed", {}, "Idou06no09", 19, {0, 0}, {}},
+      {"button pressed", {110}, "Idou06no09", 20, {0, 0}, {}},
+      {"brass key not used", {}, "Idou07no09", 17, {0, 0}, {"se42"}},
+      {"brass key used", {112}, "Idou07no09", 18, {0, 0}, {"se42"}},
+      {"the first press", {}, "Idou08no09", 0, {0, 0}, {"se07", "se62"}, {110}},
+      {"a later press", {110}, "Idou08no09", 0, {0, 0}, {"se07"}},
+      {"cupboard locked", {}, "Idou09no09", 7, {0, 0}, {}},
+      {"cupboard opened", {107}, "Idou09no09", 15, {0, 0}, {}},
+      {"second battery not taken", {}, "Idou10no09", 26, {0, 0}, {"se30"}},
+      {"second battery taken", {81}, "Idou10no09", 27, {0, 0}, {"se30"}},
+      {"scale empty", {}, "Idou11no09", 28, {0, 0}, {}},
+      {"iron weight on", {111}, "Idou11no09", 29, {0, 0}, {}},
+      {"both weights on", {111, 113}, "Idou11no09", 30, {0, 0}, {}},
+      {"T-key taken", {111, 113, 78}, "Idou11no09", 31, {0, 0}, {}},
+      {"unlisted: brass weight alone", {113}, "Idou11no09", 0, {0, 0}, {}},
+      {"unlisted: T-key alone", {78}, "Idou11no09", 0, {0, 0}, {}},
+      {"unlisted: iron weight and T-key", {111, 78}, "Idou11no09", 0, {0, 0}, {}},
+      {"unlisted: brass weight and T-key", {113, 78}, "Idou11no09", 0, {0, 0}, {}},
+      {"bulb not taken", {}, "Idou12no09", 37, {0, 0}, {"se14"}},
+      {"bulb taken", {86}, "Idou12no09", 38, {0, 0}, {"se14"}},
+      {"brass key not taken", {}, "Idou13no09", 45, {0, 0}, {"se14"}},
+      {"brass key taken", {87}, "Idou13no09", 46, {0, 0}, {"se14"}},
+      {"iron weight not taken", {}, "Idou14no09", 47, {0, 0}, {}},
+      {"iron weight taken", {82}, "Idou14no09", 48, {0, 0}, {}},
+      {"door before the T-key", {}, "Idou15no09", 0, {0, 0}, {}},
+      {"door after the T-key", {118}, "Idou15no09", 51, {0, 0}, {"se61"}},
+      {"plate untouched", {}, "Idou16no09", 52, {0, 0}, {}},
+      {"plate off", {119}, "Idou16no09", 53, {0, 0}, {}},
+      {"T-key turned", {119, 118}, "Idou16no09", 54, {0, 0}, {}},
+      {"unlisted: T-key without the plate off", {118}, "Idou16no09", 0, {0, 0}, {}},
+      {"lock still shut", {}, "Idou17no09", 57, {0, 0}, {}},
+      {"lock opened", {107}, "Idou17no09", 0, {0, 0}, {}},
+      {"winch without its crank", {}, "Idou18no09", 0, {0, 0}, {}},
+      {"winch with its crank", {120}, "Idou18no09", 63, {0, 0}, {}, {122}},
+      {"lamp without its bulb", {}, "Idou19no09", 66, {0, 0}, {"se11"}},
+      {"lamp with its bulb", {121}, "Idou19no09", 67, {0, 0}, {"se11"}},
+      {"crank not fitted", {}, "Idou20no09", 65, {0, 0}, {}},
+      {"crank fitted", {120}, "Idou20no09", 69, {0, 0}, {}},
+      {"fuse not taken: silent", {}, "Idou21no09", 71, {0, 0}, {}},
+      {"fuse taken", {85}, "Idou21no09", 73, {0, 0}, {"se23"}},
+      {"screwdriver not taken: silent", {}, "Idou22no09", 74, {0, 0}, {}},
+      {"screwdriver taken", {79}, "Idou22no09", 76, {0, 0}, {"se23"}},
+      {"torch not taken", {}, "Idou23no09", 77, {0, 0}, {"se23"}},
+      {"torch taken", {88}, "Idou23no09", 78, {0, 0}, {"se23"}},
+      {"vent shut", {}, "Idou24no09", 35, {0, 0}, {}},
+      {"vent open", {114}, "Idou24no09", 36, {0, 0}, {}},
+      {"brass weight not placed", {}, "LRboxno50", 30, {0, 0}, {"se05"}},
+      {"brass weight placed", {113}, "LRboxno50", 36, {0, 0}, {"se05", "se04"}},
   };
-  for (const RuleCase& c : cases) {
-    SCOPED_TRACE(std::string(c.op) + ", " + c.what);
-    start(c.flagsSet);
-    op(c.op);
-    EXPECT_EQ(view(), c.view ? c.view : kAway);
-    EXPECT_EQ(closeUpX(), pageX(1, 2)) << "a view rule leaves the close-up alone";
-    EXPECT_EQ(sounds(), c.sounds);
-    EXPECT_EQ(written(), c.written);
-  }
+  for (const MoveRow& r : cases) checkMove(r);
 }
-
-struct CloseUpRuleCase {
-  const char* what;
-  std::vector<int> flagsSet;
-  const char* op;
-  int page;  // of item 10; 0: the close-up stays
-  Sounds sounds;
-  std::vector<int> written;
-};
 
 // Item 10's close-up: its back shows whether item 3 is fitted, and its switch works only then.
 TEST_F(Room9, ItemTensCloseUpRulesSwitchItsStateOnlyOnceItemThreeIsFitted) {
-  const CloseUpRuleCase cases[] = {
-      {"back, empty", {}, "Idou01no09", 3, {}, {}},
-      {"back, fitted", {104}, "Idou01no09", 4, {}, {}},
-      {"back, fitted and on", {104, 105}, "Idou01no09", 4, {}, {}},
-      {"switched on before fitting: nothing", {}, "Idou02no09", 0, {}, {}},
-      {"switched on", {104}, "Idou02no09", 2, {"se12"}, {105}},
-      {"switched on again", {104, 105}, "Idou02no09", 2, {"se12"}, {}},
-      {"switched off", {104, 105}, "Idou03no09", 1, {"se12"}, {105}},
-      {"switched off before fitting", {}, "Idou03no09", 1, {"se12"}, {}},
+  const MoveRow cases[] = {
+      {"back, empty", {}, "Idou01no09", 0, {10, 3}, {}, {}},
+      {"back, fitted", {104}, "Idou01no09", 0, {10, 4}, {}, {}},
+      {"back, fitted and on", {104, 105}, "Idou01no09", 0, {10, 4}, {}, {}},
+      {"switched on before fitting: nothing", {}, "Idou02no09", 0, {0, 0}, {}, {}},
+      {"switched on", {104}, "Idou02no09", 0, {10, 2}, {"se12"}, {105}},
+      {"switched on again", {104, 105}, "Idou02no09", 0, {10, 2}, {"se12"}, {}},
+      {"switched off", {104, 105}, "Idou03no09", 0, {10, 1}, {"se12"}, {105}},
+      {"switched off before fitting", {}, "Idou03no09", 0, {10, 1}, {"se12"}, {}},
   };
-  for (const CloseUpRuleCase& c : cases) {
-    SCOPED_TRACE(std::string(c.op) + ", " + c.what);
-    start(c.flagsSet);
-    op(c.op);
-    EXPECT_EQ(closeUpX(), c.page ? pageX(10, c.page) : pageX(1, 2));
-    EXPECT_EQ(view(), kAway) << "a close-up rule leaves the view alone";
-    EXPECT_EQ(sounds(), c.sounds);
-    EXPECT_EQ(written(), c.written);
-  }
+  for (const MoveRow& r : cases) checkMove(r);
 }
 
 // ---- pick-ups
 
 TEST_F(Room9, APickUpSetsItsFlagsShowsItsPageAndViewAndRepeats) {
-  struct Case { const char* op; int got, held, item, view; };
-  for (Case c : {Case{"Item1get1no09", 78, 1, 1, 31}, Case{"Item2get1no09", 79, 2, 2, 76},
-                 Case{"Item4get1no09", 82, 4, 4, 48}, Case{"Item5get1no09", 83, 5, 5, 32},
-                 Case{"Item6get1no09", 84, 6, 6, 11}, Case{"Item7get1no09", 85, 7, 7, 73},
-                 Case{"Item8get1no09", 86, 8, 8, 38}, Case{"Item9get1no09", 87, 9, 9, 46},
-                 Case{"Item10get1no09", 88, 10, 10, 78}}) {
-    SCOPED_TRACE(c.op);
-    start({});
-    for (int twice = 0; twice < 2; ++twice) {
-      showView(kAway);
-      op(c.op);
-      EXPECT_EQ(written(), (std::vector<int>{std::min(c.held, c.got), std::max(c.held, c.got)}));
-      EXPECT_EQ(sounds(), Sounds{"se01"});
-      EXPECT_EQ(closeUpX(), pageX(c.item, 1));
-      EXPECT_EQ(view(), c.view);
-    }
-  }
+  const PickUpRow cases[] = {
+      {"Item1get1no09", {1, 78}, 1, 31},
+      {"Item2get1no09", {2, 79}, 2, 76},
+      {"Item4get1no09", {4, 82}, 4, 48},
+      {"Item5get1no09", {5, 83}, 5, 32},
+      {"Item6get1no09", {6, 84}, 6, 11},
+      {"Item7get1no09", {7, 85}, 7, 73},
+      {"Item8get1no09", {8, 86}, 8, 38},
+      {"Item9get1no09", {9, 87}, 9, 46},
+      {"Item10get1no09", {10, 88}, 10, 78},
+  };
+  for (const PickUpRow& r : cases) checkPickUp(r);
 }
 
 // Either piece may come first: it alone sets the held flag, and the page counts the pieces.
@@ -178,45 +139,25 @@ TEST_F(Room9, ItemThreesPiecesCountInEitherOrder) {
 
 // ---- uses
 
-struct UseCase {
-  const char* op;
-  std::vector<int> flagsSet;  // item held, got and selected
-  int view;                   // 0: stays
-  int pageItem, page;         // 0: the close-up stays
-  Sounds sounds;
-  std::vector<int> written;
-  int frameHidden;            // 0: none
-};
-
 TEST_F(Room9, EachUseDoesItsRowOnSuccess) {
-  const UseCase cases[] = {
-      {"Item1use1no09", {1, 78, 11}, 54, 0, 0, {"se04"}, {11, 21, 118}, 1},
-      {"Item2use1no09", {2, 79, 12}, 36, 0, 0, {"se18"}, {114}, 0},
-      {"Item2use2no09", {2, 79, 12}, 53, 0, 0, {"se18"}, {119}, 0},
-      {"Item3use1no09", {3, 80, 81, 13}, 0, 10, 4, {"se01"}, {13, 23, 104}, 3},
-      {"Item4use1no09", {4, 82, 14}, 29, 0, 0, {"se04", "se63"}, {14, 24, 111}, 4},
-      {"Item5use1no09", {5, 83, 15}, 30, 0, 0, {"se04"}, {15, 25, 113}, 5},
-      {"Item6use1no09", {6, 84, 16}, 68, 0, 0, {"se32"}, {120}, 0},
-      {"Item7use1no09", {7, 85, 17}, 0, 0, 0, {"se04"}, {17, 27, 115}, 7},
-      {"Item8use1no09", {8, 86, 18}, 67, 0, 0, {"se17"}, {18, 28, 121}, 8},
-      {"Item9use1no09", {9, 87, 19}, 18, 0, 0, {"se17"}, {19, 29, 112}, 9},
-      {"Item10use1no09", {10, 88, 105, 20}, 42, 0, 0, {"se12"}, {}, 0},
+  const UseRow cases[] = {
+      {"Item1use1no09", {1, 78, 11}, 54, {0, 0}, {"se04"}, {11, 21, 118}, 1},
+      {"Item2use1no09", {2, 79, 12}, 36, {0, 0}, {"se18"}, {114}, 0},
+      {"Item2use2no09", {2, 79, 12}, 53, {0, 0}, {"se18"}, {119}, 0},
+      {"Item3use1no09", {3, 80, 81, 13}, 0, {10, 4}, {"se01"}, {13, 23, 104}, 3},
+      {"Item4use1no09", {4, 82, 14}, 29, {0, 0}, {"se04", "se63"}, {14, 24, 111}, 4},
+      {"Item5use1no09", {5, 83, 15}, 30, {0, 0}, {"se04"}, {15, 25, 113}, 5},
+      {"Item6use1no09", {6, 84, 16}, 68, {0, 0}, {"se32"}, {120}, 0},
+      {"Item7use1no09", {7, 85, 17}, 0, {0, 0}, {"se04"}, {17, 27, 115}, 7},
+      {"Item8use1no09", {8, 86, 18}, 67, {0, 0}, {"se17"}, {18, 28, 121}, 8},
+      {"Item9use1no09", {9, 87, 19}, 18, {0, 0}, {"se17"}, {19, 29, 112}, 9},
+      {"Item10use1no09", {10, 88, 105, 20}, 42, {0, 0}, {"se12"}, {}, 0},
   };
-  for (const UseCase& c : cases) {
-    SCOPED_TRACE(c.op);
-    start(c.flagsSet);
-    op(c.op);
-    EXPECT_EQ(view(), c.view ? c.view : kAway);
-    EXPECT_EQ(closeUpX(), closeUpAt({c.pageItem, c.page}));
-    EXPECT_EQ(sounds(), c.sounds);
-    EXPECT_EQ(written(), c.written);
-    EXPECT_TRUE(framesFollowTheSelection(c.frameHidden));
-  }
+  for (const UseRow& r : cases) checkUse(r);
 }
 
 TEST_F(Room9, AUseMissingARequirementDoesNothing) {
-  struct Case { const char* what; const char* op; std::vector<int> flagsSet; };
-  const Case cases[] = {
+  const RefusedRow cases[] = {
       {"not selected", "Item1use1no09", {1, 78}},
       {"another item selected", "Item2use1no09", {2, 79, 1, 78, 11}},
       {"selected, not got", "Item2use2no09", {2, 12}},
@@ -232,16 +173,7 @@ TEST_F(Room9, AUseMissingARequirementDoesNothing) {
       {"selected, switched off", "Item10use1no09", {10, 88, 104, 20}},
       {"switched on, not selected", "Item10use1no09", {10, 88, 104, 105}},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.op) + ", " + c.what);
-    start(c.flagsSet);
-    op(c.op);
-    EXPECT_EQ(view(), kAway);
-    EXPECT_EQ(closeUpX(), pageX(1, 2));
-    EXPECT_TRUE(sounds().empty());
-    EXPECT_TRUE(written().empty());
-    EXPECT_TRUE(framesFollowTheSelection());
-  }
+  for (const RefusedRow& r : cases) checkRefused(r);
 }
 
 // Once item 7 is in place its spot shows it, before anything else is tested.
@@ -262,8 +194,7 @@ TEST_F(Room9, ItemSevensSpotOnceUsedShowsItWhateverIsSelected) {
 // ---- the close-up chooser
 
 TEST_F(Room9, TheChooserOpensThePageItsFlagsDescribe) {
-  struct Case { const char* what; std::vector<int> flagsSet; int item, page; };  // page 0: nothing
-  const Case cases[] = {
+  const ChooserRow cases[] = {
       {"item 1", {78, 11}, 1, 1},
       {"item 2", {79, 12}, 2, 1},
       {"item 4", {82, 14}, 4, 1},
@@ -284,14 +215,7 @@ TEST_F(Room9, TheChooserOpensThePageItsFlagsDescribe) {
       {"item 10, on, the fitting flag aside", {88, 105, 20}, 10, 2},
       {"item 10 not got", {10, 105, 20}, 10, 0},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    start(c.flagsSet);
-    openItem(c.item);
-    EXPECT_EQ(closeUpX(), c.page ? pageX(c.item, c.page) : pageX(1, 2));
-    EXPECT_TRUE(sounds().empty());
-    EXPECT_TRUE(written().empty());
-  }
+  for (const ChooserRow& r : cases) checkChooser(r);
 }
 
 }  // namespace

@@ -17,6 +17,13 @@
 
 namespace testing_support {
 
+struct SetterRow;
+struct MoveRow;
+struct UseRow;
+struct RefusedRow;
+struct PickUpRow;
+struct ChooserRow;
+
 class RoomTest : public ::testing::Test {
  protected:
   void SetUp() override { game::registerAllTypes(); }
@@ -143,6 +150,16 @@ class RoomTest : public ::testing::Test {
   // Effects played since the last call.
   std::vector<std::string> sounds() { return effectsSince(host().audio(), seen_); }
 
+  void checkSetters(const std::vector<SetterRow>& rows, const std::vector<const char*>& missing);
+  // The shared runners of the room tables below: each row is one press from a fresh start.
+  void checkMove(const MoveRow& r);
+  void checkUse(const UseRow& r);
+  void checkRefused(const RefusedRow& r);
+  void checkPickUp(const PickUpRow& r);
+  void checkChooser(const ChooserRow& r);
+  void expectPress(int wantView, std::pair<int, int> wantPage, const std::vector<std::string>& wantSounds,
+                   const std::vector<int>& wantWritten);
+
   TempDir data_;
   std::unique_ptr<engine::HeadlessHost> host_;
   int room_ = 2;
@@ -152,5 +169,132 @@ class RoomTest : public ::testing::Test {
   std::pair<int, int> awayPage_ = {0, 0};
   std::vector<bool> startStore_ = std::vector<bool>(core::kRoomFlags, false);
 };
+
+// The rows most rooms' tables share. Each room keeps its own rows; a row that needs a check of
+// its own stays in its room's file.
+
+// A setter puts its strip at this x, silently.
+struct SetterRow {
+  const char* op;
+  const char* strip;
+  float x;
+};
+
+// A move rule: from these flags the operation shows a view or a close-up page, plays these
+// sounds and writes exactly these flags.
+struct MoveRow {
+  const char* what;
+  std::vector<int> flagsSet;
+  const char* op;
+  int view;                  // 0: the view stays
+  std::pair<int, int> page;  // {0, 0}: the close-up stays
+  std::vector<std::string> sounds;
+  std::vector<int> written = {};
+};
+
+// A use whose requirements hold: what it shows, plays and writes, and the frame it hides.
+struct UseRow {
+  const char* op;
+  std::vector<int> flagsSet;  // item held, got and selected, and what the row needs
+  int view;                   // 0: stays
+  std::pair<int, int> page;   // {0, 0}: stays
+  std::vector<std::string> sounds;
+  std::vector<int> written;
+  int frameHidden = 0;  // 0: none
+  const char* what = "";
+};
+
+// A use missing a requirement: nothing moves or is written, and only these sounds play.
+struct RefusedRow {
+  const char* what;
+  const char* op;
+  std::vector<int> flagsSet;
+  std::vector<std::string> sounds = {};
+};
+
+// A pick-up, pressed twice from nothing: each press writes the same flags and shows its
+// item's first page and this view.
+struct PickUpRow {
+  const char* op;
+  std::vector<int> written;
+  int item;
+  int view;  // 0: stays
+};
+
+// An item's look button: the page its flags describe, silently and writing nothing.
+struct ChooserRow {
+  const char* what;
+  std::vector<int> flagsSet;
+  int item;
+  int page;  // 0: the close-up stays
+};
+
+// The setters come from the room's view count and close-up layout: those past them must not exist.
+inline void RoomTest::checkSetters(const std::vector<SetterRow>& rows, const std::vector<const char*>& missing) {
+  for (const SetterRow& r : rows) {
+    SCOPED_TRACE(r.op);
+    op(r.op);
+    EXPECT_EQ(platform::Obj::find(r.strip).localPosition(), (platform::Vec3{r.x, 0, 0}));
+  }
+  auto* moves = platform::Obj::find("Controller").component("MovesNo" + std::to_string(room_));
+  ASSERT_NE(moves, nullptr);
+  for (const char* name : missing) EXPECT_EQ(moves->type().op(name), nullptr) << name;
+  EXPECT_TRUE(sounds().empty()) << "setters are silent";
+}
+
+// What a press shows, plays and writes, against a row's expectations.
+inline void RoomTest::expectPress(int wantView, std::pair<int, int> wantPage,
+                                  const std::vector<std::string>& wantSounds, const std::vector<int>& wantWritten) {
+  EXPECT_EQ(view(), wantView ? wantView : awayView_);
+  EXPECT_EQ(closeUpX(), closeUpAt(wantPage));
+  EXPECT_EQ(sounds(), wantSounds);
+  EXPECT_EQ(written(), wantWritten);
+}
+
+inline void RoomTest::checkMove(const MoveRow& r) {
+  SCOPED_TRACE(std::string(r.op) + ", " + r.what);
+  start(r.flagsSet);
+  op(r.op);
+  expectPress(r.view, r.page, r.sounds, r.written);
+}
+
+inline void RoomTest::checkUse(const UseRow& r) {
+  SCOPED_TRACE(std::string(r.op) + " " + r.what);
+  start(r.flagsSet);
+  op(r.op);
+  expectPress(r.view, r.page, r.sounds, r.written);
+  EXPECT_TRUE(framesFollowTheSelection(r.frameHidden));
+}
+
+inline void RoomTest::checkRefused(const RefusedRow& r) {
+  SCOPED_TRACE(std::string(r.op) + ", " + r.what);
+  start(r.flagsSet);
+  op(r.op);
+  expectPress(0, {0, 0}, r.sounds, {});
+  EXPECT_TRUE(framesFollowTheSelection());
+}
+
+// Twice, because a pick-up has no guard: the second press must do the same as the first.
+inline void RoomTest::checkPickUp(const PickUpRow& r) {
+  SCOPED_TRACE(r.op);
+  start({});
+  for (int twice = 0; twice < 2; ++twice) {
+    showView(awayView_);
+    op(r.op);
+    EXPECT_EQ(written(), r.written);
+    EXPECT_EQ(sounds(), std::vector<std::string>{"se01"});
+    EXPECT_EQ(closeUpX(), pageX(r.item, 1));
+    EXPECT_EQ(view(), r.view ? r.view : awayView_);
+  }
+}
+
+inline void RoomTest::checkChooser(const ChooserRow& r) {
+  SCOPED_TRACE(r.what);
+  start(r.flagsSet);
+  openItem(r.item);
+  EXPECT_EQ(closeUpX(), r.page ? pageX(r.item, r.page) : closeUpAt({0, 0}));
+  EXPECT_TRUE(sounds().empty());
+  EXPECT_TRUE(written().empty());
+}
 
 }  // namespace testing_support
