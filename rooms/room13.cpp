@@ -31,7 +31,11 @@ RoomTable controller() {
       // Move rules.
       twoWay("Idou01no13", Item1Got, {view(16)}, {view(15)}),
       twoWay("Idou02no13", Item8Got, {view(14)}, {view(13)}),
-      twoWay("Idou03no13", Item5Applied, {view(20), sound(77)}, {view(18)}),
+      // Opened, the cupboard shows the hammer until it is taken: opened alone it would show the
+      // emptied cupboard, and a hammer left behind (or a save made beside it) would be lost.
+      branches("Idou03no13", {{{on(Item5Applied), off(Item7Got)}, {view(19), sound(77)}},
+                              {{on(Item5Applied)}, {view(20), sound(77)}},
+                              {{off(Item5Applied)}, {view(18)}}}),
       twoWay("Idou04no13", Item7Applied, {view(22)}, {view(21)}),
       twoWay("Idou05no13", Item3Got, {view(32), sound(58)}, {view(30)}),
       twoWay("Idou06no13", Item6Got, {view(38), sound(58)}, {view(36)}),

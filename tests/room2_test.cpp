@@ -121,6 +121,23 @@ TEST_F(Room2, UsesNeedTheirItemSelectedAndTakenElseDoTheirRowsFallback) {
   EXPECT_TRUE(sounds().empty());
 }
 
+// A failed requirement writes nothing, moves nothing and is silent, but for the coin's no-fit.
+TEST_F(Room2, AUseMissingAnyRequirementDoesNothing) {
+  const RefusedRow cases[] = {
+      {"the coin not selected", "Item1use1no02", {1, 78}, {"se15"}},
+      {"the coin selected, never taken", "Item1use1no02", {11}, {"se15"}},
+      {"the key not selected", "Item2use1no02", {2, 79}, {}},
+      {"the gem not selected", "Item4use1no02", {4, 81}, {}},
+      {"the rope not selected", "Item5use1no02", {5, 82}, {}},
+      {"the stone not selected", "Item6use1no02", {6, 83}, {}},
+      {"the chisel not selected", "Item7use1no02", {7, 84}, {}},
+      {"the flask not selected", "Item8use1no02", {8, 85}, {}},
+      {"the flask selected, never taken", "Item8use1no02", {18}, {}},
+      {"the rod already in the gap", "Item10use1no48", {10, 94, 20, 133}, {}},
+  };
+  for (const RefusedRow& r : cases) checkRefused(r);
+}
+
 TEST_F(Room2, EachUseDoesItsRowOnSuccess) {
   const UseRow cases[] = {
       {"Item1use1no02", {1, 78, 11}, 27, {0, 0}, {"se04"}, {}, 0},
