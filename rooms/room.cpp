@@ -50,6 +50,8 @@ core::Script controllerScript(const RoomData& r) {
     for (int p = 1; p <= r.closeUp.pages[item - 1]; ++p)
       s.operations.push_back(core::always(core::pageSetterName(item, p), {core::page(item, p)}));
   for (const core::Operation& op : r.controller->operations) s.operations.push_back(op);
+  s.operations.push_back(core::always("Save", {core::saveRoom()}));
+  if (r.controller->globalSave) s.operations.push_back(core::always("GdSave", {core::saveGlobal()}));
   return s;
 }
 
@@ -69,28 +71,28 @@ struct InventoryWrites {
   std::vector<int> usedSet, selectedCleared, framesHidden;
 };
 
-void collect(const core::Steps& steps, InventoryWrites so_far, std::vector<InventoryWrites>& ways) {
+void collect(const core::Steps& steps, InventoryWrites soFar, std::vector<InventoryWrites>& ways) {
   for (std::size_t i = 0; i < steps.size(); ++i) {
     const core::Step& step = steps[i];
     if (const auto* s = std::get_if<core::steps::SetFlag>(&step.what)) {
-      if (s->flag >= 1 && s->flag <= 30) so_far.itemFlags.push_back(s->flag);
-      if (s->flag >= 21 && s->flag <= 30) so_far.usedSet.push_back(s->flag - 20);
+      if (s->flag >= 1 && s->flag <= 30) soFar.itemFlags.push_back(s->flag);
+      if (s->flag >= 21 && s->flag <= 30) soFar.usedSet.push_back(s->flag - 20);
     } else if (const auto* c = std::get_if<core::steps::ClearFlag>(&step.what)) {
-      if (c->flag >= 1 && c->flag <= 30) so_far.itemFlags.push_back(c->flag);
-      if (c->flag >= 11 && c->flag <= 20) so_far.selectedCleared.push_back(c->flag - 10);
+      if (c->flag >= 1 && c->flag <= 30) soFar.itemFlags.push_back(c->flag);
+      if (c->flag >= 11 && c->flag <= 20) soFar.selectedCleared.push_back(c->flag - 10);
     } else if (const auto* h = std::get_if<core::steps::HideFrame>(&step.what)) {
-      so_far.framesHidden.push_back(h->slot);
+      soFar.framesHidden.push_back(h->slot);
     } else if (const auto* branch = std::get_if<core::steps::If>(&step.what)) {
       const core::Steps rest(steps.begin() + static_cast<std::ptrdiff_t>(i) + 1, steps.end());
       for (const core::Steps* taken : {&branch->then, &branch->otherwise}) {
         core::Steps way = *taken;
         way.insert(way.end(), rest.begin(), rest.end());
-        collect(way, so_far, ways);
+        collect(way, soFar, ways);
       }
       return;
     }
   }
-  ways.push_back(std::move(so_far));
+  ways.push_back(std::move(soFar));
 }
 
 std::vector<InventoryWrites> waysThrough(const core::Operation& op) {

@@ -73,8 +73,6 @@ RoomTable controller() {
 
       // The fade starts before the cleared flag is set.
       escape({fadeTo("no02ending1", 3), cleared(2), sound(SeEscape), saveGlobal(), removeSelf()}),
-      always("Save", {saveRoom()}),
-      always("GdSave", {saveGlobal()}),
       always("BgmPlay", {play("Taki_BGM")}),
       always("BgmStop", {stop("Taki_BGM")}),
   };

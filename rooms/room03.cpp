@@ -63,8 +63,6 @@ RoomTable controller() {
               {set(30), set(Item10Applied), clear(20), sound(SeNoFit), hideFrame(10)}),
 
       escape({cleared(3), fadeTo("no03ending1", 3), sound(SeEscape), saveGlobal(), removeSelf()}),
-      always("Save", {saveRoom()}),
-      always("GdSave", {saveGlobal()}),
   };
   return t;
 }

@@ -69,8 +69,6 @@ RoomTable controller() {
                 {{on(18), on(Item8Got), on(Item3Got)}, {set(Item3Got2), sound(SeItemGot), view(22), page(3, 2)}}}),
 
       escape({cleared(4), fadeTo("no04ending1", 3), sound(SeEscape), saveGlobal(), removeSelf()}),
-      always("Save", {saveRoom()}),
-      always("GdSave", {saveGlobal()}),
   };
   return t;
 }

@@ -96,8 +96,6 @@ RoomTable controller() {
       guarded("Item10use2no05", {on(20), on(Item10Got), on(Idou02Done)}, {sound(SeMechanism), view(49)}),
 
       escape({cleared(5), fadeTo("no05ending1", 3), sound(34), saveGlobal(), removeSelf()}),
-      always("Save", {saveRoom()}),
-      always("GdSave", {saveGlobal()}),
   };
   return t;
 }

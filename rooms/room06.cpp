@@ -54,8 +54,6 @@ RoomTable controller() {
               {set(Item7Applied), sound(17), set(27), clear(17), hideFrame(7), view(16)}),
 
       escape({cleared(6), fadeTo("no06ending1", 3), sound(SeEscape), saveGlobal(), removeSelf()}),
-      always("Save", {saveRoom()}),
-      always("GdSave", {saveGlobal()}),
   };
   return t;
 }

@@ -73,8 +73,6 @@ RoomTable controller() {
       guarded("Item10use1no07", {on(20), on(Item10Got)}, {set(Item10Applied), view(29)}),
 
       escape({cleared(7), fadeTo("no07ending1", 3), sound(SeEscape), saveGlobal(), removeSelf()}),
-      always("Save", {saveRoom()}),
-      always("GdSave", {saveGlobal()}),
   };
   return t;
 }

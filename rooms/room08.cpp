@@ -82,8 +82,6 @@ RoomTable controller() {
               {set(Item10Applied), set(30), clear(20), hideFrame(10), sound(13), view(51)}),
 
       escape({cleared(8), fadeTo("no08ending1", 3), sound(55), saveGlobal(), removeSelf()}),
-      always("Save", {saveRoom()}),
-      always("GdSave", {saveGlobal()}),
   };
   return t;
 }

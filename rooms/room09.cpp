@@ -103,8 +103,6 @@ RoomTable controller() {
       guarded("Item10use1no09", {on(20), on(Item10Got), on(Item10Toggled)}, {sound(SeMechanism), view(42)}),
 
       escape({cleared(9), fadeTo("no09ending1", 3), sound(61), saveGlobal(), removeSelf()}),
-      always("Save", {saveRoom()}),
-      always("GdSave", {saveGlobal()}),
   };
   return t;
 }

@@ -88,8 +88,6 @@ RoomTable controller() {
       guarded("Item10use1no10", {on(20), on(Item10Got)}, {view(10), sound(65)}),
 
       escape({cleared(10), fadeTo("no10ending1", 2), sound(SeEscape), saveGlobal(), removeSelf()}),
-      always("Save", {saveRoom()}),
-      always("GdSave", {saveGlobal()}),
   };
   return t;
 }

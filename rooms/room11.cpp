@@ -132,8 +132,6 @@ RoomTable controller() {
       guarded("Item10use1no11", {on(20), on(Item10Got)}, {set(Item10Applied), sound(SeItemGot), page(9, 2)}),
 
       escape({cleared(11), fadeTo("no11ending1", 2), sound(SeEscape), saveGlobal(), removeSelf()}),
-      always("Save", {saveRoom()}),
-      always("GdSave", {saveGlobal()}),
   };
   return t;
 }

@@ -131,8 +131,6 @@ RoomTable controller() {
       escape({on(Item8AppliedState1)},
              {cleared(12), sound(71), fadeTo("no12ending1", 2), saveGlobal(), removeSelf()},
              {sound(SeWrong)}),
-      always("Save", {saveRoom()}),
-      always("GdSave", {saveGlobal()}),
   };
   return t;
 }

@@ -99,8 +99,8 @@ RoomTable controller() {
       always("GameEnding1",
              {sound(14), when({on(Item3Applied)}, {fadeTo("ending1", 2)}, {fadeTo("ending2", 2)}), removeSelf()}),
       always("GameEnding2", {fadeTo("ending3", 2), removeSelf()}),
-      always("Save", {saveRoom()}),
   };
+  t.globalSave = false;
   return t;
 }
 

@@ -98,8 +98,6 @@ RoomTable controller() {
 
       // The escape's sound starts before the fade.
       escape({cleared(14), sound(SeEscape), fadeTo("no14ending1", 2), saveGlobal(), removeSelf()}),
-      always("Save", {saveRoom()}),
-      always("GdSave", {saveGlobal()}),
       always("MizuON", {play("mizu1")}),
       always("MizuOFF", {stop("mizu1")}),
   };

@@ -101,8 +101,6 @@ RoomTable controller() {
 
       // The sound starts before the fade.
       escape({cleared(15), sound(95), fadeTo("no15ending1", 2), saveGlobal(), removeSelf()}),
-      always("Save", {saveRoom()}),
-      always("GdSave", {saveGlobal()}),
   };
   return t;
 }

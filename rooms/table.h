@@ -18,6 +18,8 @@ struct RoomTable {
   std::vector<core::ObjectField> extraFields;  // besides PanelRooms, PanelItems, Waku1..Waku10
   Steps onStart;
   std::vector<Operation> operations;
+  // Every controller saves its room store (Save); all but room 13's also the global one (GdSave).
+  bool globalSave = true;
 };
 
 // The escape GameEnding1: the steps in the room's own order, behind a guard where it has one.

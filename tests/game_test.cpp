@@ -9,6 +9,7 @@
 
 #include "app/game_types.h"
 #include "core/flag_store.h"
+#include "core/names.h"
 #include "engine/headless.h"
 #include "engine/replay.h"
 #include "engine/settings_store.h"
@@ -65,9 +66,7 @@ TEST(WholeGame, EveryRoomToItsEndingThenTheAllClearScreenAndARestartKeepsEveryMa
   host.wait(3.1);
   for (int room = core::kFirstRoom; room <= core::kLastRoom; ++room) {
     const bool played = std::find(rooms.begin(), rooms.end(), room) != rooms.end();
-    EXPECT_EQ(host.find("Home/RoomButtons/Room" + std::string(room < 10 ? "0" : "") + std::to_string(room) + "/Clear")
-                  .activeInHierarchy(),
-              played)
+    EXPECT_EQ(host.find("Home/RoomButtons/Room" + core::twoDigits(room) + "/Clear").activeInHierarchy(), played)
         << "room " << room;
   }
   EXPECT_EQ(host.find("Home/END").activeInHierarchy(), rooms.size() == 14u);

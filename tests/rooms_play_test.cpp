@@ -82,6 +82,7 @@ class EveryRoom : public RoomTest, public testing::WithParamInterface<int> {
 
   // Every button of the room scene that keeps the player in the room.
   std::vector<std::string> buttons() {
+    const std::set<std::string> leaving = leavingAnimations();
     std::vector<std::string> paths;
     std::vector<Obj> stack;
     for (platform::ObjectId r : host().engine().roots()) stack.emplace_back(r);
@@ -94,7 +95,7 @@ class EveryRoom : public RoomTest, public testing::WithParamInterface<int> {
         for (const auto& b : o.button().onClick)
           leaves = leaves || b.operation == "GameEnding1" || b.operation == "GameEnding2" ||
                    b.component.rfind("MovesWindow", 0) == 0 || b.component.rfind("TitleDaiarogu", 0) == 0 ||
-                   leavingAnimations().count(b.component);
+                   leaving.count(b.component);
         if (!leaves) paths.push_back(o.path());
       }
       for (Obj c : o.children()) stack.push_back(c);
@@ -222,6 +223,9 @@ TEST_P(EveryRoom, TheEscapeMarksTheRoomSavesOnlyTheGlobalStoreAndFadesToItsEndin
 TEST_P(EveryRoom, SaveWritesTheRoomsOwn256Keys) {
   const int room = GetParam();
   newGame();
+  const platform::Component* moves = Obj::find("Controller").component("MovesNo" + std::to_string(room));
+  ASSERT_NE(moves, nullptr);
+  EXPECT_EQ(moves->type().op("GdSave") != nullptr, room != 13) << "every controller but room 13's saves the global store";
   for (int f : {0, 3, 5, 78, 79, 80, 81, 87, 104, 105, 106, 107, 108, 109, 110, 114, 122, 147, 255}) setFlag(f);
   const std::vector<int> saved = flagsSet();
   auto expected = host().settings().values();
