@@ -24,7 +24,8 @@ std::uint32_t freshGeneration() { return nextGeneration.fetch_add(1); }
 
 Engine::Engine(EngineConfig config) : config_(std::move(config)) {
   platform::setWorld(this);
-  platform::installServices({config_.settings, config_.audio, config_.device, config_.config});
+  platform::installServices(
+      {config_.settings, config_.audio, config_.device, config_.config, config_.share});
 }
 
 Engine::~Engine() {
@@ -257,6 +258,34 @@ void Engine::post(ComponentId owner, std::function<void()> work) {
 void Engine::post(std::function<void()> work) {
   std::lock_guard lock(postedMutex_);
   posted_.push_back({{}, false, std::move(work)});
+}
+
+void Engine::afterDraw(ComponentId id, const std::string& operation, std::function<void()> work) {
+  afterDraw_.push_back({id, operation, std::move(work)});
+}
+
+void Engine::frameDrawn() {
+  std::vector<AfterDraw> work;
+  work.swap(afterDraw_);
+  for (AfterDraw& a : work)
+    if (Component* owner = component(a.owner)) guarded(owner, a.operation, a.work);
+}
+
+void Engine::notify(std::string text, double seconds) {
+  log::info("notice: ", text);
+  notice_ = std::move(text);
+  noticeUntil_ = now_ + seconds;
+}
+
+std::string Engine::notice() const { return now_ < noticeUntil_ ? notice_ : std::string(); }
+
+void HostDevice::openUrl(const std::string& address) {
+  if (!platform::isWebAddress(address)) {
+    log::warning("refused to open \"", address, "\": only http and https links open");
+    return;
+  }
+  opened_.push_back(address);
+  if (!launch(address)) log::warning("the system could not open ", address);
 }
 
 void Engine::press(ObjectId button) { input_.push_back({button, false, 0}); }

@@ -10,7 +10,8 @@
 //   6. tweens, then the scene fader
 //   7. reclaiming destroyed objects and removed components
 //   8. committing stored settings written in this frame
-// Drawing is the front end's, after step 8.
+// Drawing is the host's, after step 8; then the host calls frameDrawn() for the work that
+// waits for a drawn frame (a screenshot).
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -33,11 +34,29 @@ using platform::ObjectId;
 class SceneFader;
 class StoredSettings;
 
-// A device the host can step: the back key is latched per frame.
+// What every host's device shares: the back key latched per frame, the quit request, and
+// links checked before the system sees them. Hosts supply how a link is launched.
 class HostDevice : public platform::IDevice {
  public:
-  virtual void beginFrame() {}
-  virtual bool quitRequested() const = 0;
+  bool backKeyDown() const final { return backDown_; }
+  void pressBack() { backQueued_ = true; }  // seen as down in the next frame
+  void beginFrame() {
+    backDown_ = backQueued_;
+    backQueued_ = false;
+  }
+  void quit() final { quit_ = true; }
+  bool quitRequested() const { return quit_; }
+  // Only web addresses reach launch(); others are refused with a warning.
+  void openUrl(const std::string& address) final;
+  const std::vector<std::string>& openedUrls() const { return opened_; }
+
+ protected:
+  // True when the system took the link.
+  virtual bool launch(const std::string& address) = 0;
+
+ private:
+  bool backQueued_ = false, backDown_ = false, quit_ = false;
+  std::vector<std::string> opened_;
 };
 
 struct EngineConfig {
@@ -47,6 +66,7 @@ struct EngineConfig {
   platform::IAudio* audio = nullptr;
   HostDevice* device = nullptr;
   platform::IConfig* config = nullptr;
+  platform::IShare* share = nullptr;
 };
 
 class Engine final : public platform::IWorld {
@@ -63,6 +83,15 @@ class Engine final : public platform::IWorld {
 
   // Runs one frame of dt seconds.
   void step(double dt);
+  // The frame just stepped is on the screen: runs the work that waited for that.
+  void frameDrawn();
+
+  // A short message over the game, for what the player must know but no scene shows (a save
+  // that did not reach the disk). A newer notice replaces the one showing.
+  void notify(std::string text, double seconds = kNoticeSeconds);
+  static constexpr double kNoticeSeconds = 5;
+  // The notice showing now, or empty.
+  std::string notice() const;
   std::uint64_t frameCount() const { return frames_; }
 
   // Input, taken in the next frame's input step.
@@ -105,6 +134,7 @@ class Engine final : public platform::IWorld {
   double time() const override { return now_; }
   float deltaTime() const override { return static_cast<float>(dt_); }
   void invokeLater(ComponentId id, const std::string& operation, float delaySeconds) override;
+  void afterDraw(ComponentId id, const std::string& operation, std::function<void()> work) override;
   void moveLocal(ObjectId id, platform::Vec3 target, float seconds) override;
   bool fadeToScene(const std::string& scene, float seconds) override;
   std::string activeScene() const override { return activeScene_; }
@@ -157,6 +187,11 @@ class Engine final : public platform::IWorld {
     bool hasOwner;
     std::function<void()> work;
   };
+  struct AfterDraw {
+    ComponentId owner;
+    std::string operation;
+    std::function<void()> work;
+  };
   struct Input {
     ObjectId target;
     bool isSlider;
@@ -191,6 +226,9 @@ class Engine final : public platform::IWorld {
   std::vector<Input> input_;
   mutable std::mutex postedMutex_;
   std::vector<Posted> posted_;
+  std::vector<AfterDraw> afterDraw_;
+  std::string notice_;
+  double noticeUntil_ = 0;
   std::string activeScene_;
   std::string pendingScene_;
   double now_ = 0;

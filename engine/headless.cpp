@@ -72,25 +72,16 @@ void registerEngineTypes(platform::TypeRegistry& registry) {
 
 HeadlessHost::HeadlessHost(HeadlessOptions options)
     : playerTaps_(options.playerTaps),
-      settings_(std::make_unique<StoredSettings>(options.settingsFile)),
-      config_(ConfigFile::fromFolders(options.contentDirs)) {
-  EngineConfig config;
-  config.scenes = SceneSource(options.contentDirs);
-  config.types = options.types;
-  config.settings = settings_.get();
-  config.audio = &audio_;
-  config.device = &device_;
-  config.config = &config_;
-  engine_ = std::make_unique<Engine>(std::move(config));
-}
+      share_(options.cacheDir),
+      assembly_(std::make_unique<Assembly>(options, HostServices{&audio_, &device_, &share_})) {}
 
-HeadlessHost::~HeadlessHost() {
-  engine_->shutdown();
-  engine_.reset();
-}
+HeadlessHost::~HeadlessHost() = default;
 
 void HeadlessHost::frames(int count, double dt) {
-  for (int i = 0; i < count; ++i) engine_->step(dt);
+  for (int i = 0; i < count; ++i) {
+    engine().step(dt);
+    engine().frameDrawn();
+  }
 }
 
 void HeadlessHost::wait(double seconds, double dt) {
@@ -100,8 +91,8 @@ void HeadlessHost::wait(double seconds, double dt) {
 
 bool HeadlessHost::tap(const std::string& path, std::string* why) {
   if (!reachable(path, why)) return false;
-  engine_->press(find(path).id());
-  engine_->step(kFrame);
+  engine().press(find(path).id());
+  frames(1);
   return true;
 }
 
@@ -117,7 +108,7 @@ bool HeadlessHost::reachable(const std::string& path, std::string* why) {
   if (!o.record().button->interactable) return fail(path + " is not interactable");
   if (playerTaps_) {
     platform::Vec2 screen = device_.screenSize();
-    DrawList list = layout(*engine_, {engine_->roots(), 0, {}, true}, static_cast<int>(screen.x),
+    DrawList list = layout(engine(), {engine().roots(), 0, {}, true}, static_cast<int>(screen.x),
                            static_cast<int>(screen.y));
     const HitArea* own = nullptr;
     for (const HitArea& h : list.hits)

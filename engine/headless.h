@@ -41,32 +41,23 @@ class HeadlessDevice : public HostDevice {
  public:
   std::string language() const override { return language_; }
   platform::PlatformKind platformKind() const override { return kind_; }
-  bool backKeyDown() const override { return backDown_; }
   platform::Reachability reachability() const override { return reach_; }
-  void openUrl(const std::string& address) override { opened_.push_back(address); }
-  void quit() override { quit_ = true; }
   platform::Vec2 screenSize() const override { return screen_; }
   platform::Rect safeArea() const override { return {0, 0, screen_.x, screen_.y}; }
   platform::ScreenImage captureScreen() override;
-  void beginFrame() override {
-    backDown_ = backQueued_;
-    backQueued_ = false;
-  }
-  bool quitRequested() const override { return quit_; }
 
   void setLanguage(std::string language) { language_ = std::move(language); }
   void setPlatformKind(platform::PlatformKind kind) { kind_ = kind; }
   void setReachability(platform::Reachability r) { reach_ = r; }
-  void pressBack() { backQueued_ = true; }  // seen as down in the next frame
-  const std::vector<std::string>& openedUrls() const { return opened_; }
+
+ protected:
+  bool launch(const std::string&) override { return true; }
 
  private:
   std::string language_ = "English";
   platform::PlatformKind kind_ = platform::PlatformKind::Desktop;
   platform::Reachability reach_ = platform::Reachability::Local;
   platform::Vec2 screen_{1080, 1920};
-  bool backQueued_ = false, backDown_ = false, quit_ = false;
-  std::vector<std::string> opened_;
 };
 
 }  // namespace engine
@@ -74,18 +65,16 @@ class HeadlessDevice : public HostDevice {
 #include <filesystem>
 #include <memory>
 
-#include "engine/config_file.h"
-#include "engine/settings_store.h"
+#include "engine/assembly.h"
+#include "engine/share.h"
 
 namespace engine {
 
 // Registers the engine's own component types (the scene fader) once.
 void registerEngineTypes(platform::TypeRegistry& registry);
 
-struct HeadlessOptions {
-  std::vector<std::filesystem::path> contentDirs = defaultContentDirs();
-  std::filesystem::path settingsFile;  // empty: settings live in memory only
-  const platform::TypeRegistry* types = &platform::TypeRegistry::global();
+struct HeadlessOptions : AssemblyOptions {
+  std::filesystem::path cacheDir;  // where shared images go; empty: kept in memory
   // Taps land only where a player could press: on screen and not covered. Tests of abstract
   // scenes (objects without sizes) turn this off.
   bool playerTaps = true;
@@ -97,13 +86,15 @@ class HeadlessHost {
   explicit HeadlessHost(HeadlessOptions options = {});
   ~HeadlessHost();
 
-  Engine& engine() { return *engine_; }
+  Engine& engine() { return assembly_->engine(); }
   HeadlessAudio& audio() { return audio_; }
   HeadlessDevice& device() { return device_; }
-  StoredSettings& settings() { return *settings_; }
-  ConfigFile& config() { return config_; }
+  HeadlessShare& share() { return share_; }
+  StoredSettings& settings() { return assembly_->settings(); }
+  ConfigFile& config() { return assembly_->config(); }
 
   static constexpr double kFrame = 1.0 / 60;
+  // Steps frames, each counted as drawn.
   void frames(int count, double dt = kFrame);
   // Steps whole frames until at least the given time has passed.
   void wait(double seconds, double dt = kFrame);
@@ -117,11 +108,10 @@ class HeadlessHost {
 
  private:
   bool playerTaps_;
-  std::unique_ptr<StoredSettings> settings_;
-  ConfigFile config_;
   HeadlessAudio audio_;
   HeadlessDevice device_;
-  std::unique_ptr<Engine> engine_;
+  HeadlessShare share_;
+  std::unique_ptr<Assembly> assembly_;
 };
 
 }  // namespace engine

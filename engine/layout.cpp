@@ -170,6 +170,24 @@ class Builder {
 
 }  // namespace
 
+// A strip near the bottom of the canvas, clear of the inventory bar's middle band.
+static void addNotice(DrawList& out, const std::string& text) {
+  constexpr float kWidth = 1000, kHeight = 200, kCentreY = -820, kFont = 38;
+  const float s = out.view.scale;
+  DrawItem strip;
+  strip.quad = {out.view.toWindow({0, kCentreY}), kWidth * s, kHeight * s, 0};
+  strip.color = {0.05f, 0.05f, 0.08f, 0.92f};
+  out.items.push_back(strip);
+  DrawItem words;
+  words.kind = DrawItem::Kind::Text;
+  words.quad = {strip.quad.centre, (kWidth - 60) * s, (kHeight - 30) * s, 0};
+  words.color = {1, 1, 1, 1};
+  words.text = text;
+  words.fontPixels = kFont * s;
+  words.wrapPixels = words.quad.width;
+  out.items.push_back(std::move(words));
+}
+
 DrawList layout(platform::IWorld& world, const LayoutInput& input, int windowWidth,
                 int windowHeight) {
   DrawList out;
@@ -182,6 +200,7 @@ DrawList layout(platform::IWorld& world, const LayoutInput& input, int windowWid
     overlay.color = {0, 0, 0, std::min(input.fadeAlpha, 1.0f)};
     out.items.push_back(std::move(overlay));
   }
+  if (!input.notice.empty() && !input.hitsOnly) addNotice(out, input.notice);
   return out;
 }
 

@@ -92,6 +92,7 @@ struct LayoutInput {
   float fadeAlpha = 0;
   platform::ObjectId pressed;  // drawn darker while held
   bool hitsOnly = false;       // only the areas that take the pointer: for taps, nothing drawn
+  std::string notice = {};     // drawn over everything, taking no presses
 };
 
 // Inactive objects and their children are left out; so are disabled images and empty texts.

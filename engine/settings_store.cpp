@@ -387,7 +387,7 @@ void StoredSettings::set(const std::string& key, std::int32_t value) {
   dirty_ = true;
 }
 
-bool StoredSettings::commitIfDirty() {
+bool StoredSettings::commitIfDirty(bool playerAsked) {
   if (!dirty_) return true;
   if (!file_) {
     dirty_ = false;
@@ -404,11 +404,12 @@ bool StoredSettings::commitIfDirty() {
     return true;
   }
   ++failedAttempts_;
-  if (why != failing_) {
+  const bool newStreak = why != failing_;
+  if (newStreak)
     platform::log::error("could not save settings file ", file_->path().string(), ": ", why,
                          " (will retry)");
-    failing_ = std::move(why);
-  }
+  if ((newStreak || playerAsked) && reportFailure_) reportFailure_(why);
+  failing_ = std::move(why);
   return false;
 }
 

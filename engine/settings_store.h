@@ -10,6 +10,7 @@
 // target, so a crash at any instant leaves either the old file or the new one.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -73,13 +74,19 @@ class StoredSettings : public platform::ISettings {
   std::int32_t get(const std::string& key) const override;
   void set(const std::string& key, std::int32_t value) override;
   bool has(const std::string& key) const override;
-  bool commitNow() override { return commitIfDirty(); }
+  bool commitNow() override { return commitIfDirty(true); }
 
   bool dirty() const { return dirty_; }
 
   // Called after every frame that wrote something, and at pause and quit. Returns whether
   // the disk now holds the current values; on failure it stays dirty so the next call retries.
-  bool commitIfDirty();
+  // A save the player asked for reports every failure, the others the first of a streak.
+  bool commitIfDirty(bool playerAsked = false);
+
+  // Told why a save did not reach the disk, so the player can be told too.
+  void onSaveFailed(std::function<void(const std::string& why)> report) {
+    reportFailure_ = std::move(report);
+  }
 
   const std::map<std::string, std::int32_t>& values() const { return values_; }
   const std::optional<std::filesystem::path>& setAside() const { return setAside_; }
@@ -92,6 +99,7 @@ class StoredSettings : public platform::ISettings {
   // Reason of the current failure streak, so a disk that stays broken logs once, not per frame.
   std::string failing_;
   int failedAttempts_ = 0;
+  std::function<void(const std::string&)> reportFailure_;
 };
 
 }  // namespace engine

@@ -124,11 +124,10 @@ bool DesktopHost::start(std::string* why) {
                                        sdl_->ttf ? defaultFontFiles()
                                                  : std::vector<std::filesystem::path>{});
 
-  settings_ = std::make_unique<engine::StoredSettings>(options_.settingsFile);
   audio_ = std::make_unique<DesktopAudio>(options_.contentDirs);
+  auto sdlOpen = [](const std::string& a) { return SDL_OpenURL(a.c_str()) == 0; };
   DesktopDevice::Hooks hooks;
-  hooks.openUrl = options_.openUrl ? options_.openUrl
-                                   : [](const std::string& a) { return SDL_OpenURL(a.c_str()) == 0; };
+  hooks.openUrl = options_.openUrl ? options_.openUrl : sdlOpen;
   hooks.capture = [this] { return capture(); };
   hooks.screenSize = [this] {
     int pw = 0, ph = 0;
@@ -138,19 +137,22 @@ bool DesktopHost::start(std::string* why) {
   hooks.interfaces = options_.interfaces;
   device_ = std::make_unique<DesktopDevice>(systemLanguage(), options_.offline, std::move(hooks));
 
-  engine::EngineConfig config;
-  config.scenes = engine::SceneSource(options_.contentDirs);
-  config.types = options_.types;
-  config.settings = settings_.get();
-  config.audio = audio_.get();
-  config.device = device_.get();
-  engine_ = std::make_unique<engine::Engine>(std::move(config));
+  DesktopShare::Hooks shareHooks;
+  shareHooks.openFile = options_.openFile ? options_.openFile : sdlOpen;
+  shareHooks.setClipboard = options_.setClipboard ? options_.setClipboard : [](const std::string& t) {
+    return SDL_SetClipboardText(t.c_str()) == 0;
+  };
+  shareHooks.notify = [this](std::string text) { engine().notify(std::move(text)); };
+  share_ = std::make_unique<DesktopShare>(options_.cacheDir, std::move(shareHooks));
+
+  assembly_ = std::make_unique<engine::Assembly>(
+      options_, engine::HostServices{audio_.get(), device_.get(), share_.get()});
   return true;
 }
 
 DesktopHost::~DesktopHost() {
-  if (engine_) engine_->shutdown();
-  engine_.reset();
+  assembly_.reset();
+  share_.reset();
   device_.reset();
   audio_.reset();
   painter_.reset();
@@ -161,7 +163,9 @@ DesktopHost::~DesktopHost() {
 
 std::uint32_t DesktopHost::windowId() const { return window_ ? SDL_GetWindowID(window_) : 0; }
 
-bool DesktopHost::closing() const { return closed_ || (engine_ && engine_->quitRequested()); }
+bool DesktopHost::closing() const {
+  return closed_ || (assembly_ && assembly_->engine().quitRequested());
+}
 
 Point DesktopHost::toPixels(float x, float y) const {
   int ww = 0, wh = 0, pw = 0, ph = 0;
@@ -178,19 +182,19 @@ void DesktopHost::setPaused(bool paused) {
   pointer_.cancel();
   finger_ = -1;
   audio_->setPaused(paused);
-  engine_->setPaused(paused);
+  engine().setPaused(paused);
 }
 
 void DesktopHost::apply(const std::optional<PointerAction>& action) {
   if (!action) return;
   if (action->kind == PointerAction::Kind::Press) {
-    engine_->press(action->target);
+    engine().press(action->target);
     return;
   }
-  platform::ObjectRecord* r = engine_->object(action->target);
+  platform::ObjectRecord* r = engine().object(action->target);
   if (!r || !r->slider) return;
   const platform::Slider& s = *r->slider;
-  engine_->moveSlider(action->target, s.minValue + (s.maxValue - s.minValue) * action->fraction);
+  engine().moveSlider(action->target, s.minValue + (s.maxValue - s.minValue) * action->fraction);
 }
 
 void DesktopHost::pointerDown(Point p) { apply(pointer_.down(shown_, p)); }
@@ -277,8 +281,9 @@ void DesktopHost::handle(const SDL_Event& e) {
 DrawList DesktopHost::current() {
   int pw = 0, ph = 0;
   SDL_GetRendererOutputSize(renderer_, &pw, &ph);
-  LayoutInput in{engine_->roots(), engine_->fadeAlpha(), pointer_.pressed()};
-  return layout(*engine_, in, pw, ph);
+  LayoutInput in{engine().roots(), engine().fadeAlpha(), pointer_.pressed()};
+  in.notice = engine().notice();
+  return layout(engine(), in, pw, ph);
 }
 
 platform::ScreenImage DesktopHost::capture() {
@@ -290,11 +295,12 @@ void DesktopHost::frame(double dt) {
   SDL_Event e;
   while (SDL_PollEvent(&e)) handle(e);
   if (closing() || paused_) return;
-  engine_->step(dt);
+  engine().step(dt);
   audio_->update();
   shown_ = current();
   painter_->draw(shown_);
   SDL_RenderPresent(renderer_);
+  engine().frameDrawn();
 }
 
 int DesktopHost::run() {
@@ -315,7 +321,7 @@ int DesktopHost::run() {
     if (spent < kFrameSeconds)
       SDL_Delay(static_cast<Uint32>(std::floor((kFrameSeconds - spent) * 1000)));
   }
-  engine_->shutdown();
+  engine().shutdown();
   return 0;
 }
 

@@ -8,14 +8,14 @@
 #include <string>
 #include <string_view>
 
-#include "engine/engine.h"
-#include "engine/scene_source.h"
-#include "engine/settings_store.h"
+#include "engine/assembly.h"
+#include "engine/share.h"
 #include "frontend/audio.h"
 #include "frontend/device.h"
 #include "frontend/layout.h"
 #include "frontend/painter.h"
 #include "frontend/pointer.h"
+#include "frontend/share.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -23,17 +23,18 @@ union SDL_Event;
 
 namespace frontend {
 
-struct DesktopOptions {
-  std::vector<std::filesystem::path> contentDirs = engine::defaultContentDirs();
-  std::filesystem::path settingsFile;  // empty: settings live in memory only
-  const platform::TypeRegistry* types = &platform::TypeRegistry::global();
+struct DesktopOptions : engine::AssemblyOptions {
+  std::filesystem::path cacheDir = engine::defaultCacheDir();  // where shared screenshots go
   int windowWidth = 0;  // 0: as large as the display comfortably takes, at 9:16
   int windowHeight = 0;
   bool offline = false;           // the network reads as unreachable
   bool softwareRenderer = false;  // no graphics driver needed
   double maxFrameStep = 0.1;      // longest step the real-time loop hands the engine
   std::string title = "escape-pack";
-  std::function<bool(const std::string&)> openUrl;  // default: the system's browser
+  // Defaults: the system's browser, its viewer for a file, its clipboard.
+  std::function<bool(const std::string&)> openUrl;
+  std::function<bool(const std::string&)> openFile;
+  std::function<bool(const std::string&)> setClipboard;
   std::function<std::vector<NetworkInterface>()> interfaces = machineInterfaces;
 };
 
@@ -46,10 +47,11 @@ class DesktopHost {
   DesktopHost(const DesktopHost&) = delete;
   DesktopHost& operator=(const DesktopHost&) = delete;
 
-  engine::Engine& engine() { return *engine_; }
+  engine::Engine& engine() { return assembly_->engine(); }
   DesktopAudio& audio() { return *audio_; }
   DesktopDevice& device() { return *device_; }
-  engine::StoredSettings& settings() { return *settings_; }
+  DesktopShare& share() { return *share_; }
+  engine::StoredSettings& settings() { return assembly_->settings(); }
 
   // One frame: window and input events, a step of dt (not while paused), sound upkeep,
   // drawing, presenting.
@@ -84,10 +86,10 @@ class DesktopHost {
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   std::unique_ptr<Painter> painter_;
-  std::unique_ptr<engine::StoredSettings> settings_;
   std::unique_ptr<DesktopAudio> audio_;
   std::unique_ptr<DesktopDevice> device_;
-  std::unique_ptr<engine::Engine> engine_;
+  std::unique_ptr<DesktopShare> share_;
+  std::unique_ptr<engine::Assembly> assembly_;
   Pointer pointer_;
   std::int64_t finger_ = -1;  // the touch that drives the pointer, -1 for none
   DrawList shown_;

@@ -59,14 +59,8 @@ platform::Reachability DesktopDevice::reachability() const {
   return reachabilityOf(hooks_.interfaces());
 }
 
-void DesktopDevice::openUrl(const std::string& address) {
-  if (!platform::isWebAddress(address)) {
-    platform::log::warning("refused to open \"", address, "\": only http and https links open");
-    return;
-  }
-  opened_.push_back(address);
-  if (!hooks_.openUrl || !hooks_.openUrl(address))
-    platform::log::warning("the system could not open ", address);
+bool DesktopDevice::launch(const std::string& address) {
+  return hooks_.openUrl && hooks_.openUrl(address);
 }
 
 platform::Vec2 DesktopDevice::screenSize() const {

@@ -38,28 +38,18 @@ class DesktopDevice : public engine::HostDevice {
 
   std::string language() const override { return language_; }
   platform::PlatformKind platformKind() const override { return platform::PlatformKind::Desktop; }
-  bool backKeyDown() const override { return backDown_; }
   platform::Reachability reachability() const override;
-  void openUrl(const std::string& address) override;
-  void quit() override { quit_ = true; }
   platform::Vec2 screenSize() const override;
   platform::Rect safeArea() const override;
   platform::ScreenImage captureScreen() override;
-  void beginFrame() override {
-    backDown_ = backQueued_;
-    backQueued_ = false;
-  }
-  bool quitRequested() const override { return quit_; }
 
-  void pressBack() { backQueued_ = true; }  // seen as down in the next frame
-  const std::vector<std::string>& openedUrls() const { return opened_; }
+ protected:
+  bool launch(const std::string& address) override;
 
  private:
   std::string language_;
   bool offline_;
   Hooks hooks_;
-  bool backQueued_ = false, backDown_ = false, quit_ = false;
-  std::vector<std::string> opened_;
 };
 
 }  // namespace frontend

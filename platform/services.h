@@ -71,11 +71,30 @@ class IDevice {
   virtual ScreenImage captureScreen() = 0;
 };
 
+// Handing a picture to other apps. Where the system has no share sheet, the host does what a
+// player of that system expects of sharing.
+struct ShareRequest {
+  std::string file;  // full path of an image the service wrote
+  std::string subject;
+  std::string text;
+};
+
+class IShare {
+ public:
+  virtual ~IShare() = default;
+  // Writes the image as a PNG named NAME in this app's private cache folder, replacing an
+  // earlier file. Returns its full path, or empty with the reason.
+  virtual std::string saveImage(const ScreenImage& image, const std::string& name,
+                                std::string* why) = 0;
+  virtual void share(const ShareRequest& request) = 0;
+};
+
 struct Services {
   ISettings* settings = nullptr;
   IAudio* audio = nullptr;
   IDevice* device = nullptr;
   IConfig* config = nullptr;
+  IShare* share = nullptr;
 };
 
 // Installed by the host. Each accessor throws EngineError while its service is missing.
@@ -85,5 +104,6 @@ ISettings& settings();
 IAudio& audio();
 IDevice& device();
 IConfig& config();
+IShare& share();
 
 }  // namespace platform

@@ -70,6 +70,11 @@ IConfig& config() {
   return *currentServices.config;
 }
 
+IShare& share() {
+  if (!currentServices.share) fail("no share service");
+  return *currentServices.share;
+}
+
 static bool startsWithNoCase(std::string_view s, std::string_view prefix) {
   if (s.size() < prefix.size()) return false;
   for (std::size_t i = 0; i < prefix.size(); ++i)

@@ -1,6 +1,7 @@
 #pragma once
 // The scene graph as game code sees it: generation-checked object handles forwarding to the
 // running world (the engine), which owns every object and component.
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -55,6 +56,10 @@ class IWorld {
   virtual float deltaTime() const = 0;
 
   virtual void invokeLater(ComponentId id, const std::string& operation, float delaySeconds) = 0;
+  // Runs work once the frame now running has been drawn, as the component's operation; dropped
+  // if the component has gone by then.
+  virtual void afterDraw(ComponentId id, const std::string& operation,
+                         std::function<void()> work) = 0;
   virtual void moveLocal(ObjectId id, Vec3 target, float seconds) = 0;
   virtual bool fadeToScene(const std::string& scene, float seconds) = 0;
   virtual std::string activeScene() const = 0;

@@ -350,6 +350,7 @@ void addRoomWindows(json& objects, int room) {
              {"TITLEBACKWINDOW", "Windows/TitleBack"}});
   // The return dialog's panel is the back-to-title window itself.
   component(w, "TitleDaiarogu", {{"Title1", "Windows/TitleBack"}});
+  component(w, "Share", {{"Menuwindow", "Windows/Menu"}});
 
   // Below the band the no-connection overlay takes, so the menu stays reachable offline.
   child(w, button("MenuButton", 450, 740, 160, 80, "Menu", {op("MenuOpen")}));
@@ -366,7 +367,9 @@ void addRoomWindows(json& objects, int room) {
   child(menu, button("Hint", 0, 10, 600, 130, "Hints", {op("HintOpen")}));
   child(menu, button("SNS", 0, -150, 600, 130, "Follow us", {op("SNSOpen")}));
   child(menu, button("TitleBack", 0, -310, 600, 130, "Back to title", {op("TitleBackOpen")}));
-  child(menu, button("Close", 0, -520, 600, 120, "Close", {op("MenuClose")}, colour::quiet));
+  child(menu, button("Share", 0, -470, 600, 130, "Share a screenshot",
+                     {call("Windows", "Share", "GoShare")}));
+  child(menu, button("Close", 0, -660, 600, 120, "Close", {op("MenuClose")}, colour::quiet));
   child(w, menu);
 
   json sns = windowPanel("SNS", screens::kSnsClosed, "Follow us", "");

@@ -1,0 +1,48 @@
+#include "frontend/share.h"
+
+#include <cctype>
+#include <cstdio>
+
+#include "engine/share.h"
+#include "platform/log.h"
+
+namespace frontend {
+
+std::string fileUrl(const std::filesystem::path& path) {
+  std::string out = "file://";
+  for (unsigned char c : path.string()) {
+    if (std::isalnum(c) || c == '/' || c == '.' || c == '_' || c == '~' || c == '-') {
+      out += static_cast<char>(c);
+    } else {
+      char hex[4];
+      std::snprintf(hex, sizeof hex, "%%%02X", c);
+      out += hex;
+    }
+  }
+  return out;
+}
+
+DesktopShare::DesktopShare(std::filesystem::path cacheDir, Hooks hooks)
+    : cacheDir_(std::move(cacheDir)), hooks_(std::move(hooks)) {}
+
+std::string DesktopShare::saveImage(const platform::ScreenImage& image, const std::string& name,
+                                    std::string* why) {
+  std::vector<std::uint8_t> png = engine::encodePng(image);
+  if (png.empty()) {
+    if (why) *why = "the screen image is empty";
+    return {};
+  }
+  return engine::CacheFolder(cacheDir_).write(name, png, why);
+}
+
+void DesktopShare::share(const platform::ShareRequest& request) {
+  requests_.push_back(request);
+  bool copied = !request.text.empty() && hooks_.setClipboard && hooks_.setClipboard(request.text);
+  bool opened = hooks_.openFile && hooks_.openFile(fileUrl(request.file));
+  if (!opened) platform::log::warning("the system could not open ", request.file);
+  std::string notice = "Screenshot saved as " + request.file + ".";
+  if (copied) notice += " The link to share is on the clipboard.";
+  if (hooks_.notify) hooks_.notify(std::move(notice));
+}
+
+}  // namespace frontend

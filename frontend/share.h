@@ -1,0 +1,38 @@
+#pragma once
+// Sharing on the desktop, which has no share sheet: the picture is saved in the private cache
+// folder and opened with the system's image viewer, the text goes on the clipboard, and a
+// notice says where both are.
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/services.h"
+
+namespace frontend {
+
+// A file:// address for an absolute path, every byte outside [A-Za-z0-9/._~-] escaped.
+std::string fileUrl(const std::filesystem::path& path);
+
+class DesktopShare : public platform::IShare {
+ public:
+  struct Hooks {
+    std::function<bool(const std::string&)> setClipboard;  // true when the text got there
+    std::function<bool(const std::string&)> openFile;      // a file:// address
+    std::function<void(std::string)> notify;
+  };
+  DesktopShare(std::filesystem::path cacheDir, Hooks hooks);
+
+  std::string saveImage(const platform::ScreenImage& image, const std::string& name,
+                        std::string* why) override;
+  void share(const platform::ShareRequest& request) override;
+
+  const std::vector<platform::ShareRequest>& requests() const { return requests_; }
+
+ private:
+  std::filesystem::path cacheDir_;
+  Hooks hooks_;
+  std::vector<platform::ShareRequest> requests_;
+};
+
+}  // namespace frontend
