@@ -53,6 +53,20 @@ class WindowTest : public ::testing::Test {
     o.windowHeight = size.h;
     o.softwareRenderer = true;
     o.settingsFile = settingsFile_;
+    // What would reach the system is kept here instead.
+    o.cacheDir = cache_.path() / "escape-pack";
+    o.openUrl = [this](const std::string& a) {
+      browser_.push_back(a);
+      return true;
+    };
+    o.openFile = [this](const std::string& a) {
+      viewer_.push_back(a);
+      return true;
+    };
+    o.setClipboard = [this](const std::string& t) {
+      clipboard_ = t;
+      return true;
+    };
     if (content) {
       o.contentDirs = {content->path()};
       o.types = &frontend_test::testTypes();
@@ -91,6 +105,26 @@ class WindowTest : public ::testing::Test {
   static void click(DesktopHost& host, Point p) {
     mouse(host, SDL_MOUSEBUTTONDOWN, p);
     mouse(host, SDL_MOUSEBUTTONUP, p);
+  }
+
+  // A player's click on the centre of what the last frame drew of the button.
+  static void clickOn(DesktopHost& host, const std::string& path) {
+    const Obj button = Obj::find(path);
+    const DrawItem* drawn = drawnImage(host.shown(), button);
+    ASSERT_TRUE(drawn) << path << " is not drawn";
+    const Point centre = within(drawn->quad, 0.5f, 0.5f);
+    ASSERT_EQ(hitTest(host.shown(), centre).target, button.id()) << path << " is covered";
+    click(host, centre);
+  }
+
+  // A room scene past its first-visit windows, as a player closes them.
+  static void enterRoom(DesktopHost& host, const std::string& scene) {
+    ASSERT_TRUE(host.engine().loadScene(scene));
+    frames(host, 2);
+    clickOn(host, "Windows/Story/Close");
+    frames(host, 2);
+    clickOn(host, "Windows/Howto/Close");
+    frames(host, 60);
   }
 
   static void windowEvent(DesktopHost& host, Uint8 what) {
@@ -154,6 +188,9 @@ class WindowTest : public ::testing::Test {
   }
 
   std::filesystem::path settingsFile_;
+  frontend_test::TempDir cache_;
+  std::vector<std::string> browser_, viewer_;
+  std::string clipboard_;
 };
 
 // fixture-a: a canvas in (0.2, 0.3, 0.4) with an orange "go" button at the centre, 400x160.
@@ -458,6 +495,81 @@ TEST_F(GameWindowTest, ClickingRoomTwosButtonFadesToItsTitle) {
     EXPECT_NEAR(took, screens::kGameSelectFadeSeconds, 0.1);
     EXPECT_TRUE(Obj::find("Title/NewGame").alive());
   }
+}
+
+TEST_F(GameWindowTest, LinkButtonsHandTheirAddressesToTheSystemBrowser) {
+  auto host = startAtGameSelect({540, 960});
+  ASSERT_TRUE(host);
+  const engine::ConfigFile config = engine::ConfigFile::fromFolders(engine::defaultContentDirs());
+  const std::string privacy = config.text(host->device().language() == "Japanese"
+                                              ? "privacyPolicyJapaneseUrl"
+                                              : "privacyPolicyEnglishUrl");
+  clickOn(*host, "Home/Privacy");
+  frames(*host, 2);
+
+  enterRoom(*host, "no02room1");
+  clickOn(*host, "Windows/MenuButton");
+  frames(*host, 60);
+  clickOn(*host, "Windows/Menu/Hint");
+  frames(*host, 60);
+  clickOn(*host, "Windows/Hint/Forum");
+  frames(*host, 2);
+
+  ASSERT_TRUE(host->engine().loadScene("no02ending1"));
+  frames(*host, 2);
+  clickOn(*host, "Ending/Review");
+  frames(*host, 2);
+
+  EXPECT_EQ(browser_, (std::vector<std::string>{privacy, config.text("hintForumUrl02"),
+                                                config.text("storeReviewUrl")}));
+  EXPECT_FALSE(privacy.empty());
+}
+
+TEST_F(GameWindowTest, ShareSavesTheRoomWithoutTheMenuAndOpensIt) {
+  auto host = open({540, 960});
+  ASSERT_TRUE(host);
+  enterRoom(*host, "no02room1");
+  const platform::ScreenImage room = host->capture();
+  clickOn(*host, "Windows/MenuButton");
+  frames(*host, 60);
+  // Twice within the second: two captures, the second replacing the first.
+  clickOn(*host, "Windows/Menu/Share");
+  frames(*host, 3);
+  clickOn(*host, "Windows/Menu/Share");
+  frames(*host, 30);
+  EXPECT_TRUE(viewer_.empty()) << "nothing is captured before the second is up";
+  frames(*host, 50);
+
+  const std::filesystem::path folder = cache_.path() / "escape-pack";
+  const std::filesystem::path file = folder / "shared img.png";
+  ASSERT_EQ(host->share().requests().size(), 2u);
+  for (const platform::ShareRequest& r : host->share().requests()) {
+    EXPECT_EQ(r.file, file.string());
+    EXPECT_EQ(r.subject, "Share");
+  }
+  EXPECT_EQ(viewer_, (std::vector<std::string>(2, "file://" + folder.string() + "/shared%20img.png")));
+  const engine::ConfigFile config = engine::ConfigFile::fromFolders(engine::defaultContentDirs());
+  EXPECT_EQ(clipboard_, config.text("storeReviewUrl"));
+  EXPECT_NE(host->engine().notice().find("shared img.png"), std::string::npos) << "the player is told";
+  EXPECT_EQ(std::filesystem::status(folder).permissions() & std::filesystem::perms::all,
+            std::filesystem::perms::owner_all)
+      << "a folder only this user can enter";
+
+  SurfacePtr loaded(IMG_Load(file.c_str()), SDL_FreeSurface);
+  ASSERT_TRUE(loaded) << IMG_GetError();
+  SurfacePtr shot(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGBA32, 0), SDL_FreeSurface);
+  ASSERT_TRUE(shot);
+  ASSERT_EQ(shot->w, room.width);
+  ASSERT_EQ(shot->h, room.height);
+  // The room as it was before the menu opened, apart from the notice now drawn over it.
+  int same = 0, all = 0;
+  for (int y = 0; y < room.height * 3 / 4; y += 7)
+    for (int x = 0; x < room.width; x += 7) {
+      const auto* p = static_cast<const Uint8*>(shot->pixels) + y * shot->pitch + x * 4;
+      same += near(Rgb{p[0], p[1], p[2]}, pixel(room, x, y), 2) ? 1 : 0;
+      ++all;
+    }
+  EXPECT_GT(same, all * 99 / 100) << "the picture shows the room, not the menu";
 }
 
 constexpr const char* kProbeScene = R"({"objects": [
