@@ -36,6 +36,8 @@ bool Viewport::showsWindowPoint(Point p) const {
 }
 
 namespace {
+constexpr platform::Color kSliderFill{0.85f, 0.55f, 0.2f, 1};
+constexpr platform::Color kSliderHandle{0.95f, 0.95f, 0.95f, 1};
 
 constexpr float kRadians = std::numbers::pi_v<float> / 180;
 
@@ -117,6 +119,7 @@ class Builder {
       drewImage = true;
       if (!input_.hitsOnly) addImage(id, *r, quad);
     }
+    if (r->slider && !input_.hitsOnly) addSliderMarks(id, *r->slider, quad);
     if ((drewImage || r->button || r->slider) && quad.width > 0 && quad.height > 0)
       out_.hits.push_back({quad, mine.target, mine.slider, mine.quad});
     if (!input_.hitsOnly && r->text && !r->text->text.empty()) addText(id, *r, quad);
@@ -130,6 +133,27 @@ class Builder {
   }
 
  private:
+  // A slider's value as a fill from its left edge and a handle where the value lies, so a
+  // drag shows as it goes.
+  void addSliderMarks(ObjectId id, const platform::Slider& s, const Quad& quad) {
+    const float span = s.maxValue - s.minValue;
+    const float f = span != 0 ? std::clamp((s.value - s.minValue) / span, 0.0f, 1.0f) : 0.0f;
+    const float a = quad.angle * kRadians;
+    auto along = [&](float fraction) {  // a point on the slider's own x axis
+      const float d = (fraction - 0.5f) * quad.width;
+      return Point{quad.centre.x + d * std::cos(a), quad.centre.y + d * std::sin(a)};
+    };
+    DrawItem fill;
+    fill.object = id;
+    fill.quad = {along(f / 2), quad.width * f, quad.height * 0.5f, quad.angle};
+    fill.color = kSliderFill;
+    if (f > 0) out_.items.push_back(fill);
+    DrawItem handle = fill;
+    handle.quad = {along(f), quad.height * 0.8f, quad.height * 1.3f, quad.angle};
+    handle.color = kSliderHandle;
+    out_.items.push_back(handle);
+  }
+
   void addImage(ObjectId id, const ObjectRecord& r, const Quad& quad) {
     const platform::Image& img = *r.image;
     float fill = std::clamp(img.fillAmount, 0.0f, 1.0f);

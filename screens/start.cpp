@@ -63,6 +63,20 @@ void CountryPicker::Choose(const std::string& country) {
   std::string chosen = " ";
   if (start != std::string::npos) chosen.append(country, start, std::string::npos);
   label.text().text = chosen;
+  highlight(country);
+}
+
+void CountryPicker::highlight(const std::string& country) {
+  if (chosenRow_.alive()) chosenRow_.image().color = chosenRowColour_;
+  chosenRow_ = {};
+  for (const platform::Obj& page : pages) {
+    platform::Obj row = page.child(country);
+    if (!row.alive() || !row.hasImage()) continue;
+    chosenRow_ = row;
+    chosenRowColour_ = row.image().color;
+    row.image().color = kChosenRowColour;
+    return;
+  }
 }
 
 void CountryPicker::NextPage() {

@@ -67,8 +67,14 @@ class CountryPicker : public platform::Component {
 
  private:
   void show(int page);
+  void highlight(const std::string& country);
   int page_ = 0;
+  platform::Obj chosenRow_;
+  platform::Color chosenRowColour_;  // its own colour, given back when another is chosen
 };
+
+// The chosen country's row in the list.
+inline constexpr platform::Color kChosenRowColour{0.25f, 0.75f, 0.35f, 1};
 
 void registerStartTypes(platform::TypeRegistry& registry);
 

@@ -309,6 +309,19 @@ TEST_F(Screens, TheCountryListWritesEveryConsentLabelExactlyAndHoldsOtherCountri
   EXPECT_GE(countries, 31 + 20);
 }
 
+TEST_F(Screens, OnlyTheChosenCountrysRowIsHighlighted) {
+  load("gdpr");
+  auto colourOf = [](const std::string& path) { return Obj::find(path).image().color; };
+  Obj first = Obj::find("Consent/Countries/Page1").children().at(0);
+  Obj second = Obj::find("Consent/Countries/Page1").children().at(1);
+  const platform::Color plain = first.image().color;
+  choose(first.name());
+  EXPECT_EQ(colourOf(first.path()), screens::kChosenRowColour);
+  choose(second.name());
+  EXPECT_EQ(colourOf(first.path()), plain) << "the earlier row gets its own colour back";
+  EXPECT_EQ(colourOf(second.path()), screens::kChosenRowColour);
+}
+
 TEST_F(Screens, TheCountryListPagesRoundInBothDirections) {
   load("gdpr");
   std::vector<std::string> pages;
@@ -742,12 +755,95 @@ TEST_F(Screens, ASaveThatDoesNotReachTheDiskIsNotConfirmed) {
   EXPECT_TRUE(sounds().empty());
   EXPECT_FALSE(shown("Windows/Menu/Saved"));
   EXPECT_FALSE(onDisk().count("no2flag079"));
+  EXPECT_NE(host().engine().notice().find("could not be saved"), std::string::npos)
+      << "the player is told, not only the terminal";
+  host().wait(engine::Engine::kNoticeSeconds + 0.1);
+  EXPECT_EQ(host().engine().notice(), "") << "the notice goes";
+  tap("Windows/Menu/Save");
+  EXPECT_NE(host().engine().notice().find("could not be saved"), std::string::npos)
+      << "each save the player asks for is answered";
 
   fs::remove_all(blocker);
   tap("Windows/Menu/Save");
   EXPECT_EQ(sounds(), std::vector<std::string>{"se00"});
   EXPECT_TRUE(shown("Windows/Menu/Saved"));
   EXPECT_EQ(onDisk()["no2flag079"], 1);
+}
+
+TEST_F(Screens, ADamagedSaveFileSetAsideIsToldInTheGame) {
+  std::ofstream(settingsPath()) << "escape-pack settings 1\ngd000 1\nchecksum 0000000000000000\n";
+  load("splash");
+  const std::string notice = host().engine().notice();
+  EXPECT_NE(notice.find("set aside as settings.txt.damaged"), std::string::npos) << notice;
+  EXPECT_EQ(host().settings().get("gd000"), 1) << "what could be read is kept";
+}
+
+// ---- screenshot share
+
+class Share : public Screens {
+ protected:
+  void SetUp() override {
+    Screens::SetUp();
+    enterRoom(2, false);
+    closeFirstVisitWindows();
+    tap("Windows/MenuButton");
+    host().wait(0.9);
+    sounds();
+  }
+  const engine::HeadlessShare& shared() { return host().share(); }
+};
+
+TEST_F(Share, TheMenuSlidesAwayAndASecondLaterTheRoomIsSavedAndSharedSilently) {
+  tap("Windows/Menu/Save");
+  sounds();
+  tap("Windows/Menu/Share");
+  host().wait(0.8);
+  EXPECT_EQ(at("Windows/Menu"), screens::kMenuClosed);
+  EXPECT_TRUE(shown("Windows/Menu/Saved")) << "the save mark keeps its state";
+  host().wait(0.1);
+  EXPECT_TRUE(shared().saved().empty()) << "not before the second is up";
+  host().wait(0.15);
+  ASSERT_EQ(shared().saved().size(), 1u);
+  const auto& shot = shared().saved()[0];
+  EXPECT_EQ(shot.path, "shared img.png");
+  EXPECT_EQ(std::make_pair(shot.width, shot.height), std::make_pair(1080, 1920))
+      << "the screen's size at the capture";
+  EXPECT_EQ(std::string(shot.png.begin(), shot.png.begin() + 4), "\x89PNG");
+  ASSERT_EQ(shared().requests().size(), 1u);
+  const platform::ShareRequest& r = shared().requests()[0];
+  EXPECT_EQ(r.file, shot.path);
+  EXPECT_EQ(r.subject, "Share");
+  EXPECT_EQ(r.text, host().config().text("storeReviewUrl"));
+  EXPECT_TRUE(sounds().empty());
+}
+
+TEST_F(Share, TwoPressesWithinASecondShareTwice) {
+  tap("Windows/Menu/Share");
+  host().frames(3);
+  std::string why;
+  ASSERT_TRUE(host().tap("Windows/Menu/Share", &why)) << "still there while it slides: " << why;
+  host().wait(1.2);
+  EXPECT_EQ(shared().saved().size(), 2u);
+  EXPECT_EQ(shared().requests().size(), 2u);
+  EXPECT_TRUE(sounds().empty());
+}
+
+TEST_F(Share, AScreenshotThatCannotBeWrittenOpensNoShare) {
+  host().share().failSaves("no space left");
+  platform::LogCapture logs;
+  tap("Windows/Menu/Share");
+  host().wait(1.2);
+  EXPECT_TRUE(shared().requests().empty());
+  EXPECT_TRUE(logs.contains("Share.TakeSSAndShare: the screenshot was not saved: no space left"));
+}
+
+TEST_F(Share, LeavingTheRoomBeforeTheCaptureTakesNone) {
+  tap("Windows/Menu/Share");
+  load("game");
+  platform::LogCapture logs;
+  host().wait(1.5);
+  EXPECT_TRUE(shared().saved().empty());
+  EXPECT_FALSE(logs.contains("Share"));
 }
 
 TEST_F(Screens, TheReturnDialogLeadsToTheTitleAndMayBeAskedAgain) {

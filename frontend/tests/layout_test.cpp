@@ -312,5 +312,43 @@ TEST_F(LayoutTest, ASliderHitCarriesTheSliderRectangle) {
   EXPECT_NEAR(h.targetQuad.fractionAlong(at(list, 150, 0)), 0.75f, kEps);
 }
 
+TEST_F(LayoutTest, ASliderShowsItsValueAsAFillAndAHandle) {
+  load(R"([{"name": "Volume", "size": [600, 60], "image": {},
+             "slider": {"min": 0, "max": 2, "value": 0.5}}])");
+  auto marks = [&] {
+    DrawList list = draw(1080, 1920);
+    std::vector<DrawItem> out;
+    for (const DrawItem& i : list.items)
+      if (i.object == Obj::find("Volume").id() && i.kind == DrawItem::Kind::Image) out.push_back(i);
+    return out;
+  };
+  std::vector<DrawItem> at25 = marks();  // the slider, its fill, its handle
+  ASSERT_EQ(at25.size(), 3u);
+  EXPECT_NEAR(at25[1].quad.width, 150, kEps) << "a quarter of the way";
+  EXPECT_NEAR(at25[1].quad.centre.x - at25[1].quad.width / 2, 240, kEps) << "from the left edge";
+  EXPECT_NEAR(at25[2].quad.centre.x, 390, kEps) << "the handle at the value";
+
+  host_->engine().moveSlider(Obj::find("Volume").id(), 2);
+  host_->frames(1);
+  std::vector<DrawItem> full = marks();
+  ASSERT_EQ(full.size(), 3u);
+  EXPECT_NEAR(full[1].quad.width, 600, kEps) << "a drag shows at once";
+  EXPECT_NEAR(full[2].quad.centre.x, 840, kEps);
+  EXPECT_EQ(hitTest(draw(1080, 1920), {840, 960}).target, Obj::find("Volume").id());
+}
+
+TEST_F(LayoutTest, ANoticeIsDrawnOverEverythingAndTakesNoPress) {
+  load(R"([{"name": "Go", "size": [1080, 1920], "image": {}, "button": {}}])");
+  engine::LayoutInput in{host_->engine().roots(), 0, {}};
+  in.notice = "Progress could not be saved.";
+  DrawList list = layout(host_->engine(), in, 1080, 1920);
+  ASSERT_EQ(list.items.size(), 3u);
+  EXPECT_EQ(list.items.back().kind, DrawItem::Kind::Text);
+  EXPECT_EQ(list.items.back().text, in.notice);
+  EXPECT_EQ(Obj(hitTest(list, list.items.back().quad.centre).target).name(), "Go");
+  in.hitsOnly = true;
+  EXPECT_TRUE(layout(host_->engine(), in, 1080, 1920).items.empty());
+}
+
 }  // namespace
 }  // namespace frontend
