@@ -63,7 +63,7 @@ int runRealTime(engine::HeadlessHost& host) {
     auto now = Clock::now();
     double dt = std::chrono::duration<double>(now - last).count();
     last = now;
-    host.engine().step(std::min(dt, kMaxFrameStep));
+    host.frames(1, std::min(dt, kMaxFrameStep));
   }
   return 0;
 }
@@ -110,9 +110,11 @@ int main(int argc, char** argv) {
   std::filesystem::path settingsFile =
       (options.dataDir.empty() ? engine::defaultDataDir() : options.dataDir) / "settings.txt";
   std::string first = options.scene.empty() ? kFirstScene : options.scene;
-  if (!engine::SceneSource::validName(first) ||
-      !engine::SceneSource(engine::defaultContentDirs()).exists(first)) {
-    std::cerr << "escape-pack: no scene named \"" << first << "\"\n";
+  const engine::SceneSource scenes(engine::defaultContentDirs());
+  if (!scenes.exists(first)) {
+    std::cerr << "escape-pack: no scene named \"" << first << "\"; the scenes are:";
+    for (const std::string& name : scenes.names()) std::cerr << " " << name;
+    std::cerr << "\n";
     return 2;
   }
 
@@ -133,6 +135,8 @@ int main(int argc, char** argv) {
 
   engine::HeadlessOptions ho;
   ho.settingsFile = settingsFile;
+  // A replay's shares stay in memory; a real-time run shares like the window.
+  if (options.replays.empty()) ho.cacheDir = engine::defaultCacheDir();
   engine::HeadlessHost host(ho);
   if (options.offline) host.device().setReachability(platform::Reachability::NotReachable);
   if (!host.engine().loadScene(first)) return 2;

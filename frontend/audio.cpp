@@ -1,5 +1,7 @@
 #include "frontend/audio.h"
 
+#include <dlfcn.h>
+
 #include <SDL.h>
 #include <SDL_mixer.h>
 
@@ -29,8 +31,26 @@ bool isSafeAssetName(const std::string& name) {
   });
 }
 
+namespace {
+
+void quietAlsa(const char*, int, const char*, int, const char*, ...) {}
+
+// Without a sound card the ALSA library prints its own lines on the terminal before SDL gives
+// up; the game says it once in its own words instead. The library stays loaded for SDL.
+void silenceAlsaMessages() {
+  void* alsa = dlopen("libasound.so.2", RTLD_LAZY);
+  if (!alsa) return;
+  using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+  using SetHandler = int (*)(Handler);
+  if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler")))
+    set(quietAlsa);
+}
+
+}  // namespace
+
 DesktopAudio::DesktopAudio(std::vector<std::filesystem::path> contentDirs)
     : contentDirs_(std::move(contentDirs)) {
+  silenceAlsaMessages();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     log::info("no sound: ", SDL_GetError());
     return;
