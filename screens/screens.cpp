@@ -5,6 +5,7 @@
 #include "screens/room_windows.h"
 #include "screens/start.h"
 #include "screens/title.h"
+#include "screens/widgets.h"
 
 namespace screens {
 
@@ -14,6 +15,7 @@ void registerScreenTypes(platform::TypeRegistry& registry) {
   registerTitleTypes(registry);
   registerRoomWindowTypes(registry);
   registerEndingTypes(registry);
+  registerWidgetTypes(registry);
 }
 
 }  // namespace screens

@@ -94,9 +94,14 @@ class Screens : public ::testing::Test {
   }
 
   void load(const std::string& scene) { ASSERT_TRUE(host().engine().loadScene(scene)) << scene; }
-  // As a player: wait for sliding windows to come to rest, then press.
+  // As a player: wait for a room's loading cover to lift and sliding windows to come to rest,
+  // then press.
   void tap(const std::string& path) {
-    for (int i = 0; i < 120 && host().engine().moving(); ++i) host().frames(1);
+    auto covered = [] {
+      Obj cover = Obj::find("NowLoading");
+      return cover.alive() && cover.activeSelf();
+    };
+    for (int i = 0; i < 120 && (host().engine().moving() || covered()); ++i) host().frames(1);
     std::string why;
     ASSERT_TRUE(host().tap(path, &why)) << why;
   }
