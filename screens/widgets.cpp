@@ -18,26 +18,23 @@ platform::Obj named(const char* name) {
   return o;
 }
 
-// One blink step, when the clock has passed nextTime. A missing object ends the frame's call
-// before nextTime moves, so the next frame tries again.
-void blink(const char* name, float& nextTime, float interval) {
+}  // namespace
+
+void Blinker::Awake() { nextTime = engineClock(); }
+
+// A missing object ends the frame's call before nextTime moves, so the next frame tries again.
+void Blinker::blink(const char* name) {
   if (!(engineClock() > nextTime)) return;
   platform::Image& image = named(name).image();
   image.enabled = !image.enabled;
   nextTime += interval;
 }
 
-}  // namespace
-
-void NowNetwork::Awake() { nextTime = engineClock(); }
-
 void NowNetwork::Update() {
-  if (!core::globalFlag(core::OfflineFlag)) return;
-  blink("on1", nextTime, interval);
+  if (core::globalFlag(core::OfflineFlag)) blink("on1");
 }
 
-void Tenmetsu::Awake() { nextTime = engineClock(); }
-void Tenmetsu::Update() { blink("BATT", nextTime, interval); }
+void Tenmetsu::Update() { blink("BATT"); }
 
 void FillImageScript::Update() {
   platform::Image& i = image.image();
@@ -67,9 +64,9 @@ void nowload::Update() {
 
 void registerWidgetTypes(platform::TypeRegistry& registry) {
   registry.add(
-      platform::TypeBuilder<NowNetwork>("NowNetwork").field("interval", &NowNetwork::interval).build());
+      platform::TypeBuilder<NowNetwork>("NowNetwork").field("interval", &Blinker::interval).build());
   registry.add(
-      platform::TypeBuilder<Tenmetsu>("Tenmetsu").field("interval", &Tenmetsu::interval).build());
+      platform::TypeBuilder<Tenmetsu>("Tenmetsu").field("interval", &Blinker::interval).build());
   // Left out, the image is missing at every frame's call, not refused with the scene.
   registry.add(platform::TypeBuilder<FillImageScript>("FillImageScript")
                    .field("image", &FillImageScript::image, platform::Needs::Image)

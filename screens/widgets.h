@@ -10,24 +10,29 @@ namespace screens {
 // so the room shows as the fade ends.
 inline constexpr float kLoadingCoverSeconds = 1;
 
-// Blinks the image of "on1" every interval while OfflineFlag is set. The timer does not run
-// on while online, so after a long online stretch it catches up one toggle per frame.
-class NowNetwork : public platform::Component {
+// What the two blinkers share: a timer set to the clock at creation that moves on by one
+// interval with each toggle, so after a stretch without toggles it catches up one a frame.
+class Blinker : public platform::Component {
  public:
   float nextTime = 0;
   float interval = 1;
 
   void Awake() override;
+
+ protected:
+  // Toggles the image of the object of that name once the clock has passed nextTime.
+  void blink(const char* name);
+};
+
+// Blinks the image of "on1" while OfflineFlag is set; the timer waits while online.
+class NowNetwork : public Blinker {
+ public:
   void Update() override;
 };
 
-// Blinks the image of "BATT" every interval, for as long as it lives.
-class Tenmetsu : public platform::Component {
+// Blinks the image of "BATT", for as long as it lives.
+class Tenmetsu : public Blinker {
  public:
-  float nextTime = 0;
-  float interval = 1;
-
-  void Awake() override;
   void Update() override;
 };
 

@@ -11,7 +11,7 @@
 #include "screens/common.h"
 #include "screens/room_windows.h"
 #include "screens/widgets.h"
-#include "support.h"
+#include "room_support.h"
 
 using namespace testing_support;
 using platform::Obj;
@@ -232,23 +232,12 @@ TEST_F(Widgets, AMissingObjectIsAnErrorEveryFrameAndStopsNothingElse) {
 
 // ---- in the generated content
 
-class GeneratedWidgets : public ::testing::Test {
+class GeneratedWidgets : public RoomTest {
  protected:
-  void SetUp() override { game::registerAllTypes(); }
-  engine::HeadlessHost& host() {
-    if (!host_) {
-      engine::HeadlessOptions o;
-      o.settingsFile = data_.path() / "settings.txt";
-      host_ = std::make_unique<engine::HeadlessHost>(o);
-    }
-    return *host_;
-  }
   bool covered() {
     Obj cover = Obj::find("NowLoading");
     return cover.alive() && cover.activeSelf();
   }
-  TempDir data_;
-  std::unique_ptr<engine::HeadlessHost> host_;
 };
 
 TEST_F(GeneratedWidgets, TheGameSelectLampBlinksWhileTheDeviceIsOffline) {
