@@ -97,11 +97,7 @@ class Screens : public ::testing::Test {
   // As a player: wait for a room's loading cover to lift and sliding windows to come to rest,
   // then press.
   void tap(const std::string& path) {
-    auto covered = [] {
-      Obj cover = Obj::find("NowLoading");
-      return cover.alive() && cover.activeSelf();
-    };
-    for (int i = 0; i < 120 && (host().engine().moving() || covered()); ++i) host().frames(1);
+    for (int i = 0; i < 120 && (host().engine().moving() || loadingCoverUp()); ++i) host().frames(1);
     std::string why;
     ASSERT_TRUE(host().tap(path, &why)) << why;
   }

@@ -37,6 +37,10 @@ class TempDir {
 // A room scene's loading cover has lifted this long after the scene loaded: it takes every
 // press until then.
 inline constexpr double kCoverLifted = screens::kLoadingCoverSeconds + 0.1;
+inline bool loadingCoverUp() {
+  platform::Obj cover = platform::Obj::find("NowLoading");
+  return cover.alive() && cover.activeSelf();
+}
 
 // JSON arrays for scene fields: the 97 effect clips se00.., a store of false flags.
 inline std::string jsonClips(int n) {

@@ -232,13 +232,7 @@ TEST_F(Widgets, AMissingObjectIsAnErrorEveryFrameAndStopsNothingElse) {
 
 // ---- in the generated content
 
-class GeneratedWidgets : public RoomTest {
- protected:
-  bool covered() {
-    Obj cover = Obj::find("NowLoading");
-    return cover.alive() && cover.activeSelf();
-  }
-};
+using GeneratedWidgets = RoomTest;
 
 TEST_F(GeneratedWidgets, TheGameSelectLampBlinksWhileTheDeviceIsOffline) {
   ASSERT_TRUE(host().engine().loadScene(screens::kGameScene));
@@ -276,14 +270,14 @@ TEST_F(GeneratedWidgets, ARoomsLoadingCoverTakesThePressesUntilTheFadeInEnds) {
   for (int i = 0; i < 200 && host().engine().activeScene() != screens::roomScene(2); ++i) host().frames(1);
   ASSERT_EQ(host().engine().activeScene(), screens::roomScene(2));
   const double arrived = host().engine().time();
-  ASSERT_TRUE(covered());
+  ASSERT_TRUE(loadingCoverUp());
   std::string why;
   EXPECT_FALSE(host().reachable("Windows/Story/Close", &why));
   EXPECT_NE(why.find("is covered"), std::string::npos) << why;
 
   const float fill = Obj::find("NowLoading/Bar/Fill").image().fillAmount;
   int blinks = 0;
-  for (bool was = Obj::find("NowLoading/BATT").image().enabled; covered(); host().frames(1)) {
+  for (bool was = Obj::find("NowLoading/BATT").image().enabled; loadingCoverUp(); host().frames(1)) {
     blinks += Obj::find("NowLoading/BATT").image().enabled != was;
     was = Obj::find("NowLoading/BATT").image().enabled;
     ASSERT_LT(host().engine().time() - arrived, 2) << "the cover does not lift";
@@ -304,10 +298,10 @@ TEST_F(GeneratedWidgets, EveryRoomSceneLiftsItsLoadingCoverAfterItsTime) {
     host_.reset();
     ASSERT_TRUE(host().engine().loadScene(screens::roomScene(room)));
     host().frames(1);
-    EXPECT_TRUE(covered());
+    EXPECT_TRUE(loadingCoverUp());
     EXPECT_FALSE(host().reachable("Windows/Story/Close"));
     host().wait(kCoverLifted);
-    EXPECT_FALSE(covered());
+    EXPECT_FALSE(loadingCoverUp());
     std::string why;
     EXPECT_TRUE(host().reachable("Windows/Story/Close", &why)) << why;
   }
