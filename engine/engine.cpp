@@ -204,6 +204,19 @@ ObjectId Engine::find(std::string_view path) {
   return {};
 }
 
+ObjectId Engine::findNamed(std::string_view name) {
+  std::vector<ObjectId> stack(roots_.rbegin(), roots_.rend());
+  while (!stack.empty()) {
+    ObjectId id = stack.back();
+    stack.pop_back();
+    ObjectRecord* r = object(id);
+    if (!r) continue;
+    if (r->name == name) return id;
+    stack.insert(stack.end(), r->children.rbegin(), r->children.rend());
+  }
+  return {};
+}
+
 Component* Engine::findLive(std::string_view typeName) {
   auto it = byType_.find(typeName);
   if (it == byType_.end()) return nullptr;

@@ -129,6 +129,7 @@ class Engine final : public platform::IWorld {
   void removeComponent(ComponentId id) override;
   void keepAlive(ObjectId id) override;
   ObjectId find(std::string_view path) override;
+  ObjectId findNamed(std::string_view name) override;
   platform::Component* findLive(std::string_view typeName) override;
   void setSliderValue(ObjectId id, float value) override;
   double time() const override { return now_; }

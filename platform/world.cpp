@@ -100,6 +100,7 @@ bool isWebAddress(std::string_view address) {
 // ---- Obj
 
 Obj Obj::find(std::string_view path) { return Obj(world().find(path)); }
+Obj Obj::findNamed(std::string_view name) { return Obj(world().findNamed(name)); }
 
 bool Obj::alive() const { return currentWorld && currentWorld->object(id_) != nullptr; }
 

@@ -47,6 +47,9 @@ class IWorld {
   virtual void keepAlive(ObjectId id) = 0;
   // A path of names from a root, "Canvas/PanelRooms", searched in every loaded scene.
   virtual ObjectId find(std::string_view path) = 0;
+  // The first object of that name at any depth, shown or hidden, in the order the loaded
+  // scenes list their objects; empty when there is none.
+  virtual ObjectId findNamed(std::string_view name) = 0;
   // The live component of a registered type on an active object; first created wins.
   virtual Component* findLive(std::string_view typeName) = 0;
   virtual void setSliderValue(ObjectId id, float value) = 0;
@@ -74,6 +77,7 @@ class Obj {
   Obj() = default;
   explicit Obj(ObjectId id) : id_(id) {}
   static Obj find(std::string_view path);
+  static Obj findNamed(std::string_view name);  // see IWorld::findNamed
 
   ObjectId id() const { return id_; }
   bool alive() const;

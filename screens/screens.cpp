@@ -6,6 +6,7 @@
 #include "screens/share.h"
 #include "screens/start.h"
 #include "screens/title.h"
+#include "screens/widgets.h"
 
 namespace screens {
 
@@ -16,6 +17,7 @@ void registerScreenTypes(platform::TypeRegistry& registry) {
   registerRoomWindowTypes(registry);
   registerEndingTypes(registry);
   registerShareTypes(registry);
+  registerWidgetTypes(registry);
 }
 
 }  // namespace screens

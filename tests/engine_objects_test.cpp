@@ -122,6 +122,21 @@ TEST_F(EngineObjects, FindLiveIsFirstCreatedAndSkipsRemovedAndInactive) {
   EXPECT_EQ(w.findLive("OtherProbe"), probe("Root/B", "OtherProbe"));
 }
 
+TEST_F(EngineObjects, FindNamedIsTheFirstObjectOfThatNameAtAnyDepthShownOrHidden) {
+  writeScene("names", R"({"objects": [
+    {"name": "Kept", "components": [{"type": "Keeper"}]},
+    {"name": "Top", "children": [
+      {"name": "Hidden", "active": false, "children": [{"name": "Lamp"}]},
+      {"name": "Lamp"}]},
+    {"name": "Lamp"}]})");
+  ASSERT_TRUE(eng().loadScene("names"));
+  EXPECT_EQ(Obj::findNamed("Lamp"), Obj::find("Top/Hidden/Lamp")) << "depth first, in file order";
+  EXPECT_EQ(Obj::findNamed("Kept"), Obj::find("Kept"));
+  Obj::find("Top").destroy();
+  EXPECT_EQ(Obj::findNamed("Lamp").parent(), Obj()) << "the root one is next";
+  EXPECT_FALSE(Obj::findNamed("Nothing").alive());
+}
+
 TEST_F(EngineObjects, ComponentsOnInactiveObjectsWaitForActivation) {
   writeScene("inactive", R"({"objects": [
     {"name": "Off", "active": false,

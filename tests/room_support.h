@@ -41,7 +41,7 @@ class RoomTest : public ::testing::Test {
     room_ = room;
     std::string name = screens::roomScene(room);
     ASSERT_TRUE(host().engine().loadScene(name)) << name;
-    host().frames(1);
+    host().wait(kCoverLifted);
     closeFirstVisitWindows();
   }
 

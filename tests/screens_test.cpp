@@ -94,9 +94,10 @@ class Screens : public ::testing::Test {
   }
 
   void load(const std::string& scene) { ASSERT_TRUE(host().engine().loadScene(scene)) << scene; }
-  // As a player: wait for sliding windows to come to rest, then press.
+  // As a player: wait for a room's loading cover to lift and sliding windows to come to rest,
+  // then press.
   void tap(const std::string& path) {
-    for (int i = 0; i < 120 && host().engine().moving(); ++i) host().frames(1);
+    for (int i = 0; i < 120 && (host().engine().moving() || loadingCoverUp()); ++i) host().frames(1);
     std::string why;
     ASSERT_TRUE(host().tap(path, &why)) << why;
   }

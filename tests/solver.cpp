@@ -370,8 +370,15 @@ struct Solver::Impl {
     return view;
   }
 
-  // A new game: the scene as loaded, its first-visit windows closed as a player does.
+  // A new game: the scene as loaded, once its loading cover has lifted, its first-visit windows
+  // closed as a player does.
   void openRoom() {
+    int covered = 0;
+    for (platform::Obj cover = platform::Obj::find("NowLoading"); cover.alive() && cover.activeSelf(); ++covered) {
+      if (covered == 600) throw std::runtime_error("the loading cover does not lift");
+      host->frames(1);
+    }
+    if (covered) prelude.push_back({Step::Kind::Wait, "", covered});
     for (const char* w : {"Windows/Story", "Windows/Howto"}) {
       platform::Obj window = platform::Obj::find(w);
       if (!window.alive() || window.localPosition() != Vec3{}) continue;

@@ -41,7 +41,7 @@ struct Step {
   int frames = 0;    // a wait's frames of HeadlessHost::kFrame
 };
 
-// Steps from the room at rest, its first-visit windows closed.
+// Steps from the room at rest, its loading cover lifted and its first-visit windows closed.
 struct Path {
   std::vector<Step> steps;
   bool reachesGoal = false;
@@ -106,8 +106,8 @@ class Solver {
   // across samples and calls.
   SoftLockReport search(int samples, unsigned seed);
 
-  // A replay script from the room scene: closing the first-visit windows, then the path,
-  // then (when it reaches the goal) the goal's tail.
+  // A replay script from the room scene: waiting for its loading cover, closing the
+  // first-visit windows, then the path, then (when it reaches the goal) the goal's tail.
   std::string asReplay(const Path& path) const;
 
   const std::string& goalName() const;

@@ -13,6 +13,7 @@
 #include "platform/reflect.h"
 #include "platform/log.h"
 #include "platform/services.h"
+#include "screens/widgets.h"
 
 namespace testing_support {
 
@@ -32,6 +33,14 @@ class TempDir {
  private:
   std::filesystem::path path_;
 };
+
+// A room scene's loading cover has lifted this long after the scene loaded: it takes every
+// press until then.
+inline constexpr double kCoverLifted = screens::kLoadingCoverSeconds + 0.1;
+inline bool loadingCoverUp() {
+  platform::Obj cover = platform::Obj::find("NowLoading");
+  return cover.alive() && cover.activeSelf();
+}
 
 // JSON arrays for scene fields: the 97 effect clips se00.., a store of false flags.
 inline std::string jsonClips(int n) {

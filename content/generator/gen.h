@@ -79,6 +79,9 @@ void buildScreens(Sink& sink);
 // Pieces of a room scene from the other areas.
 // The in-room menu windows with their components.
 void addRoomWindows(json& objects, int room);
+// The loading cover "NowLoading" over everything, lifted by its own timer; the last root, so it
+// is drawn over the whole scene and takes every press while it is up.
+void addLoadingCover(json& objects);
 // The inventory bar "Inventory": slots, icons, variants, frames and its components.
 bool hasInventory(int room);
 json inventoryBar(int room, float y, float slotSize);

@@ -204,7 +204,7 @@ json roomScene(const rooms::RoomData& t, const RoomMap& map) {
   json background = object("Background", 0, 0, kCanvasWidth, kCanvasHeight);
   image(background, colour::background);
   objects.push_back(background);
-  // Drawing order, later over earlier: the menu windows cover everything.
+  // Drawing order, later over earlier: the menu windows cover the room, the loading cover all.
   objects.push_back(viewStrip(map));
   addPuzzles(objects, t.room, [&](const std::string& piece) {
     for (const MapView& v : map.views) {
@@ -221,6 +221,7 @@ json roomScene(const rooms::RoomData& t, const RoomMap& map) {
   objects.push_back(closeUpStrip(map, hasInventory(t.room) ? "ITEM_CLOSE" : ""));
   objects.push_back(controls(t.room));
   addRoomWindows(objects, t.room);
+  addLoadingCover(objects);
   return scene(std::move(objects), "Room " + std::to_string(t.room) + ", generated from its tables and its map.");
 }
 

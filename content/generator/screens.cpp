@@ -12,6 +12,7 @@
 #include "screens/room_windows.h"
 #include "screens/start.h"
 #include "screens/title.h"
+#include "screens/widgets.h"
 
 namespace gen {
 
@@ -234,8 +235,15 @@ json game() {
   child(end, button("AllEND", 0, -100, 600, 140, "Go on", {op("AllEND")}));
   child(end, button("ENDclose", 0, -300, 600, 120, "Close", {op("ENDclose")}, colour::quiet));
   child(home, inactive(end));
-  child(home, networkOverlay());
+  // The overlay's lamp blinks while offline.
+  json network = networkOverlay();
+  json lamp = object("on1", -450, 0, 60, 60);
+  image(lamp, colour::frame);
+  child(network, lamp);
+  child(home, network);
   component(home, "GameSelect", fields);
+  // After the game select, whose network check sets the flag it reads in the same frame.
+  component(home, "NowNetwork");
   objects.push_back(home);
 
   // Parked off the canvas; Android's back key brings it in.
@@ -409,6 +417,32 @@ void addRoomWindows(json& objects, int room) {
 
   child(w, networkOverlay());
   objects.push_back(w);
+}
+
+void addLoadingCover(json& objects) {
+  json c = object("NowLoading", 0, 0, kCanvasWidth, kCanvasHeight);
+  image(c, kCover);
+  component(c, "nowload", {{"Del_time", screens::kLoadingCoverSeconds}});
+  // A quick blink, so it is seen within the cover's short time.
+  component(c, "Tenmetsu", {{"interval", 0.25}});
+  component(c, "FillImageScript", {{"image", "NowLoading/Bar/Fill"}});
+  json icon = object("Icon", 0, 150, 160, 160);
+  image(icon, colour::button);
+  component(icon, "load_icon");
+  child(c, icon);
+  json bar = object("Bar", 0, -100, 600, 40);
+  image(bar, colour::quiet);
+  json fill = object("Fill", 0, 0, 600, 40);
+  image(fill, colour::mark);
+  // Started well along, so the bar is full about when the cover lifts.
+  fill["image"]["fill"] = 0.8;
+  child(bar, fill);
+  child(c, bar);
+  json lamp = object("BATT", -170, -200, 36, 36);
+  image(lamp, colour::frame);
+  child(c, lamp);
+  child(c, label("Label", 40, -200, 360, 60, "Now loading", 40));
+  objects.push_back(c);
 }
 
 void buildScreens(Sink& sink) {

@@ -299,7 +299,9 @@ TEST_F(WindowTest, CapturesRowsFromTheTop) {
   EXPECT_EQ(img.rgba[3], 255);  // opaque
 }
 
-TEST_F(WindowTest, DrawsSpriteFilesAndStandInsForMissingOnes) {
+// Pictures plain and turned, cut to their fill, and an image switched off, which hides only
+// itself: its child is drawn.
+TEST_F(WindowTest, DrawsSpriteFilesStandInsTurnsFillsAndDisabledImages) {
   ContentDir content;
   std::filesystem::create_directories(content.path() / "sprites");
   SDL_Surface* green = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_RGBA32);
@@ -316,7 +318,14 @@ TEST_F(WindowTest, DrawsSpriteFilesAndStandInsForMissingOnes) {
        {"name": "Missing", "position": [0, -200], "size": [800, 200],
         "image": {"sprite": "no_such_picture", "color": [1, 0, 1]}},
        {"name": "Half", "position": [0, -600], "size": [800, 100],
-        "image": {"color": [1, 1, 1], "fill": 0.5}}
+        "image": {"color": [1, 1, 1], "fill": 0.5}},
+       {"name": "TurnedPic", "position": [-400, 740], "rotation": 90, "size": [400, 100],
+        "image": {"sprite": "block"}},
+       {"name": "TurnedHalf", "position": [400, 740], "rotation": 90, "size": [400, 100],
+        "image": {"color": [1, 1, 1], "fill": 0.5}},
+       {"name": "Off", "position": [0, -820], "size": [600, 150],
+        "image": {"color": [1, 0, 0], "enabled": false},
+        "children": [{"name": "Inside", "size": [100, 100], "image": {"color": [0, 0, 1]}}]}
      ]}]})");
   auto host = open({540, 960}, &content);
   ASSERT_TRUE(host);
@@ -328,6 +337,13 @@ TEST_F(WindowTest, DrawsSpriteFilesAndStandInsForMissingOnes) {
   EXPECT_EQ(seen(img, at(*host, -380, -200)), (Rgb{255, 0, 255}));  // beside the label
   EXPECT_EQ(seen(img, at(*host, -300, -600)), (Rgb{255, 255, 255}));
   EXPECT_EQ(seen(img, at(*host, 300, -600)), (Rgb{0, 0, 0}));
+  EXPECT_EQ(seen(img, at(*host, -400, 900)), (Rgb{0, 255, 0}));
+  EXPECT_EQ(seen(img, at(*host, -300, 740)), (Rgb{0, 0, 0}));
+  // Turned a quarter counter-clockwise, the fill runs up from the bottom.
+  EXPECT_EQ(seen(img, at(*host, 400, 600)), (Rgb{255, 255, 255}));
+  EXPECT_EQ(seen(img, at(*host, 400, 880)), (Rgb{0, 0, 0}));
+  EXPECT_EQ(seen(img, at(*host, -200, -820)), (Rgb{0, 0, 0}));
+  EXPECT_EQ(seen(img, at(*host, 0, -820)), (Rgb{0, 0, 255}));
 }
 
 TEST_F(WindowTest, DraggingASliderMovesItsValue) {
