@@ -20,6 +20,7 @@
 #include "platform/audio_source.h"
 #include "screens/game_select.h"
 #include "screens/start.h"
+#include "screens/widgets.h"
 #include "frontend/tests/support.h"
 #include "solver.h"
 
@@ -120,7 +121,7 @@ class WindowTest : public ::testing::Test {
   // A room scene past its first-visit windows, as a player closes them.
   static void enterRoom(DesktopHost& host, const std::string& scene) {
     ASSERT_TRUE(host.engine().loadScene(scene));
-    frames(host, 2);
+    frames(host, static_cast<int>((screens::kLoadingCoverSeconds + 0.1) * 60));  // the cover lifts
     clickOn(host, "Windows/Story/Close");
     frames(host, 2);
     clickOn(host, "Windows/Howto/Close");
