@@ -2,6 +2,7 @@
 
 #include "screens/ending.h"
 #include "screens/game_select.h"
+#include "screens/localizer.h"
 #include "screens/room_windows.h"
 #include "screens/start.h"
 #include "screens/title.h"
@@ -14,6 +15,7 @@ void registerScreenTypes(platform::TypeRegistry& registry) {
   registerTitleTypes(registry);
   registerRoomWindowTypes(registry);
   registerEndingTypes(registry);
+  registerLocalizerTypes(registry);
 }
 
 }  // namespace screens

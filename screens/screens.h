@@ -2,6 +2,6 @@
 #include "platform/reflect.h"
 
 namespace screens {
-// Splash, consent, game select, room titles, in-room windows, endings.
+// Splash, consent, game select, room titles, in-room windows, endings, text localisation.
 void registerScreenTypes(platform::TypeRegistry& registry);
 }  // namespace screens
