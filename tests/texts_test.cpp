@@ -142,6 +142,7 @@ TEST(Localise, ShrinksOnlyATranslationClearlyTooLongForItsBox) {
       {"Korean of the same length", caption, "동쪽 벽: 바위를 깎은 선반, 그 아래 돌 물통.", 40, 760, 150, false},
       {"a caption a line too long", caption, longJapanese, 40, 760, 150, true},
       {"one long Latin word", "Close", "Schließenschließen", 40, 300, 120, true},
+      {"three short lines", "Close", "閉\n閉\n閉", 40, 600, 120, true},
       {"no longer than an English that overflows already", overflowing, "다섯 표시 다이얼 네 개 상자", 34, 212, 132, false},
       {"an empty translation", "Close", "", 40, 10, 10, false},
       {"no box", caption, longJapanese, 40, 0, 0, false},

@@ -92,8 +92,8 @@ struct Block {
   float widest = 0;  // the longest stretch the wrapping cannot break
 };
 
-// The text wrapped at the width as the painter does: between words, and between any two
-// CJK characters.
+// The text wrapped at the width as the painter does: at line breaks, between words, and
+// between any two CJK characters.
 Block block(const std::string& text, float size, float width) {
   std::u32string cps = codePoints(text);
   bool cjk = std::any_of(cps.begin(), cps.end(), wide);
@@ -109,11 +109,15 @@ Block block(const std::string& text, float size, float width) {
     x += w;
   };
   for (char32_t c : cps) {
-    if (wide(c) || c == ' ') {
+    if (wide(c) || c == ' ' || c == '\n') {
       if (word > 0) place(word);
       word = 0;
       if (wide(c)) place(size);
       if (c == ' ') x += kBlank * size;
+      if (c == '\n') {
+        ++lines;
+        x = 0;
+      }
     } else {
       word += kNarrow * size;
     }
