@@ -64,6 +64,28 @@ TEST_F(Localizer, ReadsTheLanguageOnlyWhenTheSceneLoads) {
   EXPECT_EQ(shown().text, "關閉");
 }
 
+// Windows wait hidden in their scenes: their texts change when first shown, and only then.
+TEST_F(Localizer, AHiddenTextChangesWhenItIsFirstShown) {
+  writeScene("window", R"({"objects": [
+    {"name": "Window", "active": false, "children": [
+      {"name": "Close", "text": {"text": "Close", "fontSize": 40},
+       "components": [{"type": "TextLocalizer", "fields": {"koreanText": "닫기",
+                                                            "ChineseText": "關閉"}}]}]}]})");
+  gameHost().device().setLanguage(std::string(languages::kKorean));
+  ASSERT_TRUE(eng().loadScene("window"));
+  gameHost().frames(3);
+  Obj window = Obj::find("Window"), close = Obj::find("Window/Close");
+  EXPECT_EQ(close.text().text, "Close");
+  window.setActive(true);
+  EXPECT_EQ(close.text().text, "닫기");
+  gameHost().device().setLanguage(std::string(languages::kChineseTraditional));
+  window.setActive(false);
+  gameHost().frames(1);
+  window.setActive(true);
+  gameHost().frames(1);
+  EXPECT_EQ(close.text().text, "닫기");
+}
+
 TEST_F(Localizer, OnAnObjectWithoutATextFailsOnlyItsOwnCreation) {
   writeScene("bare", R"({"objects": [
     {"name": "Bare", "components": [{"type": "TextLocalizer", "fields": {"koreanText": "x"}}]},
