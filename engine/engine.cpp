@@ -94,6 +94,8 @@ ComponentId Engine::attach(ObjectId owner, std::unique_ptr<Component> c,
   slot.awoken = slot.started = false;
   rec->components.push_back(id);
   creationOrder_.push_back(id);
+  // A component with neither Start nor Update has no frame work: showing its object awakes it.
+  if (type.starts || type.updates) hooked_.push_back(id);
   byType_[type.name].push_back(id);
   return id;
 }
@@ -447,14 +449,17 @@ void Engine::runTimedCalls() {
 
 void Engine::runFrameHooks() {
   // Components created during this pass wait for the next frame.
-  std::size_t count = creationOrder_.size();
+  std::size_t count = hooked_.size();
+  bool done = false;  // some have started and have no per-frame work
   for (std::size_t i = 0; i < count; ++i) {
-    ComponentId id = creationOrder_[i];
+    ComponentId id = hooked_[i];
     Component* c = component(id);
     if (!c) continue;
     ComponentSlot& slot = components_[id.index];
-    // Most components of a scene do nothing per frame; once started they cost nothing here.
-    if (slot.started && !c->type().updates) continue;
+    if (slot.started && !c->type().updates) {
+      done = true;
+      continue;
+    }
     if (!activeInHierarchy(slot.owner)) continue;
     if (!slot.awoken) awake(id);
     if (!component(id)) continue;
@@ -465,6 +470,12 @@ void Engine::runFrameHooks() {
     }
     if (c->type().updates) guarded(c, "Update", [c] { c->Update(); });
   }
+  // Most components of a scene do nothing per frame; once started they leave the pass.
+  if (done)
+    std::erase_if(hooked_, [this](ComponentId id) {
+      Component* c = component(id);
+      return c && components_[id.index].started && !c->type().updates;
+    });
 }
 
 void Engine::reclaim() {
@@ -472,6 +483,7 @@ void Engine::reclaim() {
   deadObjects_.clear();
   deadComponents_.clear();
   std::erase_if(creationOrder_, [this](ComponentId id) { return !component(id); });
+  std::erase_if(hooked_, [this](ComponentId id) { return !component(id); });
   for (auto& [name, ids] : byType_)
     std::erase_if(ids, [this](ComponentId id) { return !component(id); });
   std::erase_if(roots_, [this](ObjectId id) { return !object(id); });

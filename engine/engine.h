@@ -219,6 +219,7 @@ class Engine final : public platform::IWorld {
   std::vector<std::uint32_t> freeObjects_, freeComponents_;
   std::vector<ObjectId> roots_;
   std::vector<ComponentId> creationOrder_;
+  std::vector<ComponentId> hooked_;  // in creation order, those that may have frame work
   std::map<std::string, std::vector<ComponentId>, std::less<>> byType_;
   std::vector<std::unique_ptr<platform::ObjectRecord>> deadObjects_;
   std::vector<std::unique_ptr<platform::Component>> deadComponents_;

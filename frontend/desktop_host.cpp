@@ -22,13 +22,16 @@ bool invisibleVideoDriver(std::string_view driver, std::string_view asked) {
   return want.find(driver) == std::string::npos;
 }
 
+// The first preferred locale decides, as the system ranks them (on Linux: LANG, then
+// LANGUAGE).
 std::string systemLanguage() {
-  std::string lang;
+  std::string lang, country;
   if (SDL_Locale* locales = SDL_GetPreferredLocales()) {
     if (locales[0].language) lang = locales[0].language;
+    if (locales[0].language && locales[0].country) country = locales[0].country;
     SDL_free(locales);
   }
-  return languageName(lang);
+  return languageName(lang, country);
 }
 
 // SDL's process-wide state, up for as long as the host lives.

@@ -13,19 +13,54 @@ namespace frontend {
 
 namespace {
 
-bool startsWithNoCase(std::string_view s, std::string_view prefix) {
-  if (s.size() < prefix.size()) return false;
-  for (std::size_t i = 0; i < prefix.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(s[i])) != prefix[i]) return false;
-  return true;
+// The subtags of a locale, lower case: "zh_Hant-TW" gives zh, hant, tw.
+std::vector<std::string> subtags(std::string_view language, std::string_view country) {
+  std::vector<std::string> out(1);
+  auto add = [&out](std::string_view part) {
+    for (char c : part) {
+      if (c == '-' || c == '_') {
+        out.emplace_back();
+      } else {
+        out.back() += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      }
+    }
+  };
+  add(language);
+  if (!country.empty()) {
+    out.emplace_back();
+    add(country);
+  }
+  std::erase_if(out, [](const std::string& s) { return s.empty(); });
+  return out;
+}
+
+std::string chineseName(const std::vector<std::string>& tags) {
+  std::string script, region;
+  for (std::size_t i = 1; i < tags.size(); ++i) {
+    if (tags[i].size() == 4 && script.empty()) script = tags[i];
+    if (tags[i].size() == 2 && region.empty()) region = tags[i];
+  }
+  std::string_view name = platform::languages::kChinese;
+  if (script == "hant")
+    name = platform::languages::kChineseTraditional;
+  else if (script == "hans")
+    name = platform::languages::kChineseSimplified;
+  else if (region == "tw" || region == "hk" || region == "mo")
+    name = platform::languages::kChineseTraditional;
+  else if (region == "cn" || region == "sg")
+    name = platform::languages::kChineseSimplified;
+  return std::string(name);
 }
 
 }  // namespace
 
-std::string languageName(std::string_view lang) {
-  if (startsWithNoCase(lang, "ja") && (lang.size() == 2 || lang[2] == '_' || lang[2] == '-'))
-    return "Japanese";
-  return "English";
+std::string languageName(std::string_view language, std::string_view country) {
+  std::vector<std::string> tags = subtags(language, country);
+  const std::string first = tags.empty() ? "" : tags[0];
+  if (first == "ja") return std::string(platform::languages::kJapanese);
+  if (first == "ko") return std::string(platform::languages::kKorean);
+  if (first == "zh") return chineseName(tags);
+  return std::string(platform::languages::kEnglish);
 }
 
 platform::Reachability reachabilityOf(const std::vector<NetworkInterface>& interfaces) {

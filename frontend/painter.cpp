@@ -17,7 +17,7 @@ namespace log = platform::log;
 std::vector<std::filesystem::path> defaultFontFiles() {
   static const char* const kCandidates[] = {
       "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
-      "/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf",
+      kCjkFontFile,
   };
   std::vector<std::filesystem::path> out;
   for (const char* c : kCandidates) {
@@ -25,6 +25,14 @@ std::vector<std::filesystem::path> defaultFontFiles() {
     if (std::filesystem::is_regular_file(c, ec)) out.emplace_back(c);
   }
   return out;
+}
+
+long cjkFace(std::string_view language) {
+  namespace languages = platform::languages;
+  if (language == languages::kKorean) return 1;
+  if (language == languages::kChineseSimplified || language == languages::kChinese) return 2;
+  if (language == languages::kChineseTraditional) return 3;
+  return 0;
 }
 
 namespace {
@@ -95,7 +103,14 @@ TTF_Font* Painter::font(std::size_t file, int pixels) {
   auto key = std::pair{file, pixels};
   auto it = fonts_.find(key);
   if (it != fonts_.end()) return it->second;
-  TTF_Font* f = TTF_OpenFont(fontFiles_[file].c_str(), pixels);
+  long face = 0;
+  if (fontFiles_[file] == kCjkFontFile) {
+    // The device is there by the first frame drawn; it keeps its language for its life.
+    if (cjkFace_ < 0 && platform::services().device)
+      cjkFace_ = cjkFace(platform::services().device->language());
+    face = std::max(0L, cjkFace_);
+  }
+  TTF_Font* f = TTF_OpenFontIndex(fontFiles_[file].c_str(), pixels, face);
   if (f)
     TTF_SetFontWrappedAlign(f, TTF_WRAPPED_ALIGN_CENTER);
   else

@@ -1,12 +1,13 @@
 #pragma once
 // Draws a draw list with an SDL renderer: plain and turned rectangles, sprites from
 // content/sprites/NAME.png (a labelled rectangle in the image's colour while a sprite has no
-// file), and texts in a Debian font. Textures of texts are kept while they are being drawn.
+// file), and texts in Debian's fonts. Textures of texts are kept while they are being drawn.
 #include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "frontend/layout.h"
@@ -18,7 +19,13 @@ typedef struct _TTF_Font TTF_Font;
 
 namespace frontend {
 
-// The fonts tried, in order: the first one found draws, the others fill in missing glyphs.
+// Japanese, Korean and Chinese: a collection of one face per region.
+inline constexpr const char* kCjkFontFile = "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc";
+// The face of kCjkFontFile whose glyph shapes readers of the device's language expect.
+long cjkFace(std::string_view language);
+
+// The fonts found of DejaVu Sans (Latin and the like) and kCjkFontFile. A text is drawn in
+// the first that has all its characters, else in the first.
 std::vector<std::filesystem::path> defaultFontFiles();
 
 class Painter {
@@ -60,6 +67,7 @@ class Painter {
   std::map<std::string, TextTexture> texts_;
   std::uint64_t draws_ = 0;
   bool warnedNoFont_ = false;
+  long cjkFace_ = -1;  // not chosen yet
 };
 
 }  // namespace frontend

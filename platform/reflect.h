@@ -55,6 +55,7 @@ struct TypeInfo {
   std::string name;
   std::function<std::unique_ptr<Component>()> create;
   bool updates = true;  // has per-frame work: the class overrides Update
+  bool starts = true;   // the class overrides Start
   std::vector<FieldInfo> fields;
   std::vector<OpInfo> ops;
 
@@ -92,11 +93,12 @@ class TypeBuilder {
  public:
   explicit TypeBuilder(std::string name)
       : TypeBuilder(std::move(name), [] { return std::make_unique<T>(); }) {}
-  // The factory makes a T itself, not a subclass with an Update of its own: whether the
-  // type has per-frame work is read off T.
+  // The factory makes a T itself, not a subclass with an Update or Start of its own:
+  // whether the type has per-frame work is read off T.
   TypeBuilder(std::string name, std::function<std::unique_ptr<T>()> make) {
     info_.name = std::move(name);
     info_.updates = !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
+    info_.starts = !std::is_same_v<decltype(&T::Start), void (Component::*)()>;
     info_.create = [make = std::move(make)]() -> std::unique_ptr<Component> { return make(); };
   }
 

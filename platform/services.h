@@ -57,10 +57,21 @@ struct ScreenImage {
   std::vector<std::uint8_t> rgba;  // rows from the top
 };
 
+// The names IDevice::language() gives. Chinese without a script or a region that tells
+// which is plain "Chinese"; every language the game has no texts for reads as English.
+namespace languages {
+inline constexpr std::string_view kJapanese = "Japanese";
+inline constexpr std::string_view kKorean = "Korean";
+inline constexpr std::string_view kChineseTraditional = "ChineseTraditional";
+inline constexpr std::string_view kChineseSimplified = "ChineseSimplified";
+inline constexpr std::string_view kChinese = "Chinese";
+inline constexpr std::string_view kEnglish = "English";
+}  // namespace languages
+
 class IDevice {
  public:
   virtual ~IDevice() = default;
-  virtual std::string language() const = 0;  // "Japanese", "English", ...
+  virtual std::string language() const = 0;  // one of the names above
   virtual PlatformKind platformKind() const = 0;
   virtual bool backKeyDown() const = 0;  // went down in this frame
   virtual Reachability reachability() const = 0;

@@ -45,7 +45,7 @@ void openLink(const std::string& key) {
 }
 
 void openPrivacyPolicy() {
-  openLink(platform::device().language() == "Japanese" ? kPrivacyJapaneseKey : kPrivacyEnglishKey);
+  openLink(platform::device().language() == platform::languages::kJapanese ? kPrivacyJapaneseKey : kPrivacyEnglishKey);
 }
 
 }  // namespace screens

@@ -2,6 +2,7 @@
 
 #include "screens/ending.h"
 #include "screens/game_select.h"
+#include "screens/localizer.h"
 #include "screens/room_windows.h"
 #include "screens/share.h"
 #include "screens/start.h"
@@ -18,6 +19,7 @@ void registerScreenTypes(platform::TypeRegistry& registry) {
   registerEndingTypes(registry);
   registerShareTypes(registry);
   registerWidgetTypes(registry);
+  registerLocalizerTypes(registry);
 }
 
 }  // namespace screens

@@ -2,6 +2,7 @@
 #include "platform/reflect.h"
 
 namespace screens {
-// Splash, consent, game select, room titles, in-room windows, endings, indicator widgets.
+// Splash, consent, game select, room titles, in-room windows, endings, share, indicator
+// widgets, text localisation.
 void registerScreenTypes(platform::TypeRegistry& registry);
 }  // namespace screens

@@ -1,9 +1,11 @@
-// Every scene the game ships loads against the game's registered types.
+// Every scene the game ships loads against the game's registered types, and every text in
+// them has its translations.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
 #include "app/game_types.h"
+#include "content/generator/texts.h"
 #include "engine/headless.h"
 #include "platform/log.h"
 
@@ -22,6 +24,20 @@ TEST(ShippedContent, EverySceneFileLoadsWithoutAnError) {
     ++loaded;
   }
   EXPECT_GT(loaded, 0);
+}
+
+// The generator already refuses a text without an entry; this says which entries still
+// wait for a translation.
+TEST(ShippedContent, EveryTextHasItsThreeTranslations) {
+  std::vector<std::string> waiting;
+  for (const auto& [english, t] : gen::readTexts(ESCAPE_TEXTS_DIR))
+    for (auto [language, text] : {std::pair{"ja", &t.ja}, {"ko", &t.ko}, {"zh-Hant", &t.zhHant}})
+      if (text->empty()) waiting.push_back(t.file + ": \"" + english + "\" has no " + language);
+  std::string first;
+  for (std::size_t i = 0; i < std::min<std::size_t>(waiting.size(), 10); ++i)
+    first += "\n  " + waiting[i];
+  EXPECT_TRUE(waiting.empty()) << waiting.size() << " translations are missing, among them:"
+                               << first;
 }
 
 }  // namespace

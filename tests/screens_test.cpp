@@ -355,7 +355,8 @@ TEST_F(Screens, ThePrivacyPolicyFollowsTheDeviceLanguage) {
        {Case{"gdpr", {}, "Consent/Privacy"},
         Case{"gdpr", {"Consent/Countries/Page1/Austria", "Consent/Select"}, "Consent/GDAD/Privacy"},
         Case{"game", {}, "Home/Privacy"}}) {
-    for (const char* language : {"Japanese", "English", "Korean", "Chinese", "German"}) {
+    for (const char* language : {"Japanese", "English", "Korean", "ChineseTraditional",
+                                 "ChineseSimplified", "Chinese", "German"}) {
       SCOPED_TRACE(std::string(s.button) + " " + language);
       fresh();
       load(s.scene);

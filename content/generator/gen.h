@@ -64,6 +64,7 @@ class Sink {
  public:
   void add(const std::string& name, json scene);
   const std::map<std::string, json>& scenes() const { return scenes_; }
+  std::map<std::string, json>& scenes() { return scenes_; }
   // Writes every scene whose text differs from what is on disk, and removes the scenes of
   // that folder it no longer holds.
   void write(const std::filesystem::path& scenesDir) const;

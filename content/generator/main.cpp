@@ -1,24 +1,27 @@
 // Writes the game's generated scenes from the room tables, the room maps and the screens'
-// layouts, then loads every one of them against the game's types, so no scene ships that
-// binds an operation or field that does not exist.
+// layouts, with their texts' translations, then loads every one of them against the game's
+// types, so no scene ships that binds an operation or field that does not exist.
 #include <iostream>
 
 #include "app/game_types.h"
 #include "content/generator/gen.h"
+#include "content/generator/texts.h"
 #include "engine/headless.h"
 #include "platform/log.h"
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::cerr << "usage: escape-content MAPS-DIR OUTPUT-CONTENT-DIR\n";
+  if (argc != 4) {
+    std::cerr << "usage: escape-content MAPS-DIR TEXTS-DIR OUTPUT-CONTENT-DIR\n";
     return 2;
   }
-  std::filesystem::path maps = argv[1], out = argv[2];
+  std::filesystem::path maps = argv[1], texts = argv[2], out = argv[3];
   try {
     game::registerAllTypes();
+    const gen::TextTable table = gen::readTexts(texts);
     gen::Sink sink;
     gen::buildRooms(sink, maps);
     gen::buildScreens(sink);
+    gen::localise(sink, table);
     sink.write(out / "scenes");
 
     engine::HeadlessOptions options;

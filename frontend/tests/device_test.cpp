@@ -1,7 +1,10 @@
-// The desktop device: language names, which links may open, network state, the back key.
+// The desktop device: the language, which links may open, network state, the back key.
 #include "frontend/device.h"
 
 #include <gtest/gtest.h>
+
+#include "frontend/desktop_host.h"
+#include "frontend/tests/support.h"
 
 #include "platform/log.h"
 
@@ -10,12 +13,51 @@ namespace {
 
 using platform::Reachability;
 
-TEST(DesktopDevice, NamesTheLanguageTheGameKnows) {
-  const std::pair<const char*, const char*> cases[] = {
-      {"ja", "Japanese"}, {"JA", "Japanese"},  {"ja_JP", "Japanese"}, {"ja-JP", "Japanese"},
-      {"en", "English"},  {"de", "English"},   {"", "English"},       {"jav", "English"},
+// Through SDL, as the game reads the system's preferred locale at start.
+TEST(DesktopDevice, NamesTheLanguageOfTheFirstPreferredLocale) {
+  using namespace platform::languages;
+  const std::pair<const char*, std::string_view> cases[] = {
+      {"ja", kJapanese},
+      {"JA", kJapanese},
+      {"ja_JP.UTF-8", kJapanese},
+      {"ja-JP", kJapanese},
+      {"ko", kKorean},
+      {"ko_KR.UTF-8", kKorean},
+      {"ko-KR", kKorean},
+      {"zh_TW.UTF-8", kChineseTraditional},
+      {"zh_HK", kChineseTraditional},
+      {"zh_MO.UTF-8", kChineseTraditional},
+      {"zh-TW", kChineseTraditional},
+      {"zh_Hant", kChineseTraditional},      // SDL: zh, country Hant
+      {"zh-Hant", kChineseTraditional},      // SDL: all in the language
+      {"zh-Hant-CN", kChineseTraditional},   // the script outranks the region
+      {"zh-Hant_TW", kChineseTraditional},   // SDL: zh-Hant, country TW
+      {"zh_Hant_TW", kChineseTraditional},   // SDL drops the script: zh, TW
+      {"zh_CN.UTF-8", kChineseSimplified},
+      {"zh_SG", kChineseSimplified},
+      {"zh-Hans", kChineseSimplified},
+      {"zh_Hans", kChineseSimplified},
+      {"zh-Hans-TW", kChineseSimplified},
+      {"zh", kChinese},
+      {"zh.UTF-8", kChinese},
+      {"en_US.UTF-8", kEnglish},
+      {"de_DE.UTF-8@euro", kEnglish},
+      {"jav", kEnglish},
+      {"kok_IN", kEnglish},
+      {"C", kEnglish},
+      {"", kEnglish},
+      {"en_GB.UTF-8:ko:ja", kEnglish},  // only the first counts
+      {"ko_KR.UTF-8:en", kKorean},
   };
-  for (auto [locale, want] : cases) EXPECT_EQ(languageName(locale), want) << locale;
+  frontend_test::ScopedEnv noFallbacks("LANGUAGE", nullptr);
+  for (auto [lang, want] : cases) {
+    frontend_test::ScopedEnv env("LANG", lang);
+    EXPECT_EQ(systemLanguage(), want) << "LANG=" << lang;
+  }
+  // LANGUAGE only adds fallbacks after LANG.
+  frontend_test::ScopedEnv lang("LANG", "en_US.UTF-8");
+  frontend_test::ScopedEnv fallbacks("LANGUAGE", "ko");
+  EXPECT_EQ(systemLanguage(), kEnglish);
 }
 
 TEST(DesktopDevice, OpensOnlyWebAddresses) {

@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -373,6 +374,64 @@ TEST_F(WindowTest, DraggingASliderMovesItsValue) {
   EXPECT_NEAR(volume.slider().value, 0, 0.01f);
   ASSERT_EQ(probeAt("Probe")->slid.size(), 2u);
   EXPECT_NEAR(probeAt("Probe")->slid[0], 0.75f, 0.01f);
+}
+
+TEST_F(WindowTest, DrawsKoreanInGlyphsNotInBoxes) {
+  const auto fonts = defaultFontFiles();
+  ASSERT_NE(std::find(fonts.begin(), fonts.end(), kCjkFontFile), fonts.end())
+      << kCjkFontFile << " is missing: scripts/setup installs it";
+  // The same count of a character no font has shows what boxes look like.
+  ContentDir content;
+  content.scene("words", R"({"objects": [
+    {"name": "Canvas", "size": [1080, 1920], "image": {"color": [0, 0, 0]},
+     "children": [
+       {"name": "Korean", "position": [0, 400], "size": [1000, 200],
+        "text": {"text": "한국어", "fontSize": 80, "color": [1, 1, 1]}},
+       {"name": "OtherKorean", "position": [0, 0], "size": [1000, 200],
+        "text": {"text": "안녕하", "fontSize": 80, "color": [1, 1, 1]}},
+       {"name": "Boxes", "position": [0, -400], "size": [1000, 200],
+        "text": {"text": "\u0378\u0378\u0378", "fontSize": 80, "color": [1, 1, 1]}}]}]})");
+  auto host = open({540, 960}, &content);
+  ASSERT_TRUE(host);
+  ASSERT_TRUE(host->engine().loadScene("words"));
+  frames(*host, 1);
+  platform::ScreenImage img = host->capture();
+  // The band of the canvas around a text's centre line, as pixels.
+  auto band = [&](float y) {
+    std::vector<Rgb> out;
+    Point top = at(*host, -500, y + 100), bottom = at(*host, 500, y - 100);
+    for (int py = static_cast<int>(top.y); py < static_cast<int>(bottom.y); ++py)
+      for (int px = static_cast<int>(top.x); px < static_cast<int>(bottom.x); ++px)
+        out.push_back(pixel(img, px, py));
+    return out;
+  };
+  std::vector<Rgb> korean = band(400), other = band(0), boxes = band(-400);
+  EXPECT_TRUE(std::any_of(korean.begin(), korean.end(), [](Rgb c) { return c.r > 128; }));
+  EXPECT_NE(korean, boxes);
+  EXPECT_NE(korean, other);
+}
+
+// 骨 is written differently in Japan, Taiwan and mainland China.
+TEST_F(WindowTest, TheSystemLanguagePicksTheRegionalShapesOfAHanCharacter) {
+  ContentDir content;
+  content.scene("bone", R"({"objects": [
+    {"name": "Canvas", "size": [1080, 1920], "image": {"color": [0, 0, 0]},
+     "children": [{"name": "Bone", "size": [400, 400],
+                   "text": {"text": "骨", "fontSize": 300, "color": [1, 1, 1]}}]}]})");
+  frontend_test::ScopedEnv noFallbacks("LANGUAGE", nullptr);
+  std::vector<std::vector<std::uint8_t>> drawn;
+  for (const char* lang : {"ja_JP.UTF-8", "zh_TW.UTF-8", "zh_CN.UTF-8"}) {
+    SCOPED_TRACE(lang);
+    frontend_test::ScopedEnv env("LANG", lang);
+    auto host = open({540, 960}, &content);
+    ASSERT_TRUE(host);
+    ASSERT_TRUE(host->engine().loadScene("bone"));
+    frames(*host, 1);
+    drawn.push_back(host->capture().rgba);
+  }
+  EXPECT_NE(drawn[0], drawn[1]);
+  EXPECT_NE(drawn[0], drawn[2]);
+  EXPECT_NE(drawn[1], drawn[2]);
 }
 
 // ---- the game's own generated scenes

@@ -1,0 +1,167 @@
+// The translations of the generated texts: the reader refuses each kind of fault with the
+// file, the text and the reason; the generator gives every text with a letter its
+// localizer, refuses a text without translations, and shrinks only what clearly overflows.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "content/generator/texts.h"
+#include "support.h"
+
+namespace {
+
+using gen::json;
+
+class TextFiles : public ::testing::Test {
+ protected:
+  void write(const std::string& name, const std::string& contents) {
+    std::ofstream(dir_.path() / name) << contents;
+  }
+  // What the reader says about the folder, or "" when it reads.
+  std::string refusal() {
+    try {
+      gen::readTexts(dir_.path());
+    } catch (const std::exception& e) {
+      return e.what();
+    }
+    return "";
+  }
+  testing_support::TempDir dir_;
+};
+
+TEST_F(TextFiles, ReadsEveryFileAndTakesEmptyTranslationsForNow) {
+  write("a.json", R"({"Close": {"ja": "閉じる", "ko": "닫기", "zh-Hant": "關閉"}})");
+  write("b.json", R"({"Open": {"ja": "", "ko": "", "zh-Hant": ""}})");
+  write("notes.txt", "not read");
+  gen::TextTable t = gen::readTexts(dir_.path());
+  ASSERT_EQ(t.size(), 2u);
+  EXPECT_EQ(t.at("Close").ja, "閉じる");
+  EXPECT_EQ(t.at("Close").ko, "닫기");
+  EXPECT_EQ(t.at("Close").zhHant, "關閉");
+  EXPECT_EQ(t.at("Close").file, "a.json");
+  EXPECT_EQ(t.at("Open").ko, "");
+}
+
+TEST_F(TextFiles, RefusesWhatIsNotATableOfTheThreeTranslations) {
+  const std::string ok = R"({"ja": "", "ko": "", "zh-Hant": ""})";
+  struct Case {
+    const char* contents;
+    std::vector<const char*> said;  // besides the file's name
+  };
+  const Case cases[] = {
+      {R"({"Close": )", {"is not JSON", "line 1"}},
+      {R"(["Close"])", {"must hold one object"}},
+      {R"({"Close": "閉じる"})", {"\"Close\"", "must be an object"}},
+      {R"({"Close": {"ja": "", "ko": ""}})", {"\"Close\"", "no \"zh-Hant\""}},
+      {R"({"Close": {"ja": "", "ko": "", "zh-Hant": "", "zh": ""}})",
+       {"\"Close\"", "unknown language \"zh\""}},
+      {R"({"Close": {"ja": "", "ko": 3, "zh-Hant": ""}})", {"\"Close\"", "\"ko\" must be a string"}},
+      {R"({"Close": {"ja": "", "ko": null, "zh-Hant": ""}})", {"\"Close\"", "\"ko\" must be a string"}},
+      {R"({"Close": {"ja": "", "ko": "", "zh-Hant": "", "ko": "닫기"}})",
+       {"\"Close\"", "\"ko\" is given twice"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.contents);
+    write("broken.json", c.contents);
+    std::string said = refusal();
+    EXPECT_NE(said.find("broken.json"), std::string::npos) << said;
+    for (const char* part : c.said) EXPECT_NE(said.find(part), std::string::npos) << said;
+  }
+  // The same English twice, in one file and in two.
+  write("broken.json", R"({"Close": )" + ok + R"(, "Close": )" + ok + "}");
+  EXPECT_NE(refusal().find("broken.json: \"Close\" is given twice"), std::string::npos) << refusal();
+  write("broken.json", R"({"Close": )" + ok + "}");
+  write("other.json", R"({"Open": )" + ok + R"(, "Close": )" + ok + "}");
+  EXPECT_NE(refusal().find("other.json: \"Close\" is also given in broken.json"), std::string::npos)
+      << refusal();
+}
+
+// A scene with a captioned button, a number and an untranslated heading inside a panel.
+gen::Sink sinkWith(const std::string& heading) {
+  json panel = gen::object("Panel", 0, 0, 1080, 1920);
+  gen::child(panel, gen::button("Close", 0, 0, 600, 120, "Close", {}));
+  json number = gen::object("Number", 0, 200, 100, 50);
+  gen::text(number, "1 / 3", 30);
+  gen::child(panel, number);
+  json title = gen::object("Heading", 0, 400, 900, 100);
+  gen::text(title, heading, 44);
+  gen::child(panel, title);
+  gen::Sink sink;
+  sink.add("dialog", gen::scene(json::array({panel})));
+  return sink;
+}
+
+TEST(Localise, GivesEveryTextWithALetterItsLocalizer) {
+  gen::TextTable table = {{"Close", {"閉じる", "닫기", "關閉", "a.json"}},
+                          {"Quit?", {"", "", "", "a.json"}}};
+  gen::Sink sink = sinkWith("Quit?");
+  gen::localise(sink, table);
+  const json& panel = sink.scenes().at("dialog")["objects"][0];
+  const json& close = panel["children"][0];
+  ASSERT_EQ(close["components"].size(), 1u);
+  EXPECT_EQ(close["components"][0]["type"], "TextLocalizer");
+  EXPECT_EQ(close["components"][0]["fields"],
+            (json{{"koreanText", "닫기"}, {"koreanFontSize", 0}, {"ChineseText", "關閉"},
+                  {"ChineseFontSize", 0}, {"JapaneseText", "閉じる"}, {"JapaneseFontSize", 0}}));
+  EXPECT_FALSE(panel["children"][1].contains("components"));  // "1 / 3"
+  EXPECT_EQ(panel["children"][2]["components"][0]["fields"]["koreanText"], "");
+}
+
+TEST(Localise, RefusesEveryTextTheTablesLackWithItsSceneAndPath) {
+  gen::TextTable table = {{"Close", {"閉じる", "닫기", "關閉", "a.json"}}};
+  gen::Sink sink = sinkWith("Quit the game?");
+  sink.add("other", gen::scene(json::array({gen::button("Go", 0, 0, 100, 100, "Go on", {})})));
+  try {
+    gen::localise(sink, table);
+    FAIL() << "localised texts it has no translations for";
+  } catch (const std::exception& e) {
+    std::string said = e.what();
+    EXPECT_NE(said.find("scene dialog, object Panel/Heading: \"Quit the game?\""), std::string::npos)
+        << said;
+    EXPECT_NE(said.find("scene other, object Go: \"Go on\""), std::string::npos) << said;
+    EXPECT_EQ(said.find("Close"), std::string::npos) << said;
+  }
+}
+
+TEST(Localise, ShrinksOnlyATranslationClearlyTooLongForItsBox) {
+  const std::string caption = "The east wall: a shelf cut in the rock, a stone trough below it.";
+  const std::string longJapanese =
+      "東の壁：岩を削った棚があり、その下には古い石の水槽が置かれている。"
+      "水槽の縁には苔が生え、棚の上には何かが光っている。";
+  const std::string overflowing = "a box with four dials of five marks";  // 4 lines in 132 high
+  struct Case {
+    const char* what;
+    std::string english, translation;
+    int size;
+    float w, h;
+    bool shrunk;
+  };
+  const Case cases[] = {
+      {"short, in a button", "Close", "닫기", 40, 600, 120, false},
+      {"two lines of a caption", caption, "東の壁：岩を削った棚と、その下の石の水槽。", 40, 760, 150, false},
+      {"Korean of the same length", caption, "동쪽 벽: 바위를 깎은 선반, 그 아래 돌 물통.", 40, 760, 150, false},
+      {"a caption a line too long", caption, longJapanese, 40, 760, 150, true},
+      {"one long Latin word", "Close", "Schließenschließen", 40, 300, 120, true},
+      {"three short lines", "Close", "閉\n閉\n閉", 40, 600, 120, true},
+      {"no longer than an English that overflows already", overflowing, "다섯 표시 다이얼 네 개 상자", 34, 212, 132, false},
+      {"an empty translation", "Close", "", 40, 10, 10, false},
+      {"no box", caption, longJapanese, 40, 0, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    int size = gen::translationFontSize(c.english, c.translation, c.size, c.w, c.h);
+    if (!c.shrunk) {
+      EXPECT_EQ(size, 0);
+      continue;
+    }
+    EXPECT_GE(size, c.size / 2);
+    EXPECT_LT(size, c.size);
+    // The largest that fits: at the next size up it would be refused again.
+    EXPECT_EQ(gen::translationFontSize(c.english, c.translation, size, c.w, c.h), 0);
+    EXPECT_NE(gen::translationFontSize(c.english, c.translation, size + 1, c.w, c.h), 0);
+  }
+  // Far too long for the box: half the scene's size, not less.
+  EXPECT_EQ(gen::translationFontSize("Close", longJapanese + longJapanese, 40, 300, 60), 20);
+}
+
+}  // namespace
