@@ -22,6 +22,7 @@ Assembly::Assembly(const AssemblyOptions& options, HostServices host)
   config.device = host.device;
   config.config = &config_;
   config.share = host.share;
+  config.ads = host.ads;
   engine_ = std::make_unique<Engine>(std::move(config));
   Engine* e = engine_.get();
   settings_->onSaveFailed([e](const std::string& why) { e->notify(saveFailedNotice(why)); });

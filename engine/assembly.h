@@ -23,6 +23,7 @@ struct HostServices {
   platform::IAudio* audio = nullptr;
   HostDevice* device = nullptr;
   platform::IShare* share = nullptr;
+  platform::IAds* ads = nullptr;
 };
 
 class Assembly {

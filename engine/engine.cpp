@@ -25,10 +25,11 @@ std::uint32_t freshGeneration() { return nextGeneration.fetch_add(1); }
 Engine::Engine(EngineConfig config) : config_(std::move(config)) {
   platform::setWorld(this);
   platform::installServices(
-      {config_.settings, config_.audio, config_.device, config_.config, config_.share});
+      {config_.settings, config_.audio, config_.device, config_.config, config_.share, config_.ads});
 }
 
 Engine::~Engine() {
+  posted_->close();
   platform::setWorld(nullptr);
   platform::installServices({});
 }
@@ -266,13 +267,11 @@ void Engine::invokeLater(ComponentId id, const std::string& operation, float del
 }
 
 void Engine::post(ComponentId owner, std::function<void()> work) {
-  std::lock_guard lock(postedMutex_);
-  posted_.push_back({owner, true, std::move(work)});
+  posted_->post({owner, true, "posted work", std::move(work)});
 }
 
 void Engine::post(std::function<void()> work) {
-  std::lock_guard lock(postedMutex_);
-  posted_.push_back({{}, false, std::move(work)});
+  posted_->post({{}, false, "posted work", std::move(work)});
 }
 
 void Engine::afterDraw(ComponentId id, const std::string& operation, std::function<void()> work) {
@@ -409,15 +408,10 @@ bool Engine::loadScene(const std::string& name) {
 // ---- the frame
 
 void Engine::runPosted() {
-  std::vector<Posted> work;
-  {
-    std::lock_guard lock(postedMutex_);
-    work.swap(posted_);
-  }
-  for (Posted& p : work) {
+  for (platform::PostBox::Item& p : posted_->take()) {
     Component* owner = p.hasOwner ? component(p.owner) : nullptr;
     if (p.hasOwner && !owner) continue;
-    guarded(owner, "posted work", p.work);
+    guarded(owner, p.operation, p.work);
   }
 }
 

@@ -67,6 +67,7 @@ struct EngineConfig {
   HostDevice* device = nullptr;
   platform::IConfig* config = nullptr;
   platform::IShare* share = nullptr;
+  platform::IAds* ads = nullptr;
 };
 
 class Engine final : public platform::IWorld {
@@ -136,6 +137,7 @@ class Engine final : public platform::IWorld {
   float deltaTime() const override { return static_cast<float>(dt_); }
   void invokeLater(ComponentId id, const std::string& operation, float delaySeconds) override;
   void afterDraw(ComponentId id, const std::string& operation, std::function<void()> work) override;
+  platform::FrameLoopHandle frameLoop(ComponentId id) override { return {posted_, id}; }
   void moveLocal(ObjectId id, platform::Vec3 target, float seconds) override;
   bool fadeToScene(const std::string& scene, float seconds) override;
   std::string activeScene() const override { return activeScene_; }
@@ -183,11 +185,6 @@ class Engine final : public platform::IWorld {
     double start;
     double duration;
   };
-  struct Posted {
-    ComponentId owner;
-    bool hasOwner;
-    std::function<void()> work;
-  };
   struct AfterDraw {
     ComponentId owner;
     std::string operation;
@@ -226,8 +223,8 @@ class Engine final : public platform::IWorld {
   std::vector<TimedCall> timed_;
   std::vector<Tween> tweens_;
   std::vector<Input> input_;
-  mutable std::mutex postedMutex_;
-  std::vector<Posted> posted_;
+  // Shared with the handles other threads keep; closed when the engine goes.
+  std::shared_ptr<platform::PostBox> posted_ = std::make_shared<platform::PostBox>();
   std::vector<AfterDraw> afterDraw_;
   std::string notice_;
   double noticeUntil_ = 0;

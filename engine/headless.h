@@ -1,6 +1,7 @@
 #pragma once
 // Headless services: audio that records what it was asked to play, and a device whose
-// language, platform, back key and network state tests set.
+// language, platform, back key, network state and screen tests set.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -43,12 +44,17 @@ class HeadlessDevice : public HostDevice {
   platform::PlatformKind platformKind() const override { return kind_; }
   platform::Reachability reachability() const override { return reach_; }
   platform::Vec2 screenSize() const override { return screen_; }
-  platform::Rect safeArea() const override { return {0, 0, screen_.x, screen_.y}; }
+  platform::Rect safeArea() const override {
+    return safeArea_.value_or(platform::Rect{0, 0, screen_.x, screen_.y});
+  }
   platform::ScreenImage captureScreen() override;
 
   void setLanguage(std::string language) { language_ = std::move(language); }
   void setPlatformKind(platform::PlatformKind kind) { kind_ = kind; }
   void setReachability(platform::Reachability r) { reach_ = r; }
+  void setScreenSize(platform::Vec2 size) { screen_ = size; }
+  // Without one, the whole screen is safe.
+  void setSafeArea(std::optional<platform::Rect> area) { safeArea_ = area; }
 
  protected:
   bool launch(const std::string&) override { return true; }
@@ -58,6 +64,7 @@ class HeadlessDevice : public HostDevice {
   platform::PlatformKind kind_ = platform::PlatformKind::Desktop;
   platform::Reachability reach_ = platform::Reachability::Local;
   platform::Vec2 screen_{1080, 1920};
+  std::optional<platform::Rect> safeArea_;
 };
 
 }  // namespace engine
@@ -65,6 +72,7 @@ class HeadlessDevice : public HostDevice {
 #include <filesystem>
 #include <memory>
 
+#include "engine/ads.h"
 #include "engine/assembly.h"
 #include "engine/share.h"
 
@@ -90,6 +98,7 @@ class HeadlessHost {
   HeadlessAudio& audio() { return audio_; }
   HeadlessDevice& device() { return device_; }
   HeadlessShare& share() { return share_; }
+  HeadlessAds& ads() { return ads_; }
   StoredSettings& settings() { return assembly_->settings(); }
   ConfigFile& config() { return assembly_->config(); }
 
@@ -111,6 +120,7 @@ class HeadlessHost {
   HeadlessAudio audio_;
   HeadlessDevice device_;
   HeadlessShare share_;
+  HeadlessAds ads_;
   std::unique_ptr<Assembly> assembly_;
 };
 

@@ -30,6 +30,8 @@ class Component {
   // Calls one of this component's own operations by name after the delay. Every request
   // runs once; only removal of the component or the unload of its scene drops it.
   void Invoke(const std::string& operation, float delaySeconds);
+  // For events that come on other threads: see FrameLoopHandle.
+  FrameLoopHandle frameLoop() const;
   // Removes this component from its object. The current call still finishes.
   void removeSelf();
 

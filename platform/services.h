@@ -10,6 +10,8 @@
 
 namespace platform {
 
+class IAds;
+
 // Integer key-value settings that persist across runs. A missing key reads 0.
 class ISettings {
  public:
@@ -106,6 +108,7 @@ struct Services {
   IDevice* device = nullptr;
   IConfig* config = nullptr;
   IShare* share = nullptr;
+  IAds* ads = nullptr;  // platform/ads.h
 };
 
 // Installed by the host. Each accessor throws EngineError while its service is missing.
@@ -116,5 +119,6 @@ IAudio& audio();
 IDevice& device();
 IConfig& config();
 IShare& share();
+IAds& ads();
 
 }  // namespace platform

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <utility>
 
 #include "platform/audio_source.h"
 #include "platform/component.h"
@@ -73,6 +74,10 @@ IConfig& config() {
 IShare& share() {
   if (!currentServices.share) fail("no share service");
   return *currentServices.share;
+}
+IAds& ads() {
+  if (!currentServices.ads) fail("no ad service");
+  return *currentServices.ads;
 }
 
 static bool startsWithNoCase(std::string_view s, std::string_view prefix) {
@@ -209,6 +214,24 @@ bool Component::alive() const { return currentWorld && currentWorld->component(i
 
 void Component::Invoke(const std::string& operation, float delaySeconds) {
   world().invokeLater(id_, operation, delaySeconds);
+}
+
+FrameLoopHandle Component::frameLoop() const { return world().frameLoop(id_); }
+
+void PostBox::post(Item item) {
+  std::lock_guard lock(mutex_);
+  if (!closed_) items_.push_back(std::move(item));
+}
+
+std::vector<PostBox::Item> PostBox::take() {
+  std::lock_guard lock(mutex_);
+  return std::exchange(items_, {});
+}
+
+void PostBox::close() {
+  std::lock_guard lock(mutex_);
+  closed_ = true;
+  items_.clear();
 }
 
 void Component::removeSelf() { world().removeComponent(id_); }

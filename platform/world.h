@@ -3,6 +3,7 @@
 // running world (the engine), which owns every object and component.
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -34,6 +35,43 @@ struct ObjectRecord {
   std::optional<AudioSourceData> audio;
 };
 
+// Work handed to the frame loop from any thread, taken at the start of each frame. Once
+// closed (the world has gone) it takes nothing more.
+class PostBox {
+ public:
+  struct Item {
+    ComponentId owner;
+    bool hasOwner = false;
+    std::string operation;  // for the log, should the work fail
+    std::function<void()> work;
+  };
+  void post(Item item);
+  std::vector<Item> take();
+  void close();
+
+ private:
+  std::mutex mutex_;
+  bool closed_ = false;
+  std::vector<Item> items_;
+};
+
+// A component's way back to the frame loop from another thread (an ad service's event):
+// posted work runs there as the component's, and is dropped once that component, checked by
+// its id, or the world has gone. Copies may be kept and used on any thread.
+class FrameLoopHandle {
+ public:
+  FrameLoopHandle() = default;
+  FrameLoopHandle(std::shared_ptr<PostBox> box, ComponentId owner)
+      : box_(std::move(box)), owner_(owner) {}
+  void post(std::string operation, std::function<void()> work) const {
+    if (box_) box_->post({owner_, true, std::move(operation), std::move(work)});
+  }
+
+ private:
+  std::shared_ptr<PostBox> box_;
+  ComponentId owner_;
+};
+
 class IWorld {
  public:
   virtual ~IWorld() = default;
@@ -63,6 +101,8 @@ class IWorld {
   // if the component has gone by then.
   virtual void afterDraw(ComponentId id, const std::string& operation,
                          std::function<void()> work) = 0;
+  // For work that other threads hand to the frame loop as the component's.
+  virtual FrameLoopHandle frameLoop(ComponentId id) = 0;
   virtual void moveLocal(ObjectId id, Vec3 target, float seconds) = 0;
   virtual bool fadeToScene(const std::string& scene, float seconds) = 0;
   virtual std::string activeScene() const = 0;

@@ -1,5 +1,6 @@
 #include "screens/screens.h"
 
+#include "screens/ads.h"
 #include "screens/ending.h"
 #include "screens/game_select.h"
 #include "screens/localizer.h"
@@ -20,6 +21,7 @@ void registerScreenTypes(platform::TypeRegistry& registry) {
   registerShareTypes(registry);
   registerWidgetTypes(registry);
   registerLocalizerTypes(registry);
+  registerAdTypes(registry);
 }
 
 }  // namespace screens

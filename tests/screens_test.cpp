@@ -926,7 +926,9 @@ TEST_F(Screens, TheEndingMusicFollowsTheRoomsLiveBgmOffFlag) {
   EXPECT_TRUE(host().audio().events().empty()) << "the all-clear screen has no music";
 }
 
-TEST_F(Screens, EndingsLeadBackAfterThreeSecondsSilentlyAndAreNotBlockedDuringTheFade) {
+// Back to the title in 3 s; back to game select through the ending's interstitial, which
+// without a loaded ad is a 2 s fade.
+TEST_F(Screens, EndingsLeadBackSilentlyAndAreNotBlockedDuringTheFade) {
   for (int room = 2; room <= 15; ++room) {
     SCOPED_TRACE(room);
     load(screens::endingScene(room));
@@ -947,8 +949,8 @@ TEST_F(Screens, EndingsLeadBackAfterThreeSecondsSilentlyAndAreNotBlockedDuringTh
     SCOPED_TRACE(c.scene);
     load(c.scene);
     tap(c.button);
-    expectChange("game", 3);
-    host().wait(3.1);
+    expectChange("game", 2);
+    host().wait(2.1);
   }
   EXPECT_TRUE(sounds().empty());
 }

@@ -53,6 +53,17 @@ json cover() {
   return o;
 }
 
+// The ad components of a scene, on their own root drawn over everything else, with the
+// covers they show.
+json adsRoot() { return object("Ads"); }
+
+json fullCover(const std::string& name, Rgb c, const std::string& words = "") {
+  json o = object(name, 0, 0, kCanvasWidth, kCanvasHeight);
+  image(o, c);
+  if (!words.empty()) text(o, words, 44);
+  return inactive(o);
+}
+
 json windowPanel(const std::string& name, platform::Vec3 closed, const std::string& heading,
                  const std::string& body) {
   json w = object(name, closed.x, closed.y, kCanvasWidth, kCanvasHeight);
@@ -227,7 +238,9 @@ json game() {
   }
   child(home, rooms);
   child(home,
-        button("Privacy", 0, -700, 600, 100, "Privacy policy", {op("PrivacyPolicyPUSH")}, kLink));
+        button("Privacy", -250, -700, 460, 100, "Privacy policy", {op("PrivacyPolicyPUSH")}, kLink));
+  child(home, button("Video", 250, -700, 460, 100, "Watch a video",
+                     {call("Ads", "VideoAdButton", "MoviePlay")}));
   child(home, cover());
 
   json end = windowPanel("END", {0, 0, 0}, "Every room escaped!",
@@ -258,6 +271,15 @@ json game() {
                       colour::quiet));
   child(quit, panel);
   objects.push_back(quit);
+
+  // The first scene after the consent step: the ad service starts here.
+  json ads = adsRoot();
+  component(ads, "AdReset");
+  component(ads, "BottomBanner");
+  component(ads, "ResumeInterstitial", {{"Load1", "Ads/Load1"}});
+  component(ads, "VideoAdButton");
+  child(ads, fullCover("Load1", kCover, "Now loading"));
+  objects.push_back(ads);
   return scene(std::move(objects), "Game select: the rooms with their cleared marks.");
 }
 
@@ -271,13 +293,36 @@ json title(int room) {
   json t = screen("Title");
   component(t, type, {{"NetworkWindow", "Title/NetworkWindow"}, {"KAKUSI", "Title/KAKUSI"}});
   child(t, label("Heading", 0, 500, 960, 200, "Room " + std::to_string(room), 96));
-  child(t, button("NewGame", 0, 100, 600, 140, "New game", {op("NewScene")}));
-  child(t, button("Continue", 0, -80, 600, 140, "Continue", {op("LoadScene")}));
+  auto opening = call("Ads", "OpeningInterstitial", "LoadTo");
+  child(t, button("NewGame", 0, 100, 600, 140, "New game", {opening, op("NewScene")}));
+  child(t, button("Continue", 0, -80, 600, 140, "Continue", {opening, op("LoadScene")}));
   child(t, button("Back", 0, -260, 600, 120, "Back", {op("GameSceneback")}, colour::quiet));
   child(t, cover());
   child(t, networkOverlay());
   objects.push_back(t);
+  json ads = adsRoot();
+  component(ads, "TopBanner");
+  component(ads, "OpeningInterstitial", {{"KURO", "Ads/KURO"}});
+  child(ads, fullCover("KURO", colour::dark));
+  objects.push_back(ads);
   return scene(std::move(objects), "Title of room " + std::to_string(room) + ".");
+}
+
+// An ending's ads: the banner at the foot and the interstitial on the way back to game
+// select, which the "Choose a room" button takes.
+json endingAds() {
+  json ads = adsRoot();
+  component(ads, "BottomBanner");
+  component(ads, "EndingInterstitial");
+  return ads;
+}
+json adTitle() { return call("Ads", "EndingInterstitial", "AdTitle"); }
+
+// Leaving an ending takes its banner away first, so it does not hang over the fade. Room 12's
+// ending does so only once the room's escape condition holds: reached any other way (a
+// scene started by name), it keeps its banner.
+json hideEndingBanner(int room) {
+  return call("Ads", "BottomBanner", room == 12 ? "FooterHideNo12" : "FooterHide");
 }
 
 void addEndingButtons(json& screenObject, const std::string& path, const std::string& type) {
@@ -303,12 +348,13 @@ json endingScreen(int room, const std::vector<std::string>& heading, const std::
   child(e, label("Heading", 0, 520, 960, 260, heading[0], 80));
   if (heading.size() > 1) child(e, label("Which", 0, 340, 960, 120, heading[1], 48));
   addEndingButtons(e, "Ending", type);
+  const json hide = hideEndingBanner(room);
   child(e, button("Title", 0, -400, 600, 130, "Room " + std::to_string(room) + " title",
-                  {call("Ending", type, "OnTitle")}));
-  child(e, button("GameSelect", 0, -560, 600, 130, "Choose a room",
-                  {call("Ending", type, "OnGameSelect")}));
+                  {call("Ending", type, "OnTitle"), hide}));
+  child(e, button("GameSelect", 0, -560, 600, 130, "Choose a room", {adTitle(), hide}));
   child(e, networkOverlay());
   objects.push_back(e);
+  objects.push_back(endingAds());
   return scene(std::move(objects), description);
 }
 
@@ -333,9 +379,10 @@ json allEnding() {
                  72));
   addEndingButtons(e, "AllClear", "MoveEndALL");
   child(e, button("GameSelect", 0, -480, 600, 130, "Choose a room",
-                  {call("AllClear", "MoveEndALL", "OnGameSelect")}));
+                  {adTitle(), call("Ads", "BottomBanner", "FooterHide")}));
   child(e, networkOverlay());
   objects.push_back(e);
+  objects.push_back(endingAds());
   return scene(std::move(objects), "The all-clear screen.");
 }
 
