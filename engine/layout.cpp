@@ -195,7 +195,7 @@ class Builder {
 }  // namespace
 
 // A strip near the bottom of the canvas, clear of the inventory bar's middle band.
-static void addNotice(DrawList& out, const std::string& text) {
+void addNotice(DrawList& out, const std::string& text) {
   constexpr float kWidth = 1000, kHeight = 200, kCentreY = -820, kFont = 38;
   const float s = out.view.scale;
   DrawItem strip;

@@ -99,6 +99,10 @@ struct LayoutInput {
 DrawList layout(platform::IWorld& world, const LayoutInput& input, int windowWidth,
                 int windowHeight);
 
+// Draws the notice over what the list holds, taking no presses (what LayoutInput::notice does
+// last, for hosts that draw more over the scene first).
+void addNotice(DrawList& list, const std::string& text);
+
 // The topmost area under the point, or nothing there (also on the letterbox bars).
 Hit hitTest(const DrawList& list, Point window);
 

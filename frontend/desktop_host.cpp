@@ -148,13 +148,29 @@ bool DesktopHost::start(std::string* why) {
   shareHooks.notify = [this](std::string text) { engine().notify(std::move(text)); };
   share_ = std::make_unique<DesktopShare>(options_.cacheDir, std::move(shareHooks));
 
+  DesktopAds::Options adOptions;
+  adOptions.loadSeconds = options_.adLoadSeconds;
+  adOptions.videoSeconds = options_.videoAdSeconds;
+  adOptions.online = [this] {
+    return device_->reachability() != platform::Reachability::NotReachable;
+  };
+  adOptions.canvasScale = [this] {
+    int pw = 0, ph = 0;
+    SDL_GetRendererOutputSize(renderer_, &pw, &ph);
+    return Viewport::fit(pw, ph).scale;
+  };
+  ads_ = std::make_unique<DesktopAds>(std::move(adOptions));
+  house_ = readHouseAds(options_.contentDirs, device_->language());
+
   assembly_ = std::make_unique<engine::Assembly>(
-      options_, engine::HostServices{audio_.get(), device_.get(), share_.get()});
+      options_,
+      engine::HostServices{audio_.get(), device_.get(), share_.get(), ads_.get()});
   return true;
 }
 
 DesktopHost::~DesktopHost() {
   assembly_.reset();
+  ads_.reset();
   share_.reset();
   device_.reset();
   audio_.reset();
@@ -179,11 +195,18 @@ Point DesktopHost::toPixels(float x, float y) const {
           y * static_cast<float>(ph) / static_cast<float>(wh)};
 }
 
-void DesktopHost::setPaused(bool paused) {
+void DesktopHost::setAway(bool away) {
+  away_ = away;
+  updatePause();
+}
+
+void DesktopHost::updatePause() {
+  const bool paused = away_ || ads_->card() != DesktopAds::Card::None;
   if (paused == paused_) return;
   paused_ = paused;
   pointer_.cancel();
   finger_ = -1;
+  cardPressed_ = false;
   audio_->setPaused(paused);
   engine().setPaused(paused);
 }
@@ -200,9 +223,27 @@ void DesktopHost::apply(const std::optional<PointerAction>& action) {
   engine().moveSlider(action->target, s.minValue + (s.maxValue - s.minValue) * action->fraction);
 }
 
-void DesktopHost::pointerDown(Point p) { apply(pointer_.down(shown_, p)); }
-void DesktopHost::pointerMove(Point p) { apply(pointer_.move(shown_, p)); }
-void DesktopHost::pointerUp(Point p) { apply(pointer_.up(shown_, p)); }
+// An ad's card takes the pointer before the scene: only its close button does anything.
+void DesktopHost::pointerDown(Point p) {
+  if (ads_->card() != DesktopAds::Card::None) {
+    cardPressed_ = cardClose_ && cardClose_->contains(p);
+    return;
+  }
+  apply(pointer_.down(shown_, p));
+}
+
+void DesktopHost::pointerMove(Point p) {
+  if (ads_->card() == DesktopAds::Card::None) apply(pointer_.move(shown_, p));
+}
+
+void DesktopHost::pointerUp(Point p) {
+  if (ads_->card() != DesktopAds::Card::None) {
+    if (cardPressed_ && cardClose_ && cardClose_->contains(p)) ads_->closeCard();
+    cardPressed_ = false;
+    return;
+  }
+  apply(pointer_.up(shown_, p));
+}
 
 void DesktopHost::handle(const SDL_Event& e) {
   switch (e.type) {
@@ -210,10 +251,10 @@ void DesktopHost::handle(const SDL_Event& e) {
       closed_ = true;
       break;
     case SDL_APP_WILLENTERBACKGROUND:
-      setPaused(true);
+      setAway(true);
       break;
     case SDL_APP_DIDENTERFOREGROUND:
-      setPaused(false);
+      setAway(false);
       break;
     case SDL_WINDOWEVENT:
       if (e.window.windowID != windowId()) break;
@@ -223,12 +264,12 @@ void DesktopHost::handle(const SDL_Event& e) {
           break;
         case SDL_WINDOWEVENT_MINIMIZED:
         case SDL_WINDOWEVENT_HIDDEN:
-          setPaused(true);
+          setAway(true);
           break;
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_MAXIMIZED:
-          setPaused(false);
+          setAway(false);
           break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
           pointer_.cancel();
@@ -285,8 +326,14 @@ DrawList DesktopHost::current() {
   int pw = 0, ph = 0;
   SDL_GetRendererOutputSize(renderer_, &pw, &ph);
   LayoutInput in{engine().roots(), engine().fadeAlpha(), pointer_.pressed()};
-  in.notice = engine().notice();
-  return layout(engine(), in, pw, ph);
+  DrawList list = layout(engine(), in, pw, ph);
+  // A served banner would go with the network; so do ours, and the scene's own word on it
+  // (the no-connection band at the top) is never hidden.
+  if (device_->reachability() != platform::Reachability::NotReachable)
+    addBanners(list, *ads_, house_);
+  if (std::string notice = engine().notice(); !notice.empty()) engine::addNotice(list, notice);
+  cardClose_ = addCard(list, *ads_, house_);
+  return list;
 }
 
 platform::ScreenImage DesktopHost::capture() {
@@ -297,13 +344,19 @@ platform::ScreenImage DesktopHost::capture() {
 void DesktopHost::frame(double dt) {
   SDL_Event e;
   while (SDL_PollEvent(&e)) handle(e);
-  if (closing() || paused_) return;
-  engine().step(dt);
-  audio_->update();
+  if (closing() || away_) return;
+  ads_->advance(dt);
+  updatePause();
+  const bool step = !paused_;
+  if (step) {
+    engine().step(dt);
+    audio_->update();
+    updatePause();  // a card the step put up
+  }
   shown_ = current();
   painter_->draw(shown_);
   SDL_RenderPresent(renderer_);
-  engine().frameDrawn();
+  if (step) engine().frameDrawn();
 }
 
 int DesktopHost::run() {
@@ -315,7 +368,7 @@ int DesktopHost::run() {
     double dt = static_cast<double>(begin - last) / frequency;
     last = begin;
     frame(std::min(dt, options_.maxFrameStep));
-    if (paused_) {
+    if (away_) {
       SDL_WaitEventTimeout(nullptr, 200);
       continue;
     }

@@ -10,8 +10,10 @@
 
 #include "engine/assembly.h"
 #include "engine/share.h"
+#include "frontend/ads.h"
 #include "frontend/audio.h"
 #include "frontend/device.h"
+#include "frontend/house_ads.h"
 #include "frontend/layout.h"
 #include "frontend/painter.h"
 #include "frontend/pointer.h"
@@ -30,6 +32,8 @@ struct DesktopOptions : engine::AssemblyOptions {
   bool offline = false;           // the network reads as unreachable
   bool softwareRenderer = false;  // no graphics driver needed
   double maxFrameStep = 0.1;      // longest step the real-time loop hands the engine
+  double adLoadSeconds = 0.8;     // how long the ad placeholders take to arrive
+  double videoAdSeconds = 5;      // the video card's countdown
   std::string title = "escape-pack";
   // Defaults: the system's browser, its viewer for a file, its clipboard.
   std::function<bool(const std::string&)> openUrl;
@@ -51,16 +55,18 @@ class DesktopHost {
   DesktopAudio& audio() { return *audio_; }
   DesktopDevice& device() { return *device_; }
   DesktopShare& share() { return *share_; }
+  DesktopAds& ads() { return *ads_; }
   engine::StoredSettings& settings() { return assembly_->settings(); }
 
   // One frame: window and input events, a step of dt (not while paused), sound upkeep,
-  // drawing, presenting.
+  // drawing, presenting. While an ad's card is up the game is in the background, as on a
+  // phone: it is drawn under the card but not stepped, and only the card takes the pointer.
   void frame(double dt);
   // Frames in real time until the window closes or the game quits; settings are then on disk.
   int run();
 
   bool closing() const;
-  bool paused() const { return paused_; }
+  bool paused() const { return paused_; }  // the window is away, or an ad's card is up
   const DrawList& shown() const { return shown_; }  // the last frame presented
   // Draws the scene graph as it is now and reads it back without presenting.
   platform::ScreenImage capture();
@@ -78,7 +84,8 @@ class DesktopHost {
   void pointerMove(Point p);
   void pointerUp(Point p);
   void apply(const std::optional<PointerAction>& action);
-  void setPaused(bool paused);
+  void setAway(bool away);
+  void updatePause();
   DrawList current();
 
   DesktopOptions options_;
@@ -89,10 +96,15 @@ class DesktopHost {
   std::unique_ptr<DesktopAudio> audio_;
   std::unique_ptr<DesktopDevice> device_;
   std::unique_ptr<DesktopShare> share_;
+  std::unique_ptr<DesktopAds> ads_;
+  HouseAds house_;
   std::unique_ptr<engine::Assembly> assembly_;
   Pointer pointer_;
   std::int64_t finger_ = -1;  // the touch that drives the pointer, -1 for none
   DrawList shown_;
+  std::optional<Quad> cardClose_;  // the close button of the card last drawn
+  bool cardPressed_ = false;       // the pointer went down on it
+  bool away_ = false;              // minimised or hidden
   bool paused_ = false;
   bool closed_ = false;
 };

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "frontend/layout.h"
 #include "platform/log.h"
 
 namespace frontend {
@@ -102,9 +103,11 @@ platform::Vec2 DesktopDevice::screenSize() const {
   return hooks_.screenSize ? hooks_.screenSize() : platform::Vec2{};
 }
 
+// The window's part that shows the canvas: the bars beside or above it show nothing.
 platform::Rect DesktopDevice::safeArea() const {
   platform::Vec2 s = screenSize();
-  return {0, 0, s.x, s.y};
+  Viewport v = Viewport::fit(static_cast<int>(s.x), static_cast<int>(s.y));
+  return {v.left, v.top, v.width(), v.height()};
 }
 
 platform::ScreenImage DesktopDevice::captureScreen() {

@@ -1,7 +1,7 @@
 #pragma once
 // The desktop's device service: language from the system's preferred locales, the Escape
 // key as the back key, network state from the machine's interfaces, links through the
-// system's browser, and captures of the window.
+// system's browser, captures of the window, and the canvas's part of it as the safe area.
 #include <functional>
 #include <string>
 #include <string_view>
