@@ -24,8 +24,8 @@ std::uint32_t freshGeneration() { return nextGeneration.fetch_add(1); }
 
 Engine::Engine(EngineConfig config) : config_(std::move(config)) {
   platform::setWorld(this);
-  platform::installServices(
-      {config_.settings, config_.audio, config_.device, config_.config, config_.share, config_.ads});
+  platform::installServices({config_.settings, config_.audio, config_.device, config_.config,
+                             config_.share, config_.ads});
 }
 
 Engine::~Engine() {

@@ -73,7 +73,8 @@ void registerEngineTypes(platform::TypeRegistry& registry) {
 HeadlessHost::HeadlessHost(HeadlessOptions options)
     : playerTaps_(options.playerTaps),
       share_(options.cacheDir),
-      assembly_(std::make_unique<Assembly>(options, HostServices{&audio_, &device_, &share_, &ads_})) {}
+      assembly_(std::make_unique<Assembly>(options,
+                                           HostServices{&audio_, &device_, &share_, &ads_})) {}
 
 HeadlessHost::~HeadlessHost() = default;
 

@@ -24,8 +24,8 @@ class DesktopAds::Worker {
   }
 
   void after(double seconds, std::function<void()> task) {
-    auto due = Clock::now() + std::chrono::duration_cast<Clock::duration>(
-                                  std::chrono::duration<double>(seconds));
+    auto due = Clock::now() +
+               std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
     {
       std::lock_guard lock(mutex_);
       if (stop_) return;

@@ -15,8 +15,8 @@ namespace frontend {
 class DesktopAds : public platform::IAds {
  public:
   struct Options {
-    double loadSeconds = 0.8;   // from a request to its ad
-    double videoSeconds = 5;    // the video card's countdown
+    double loadSeconds = 0.8;  // from a request to its ad
+    double videoSeconds = 5;   // the video card's countdown
     // Asked at each request, on the frame loop. Default: always.
     std::function<bool()> online;
     // Window pixels per canvas unit, on the frame loop. The device scale makes a canvas unit

@@ -106,7 +106,8 @@ InterstitialHolder::~InterstitialHolder() {
 void InterstitialHolder::request(const char* unitKey, std::function<void()> onClosed) {
   if (interstitial_) interstitial_->destroy();
   interstitial_.reset();
-  std::shared_ptr<platform::IInterstitial> ad = platform::ads().createInterstitial(setting(unitKey));
+  std::shared_ptr<platform::IInterstitial> ad =
+      platform::ads().createInterstitial(setting(unitKey));
   interstitial_ = ad;
   const int serial = ++requests_;
   if (onClosed) {
@@ -211,9 +212,8 @@ void registerAdTypes(platform::TypeRegistry& registry) {
   registry.add(TypeBuilder<AdReset>("AdReset").build());
   auto banner = [&registry](const char* name, platform::BannerPosition position,
                             const char* unitKey, const std::string& prefix) {
-    TypeBuilder<Banner> b(name, [position, unitKey] {
-      return std::make_unique<Banner>(position, unitKey);
-    });
+    TypeBuilder<Banner> b(
+        name, [position, unitKey] { return std::make_unique<Banner>(position, unitKey); });
     b.op(prefix + "Show", &Banner::Show)
         .op(prefix + "Hide", &Banner::Hide)
         .op(prefix + "HideNo12", &Banner::HideNo12);

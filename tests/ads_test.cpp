@@ -1,6 +1,8 @@
 // The ads: what each component asks the ad service for and when, in the generated scenes on
 // the headless service and a virtual clock; the player's consent kept at every request; the
 // events that come on other threads; and the desktop's own service on its real thread.
+#include "frontend/ads.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,7 +19,6 @@
 #include "core/flag_store.h"
 #include "engine/fader.h"
 #include "engine/settings_store.h"
-#include "frontend/ads.h"
 #include "screens/ads.h"
 #include "support.h"
 
@@ -40,6 +41,7 @@ namespace {
 const platform::AdRequest kPlain{};
 const platform::AdRequest kNonPersonalised{{{"npa", "1"}}};
 constexpr int kRoom12EscapeFlag = 90;
+constexpr const char* kVideo = platform::kDefaultVideoPlacement;
 
 class Ads : public ::testing::Test {
  protected:
@@ -138,7 +140,8 @@ TEST_F(Ads, EachBannerAsksForTheAdaptiveSizeAtTheWidthItLogs) {
   };
   for (const Case& c :
        {Case{"a 2.625 phone", {1080, 1920}, std::nullopt, 2.625f, 411},
-        Case{"safe area reported as 0 wide", {1440, 2560}, platform::Rect{0, 0, 0, 2400}, 3.5f, 411},
+        Case{
+            "safe area reported as 0 wide", {1440, 2560}, platform::Rect{0, 0, 0, 2400}, 3.5f, 411},
         Case{"a narrower safe area", {1080, 1920}, platform::Rect{60, 0, 960, 1920}, 2, 480},
         Case{"no device scale", {1080, 1920}, std::nullopt, 0, 1080}}) {
     SCOPED_TRACE(c.what);
@@ -172,7 +175,8 @@ TEST_F(Ads, HideDestroysTheBannerShowAfterwardsAsksTheDestroyedOneAndNoneOutlive
     const char* type;
     const char* prefix;
   };
-  for (Case c : {Case{"game", "BottomBanner", "Footer"}, Case{"no05title", "TopBanner", "Header"}}) {
+  for (Case c :
+       {Case{"game", "BottomBanner", "Footer"}, Case{"no05title", "TopBanner", "Header"}}) {
     SCOPED_TRACE(c.scene);
     fresh();
     load(c.scene);
@@ -251,7 +255,7 @@ TEST_F(Ads, NoBannerCoversAButton) {
       for (const auto& b : banners) {
         float h = static_cast<float>(b->size().height) * scale * unitsPerPixel;
         bands.push_back(b->position() == platform::BannerPosition::Top ? Band{960 - h, 960}
-                                                                        : Band{-960, -960 + h});
+                                                                       : Band{-960, -960 + h});
       }
       std::vector<std::pair<Obj, float>> stack;
       for (platform::ObjectId root : host().engine().roots()) stack.emplace_back(Obj(root), 0.0f);
@@ -291,8 +295,9 @@ TEST_F(Ads, EveryRequestIsNonPersonalisedExactlyWhileTheFlagIsSetAtItsMoment) {
         EXPECT_EQ(r.request, npa ? kNonPersonalised : kPlain) << r.unit;
       }
     }
-    EXPECT_EQ(kinds, (std::map<Kind, int>{
-                         {Kind::Init, 1}, {Kind::Banner, 3}, {Kind::Interstitial, 3}, {Kind::Video, 1}}));
+    EXPECT_EQ(kinds,
+              (std::map<Kind, int>{
+                  {Kind::Init, 1}, {Kind::Banner, 3}, {Kind::Interstitial, 3}, {Kind::Video, 1}}));
     const auto video = ads().requests();
     EXPECT_TRUE(std::any_of(video.begin(), video.end(), [&](const HeadlessAds::Request& r) {
       return r.kind == Kind::Video && r.unit == setting(screens::kVideoGameIdKey);
@@ -320,7 +325,11 @@ TEST_F(Ads, NoAdIsRequestedBeforeTheConsentIsStored) {
   };
   const std::vector<Case> cases = {
       {"not a listed country", " Japan", {"Consent/Select"}, true, kPlain},
-      {"listed, agreed", " Germany", {"Consent/Select", "Consent/GDAD/Yes"}, true, kNonPersonalised},
+      {"listed, agreed",
+       " Germany",
+       {"Consent/Select", "Consent/GDAD/Yes"},
+       true,
+       kNonPersonalised},
       {"listed, disagreed and quit",
        " France",
        {"Consent/Select", "Consent/GDAD/No", "Consent/APPEND/Yes"},
@@ -642,12 +651,12 @@ TEST_F(DesktopAdService, AdsArriveAfterTheirDelayAndNothingArrivesOffline) {
     if (online) {
       EXPECT_TRUE(eventually([&] { return ad->isLoaded(); }));
       EXPECT_TRUE(eventually([&] { return !service().strips().empty(); }));
-      EXPECT_TRUE(eventually([&] { return service().videoReady(platform::kDefaultVideoPlacement); }));
+      EXPECT_TRUE(eventually([&] { return service().videoReady(kVideo); }));
     } else {
       std::this_thread::sleep_for(std::chrono::duration<double>(kLoad * 10));
       EXPECT_FALSE(ad->isLoaded());
       EXPECT_TRUE(service().strips().empty());
-      EXPECT_FALSE(service().videoReady(platform::kDefaultVideoPlacement));
+      EXPECT_FALSE(service().videoReady(kVideo));
     }
     EXPECT_TRUE(eventually([&] { return ready >= 0; }));
     EXPECT_EQ(ready, online ? 1 : 0);
@@ -714,15 +723,15 @@ TEST_F(DesktopAdService, ADestroyedAdsCardStaysUntilClosedWithoutAnEvent) {
 
 TEST_F(DesktopAdService, TheVideoCardCountsDownAndTheNextVideoLoadsAfterIt) {
   service().initializeVideo("game", false, {});
-  ASSERT_TRUE(eventually([&] { return service().videoReady(platform::kDefaultVideoPlacement); }));
-  service().showVideo(platform::kDefaultVideoPlacement);
+  ASSERT_TRUE(eventually([&] { return service().videoReady(kVideo); }));
+  service().showVideo(kVideo);
   EXPECT_EQ(service().card(), frontend::DesktopAds::Card::Video);
-  EXPECT_FALSE(service().videoReady(platform::kDefaultVideoPlacement));
+  EXPECT_FALSE(service().videoReady(kVideo));
   service().advance(2);
   EXPECT_DOUBLE_EQ(service().videoSecondsLeft(), 3);
   service().advance(3);
   EXPECT_EQ(service().card(), frontend::DesktopAds::Card::None);
-  EXPECT_TRUE(eventually([&] { return service().videoReady(platform::kDefaultVideoPlacement); }));
+  EXPECT_TRUE(eventually([&] { return service().videoReady(kVideo); }));
 }
 
 // The game on the desktop's service: the resume cycle with the service's real thread, the

@@ -237,8 +237,8 @@ json game() {
     fields["CLEAR" + std::to_string(room)] = "Home/RoomButtons/Room" + core::twoDigits(room) + "/Clear";
   }
   child(home, rooms);
-  child(home,
-        button("Privacy", -250, -700, 460, 100, "Privacy policy", {op("PrivacyPolicyPUSH")}, kLink));
+  child(home, button("Privacy", -250, -700, 460, 100, "Privacy policy", {op("PrivacyPolicyPUSH")},
+                     kLink));
   child(home, button("Video", 250, -700, 460, 100, "Watch a video",
                      {call("Ads", "VideoAdButton", "MoviePlay")}));
   child(home, cover());

@@ -19,6 +19,7 @@
 #include "frontend/desktop_host.h"
 #include "frontend/synth.h"
 #include "platform/audio_source.h"
+#include "screens/ads.h"
 #include "screens/game_select.h"
 #include "screens/start.h"
 #include "screens/widgets.h"
@@ -69,6 +70,8 @@ class WindowTest : public ::testing::Test {
       clipboard_ = t;
       return true;
     };
+    o.interfaces = interfaces_;
+    o.adLoadSeconds = kAdLoadSeconds;
     if (content) {
       o.contentDirs = {content->path()};
       o.types = &frontend_test::testTypes();
@@ -192,6 +195,8 @@ class WindowTest : public ::testing::Test {
   std::filesystem::path settingsFile_;
   frontend_test::TempDir cache_;
   std::vector<std::string> browser_, viewer_;
+  std::function<std::vector<NetworkInterface>()> interfaces_ = machineInterfaces;
+  static constexpr double kAdLoadSeconds = 0.05;
   std::string clipboard_;
 };
 
@@ -754,6 +759,80 @@ TEST_F(WindowTest, OpensTheInvisibleDriversOnlyWhenAskedFor) {
   EXPECT_NE(why.find("no display"), std::string::npos) << why;
 }
 
+
+// The window on the desktop's ad service, on a network that is there.
+class AdWindowTest : public GameWindowTest {
+ protected:
+  void SetUp() override {
+    GameWindowTest::SetUp();
+    interfaces_ = [] { return std::vector<NetworkInterface>{{true, false, true}}; };
+  }
+  // Frames in real time until the condition holds, at most two seconds.
+  template <class Fn>
+  static bool framesUntilTrue(DesktopHost& host, Fn fn) {
+    for (int i = 0; i < 400 && !fn(); ++i) {
+      host.frame(kFrame);
+      SDL_Delay(5);
+    }
+    return fn();
+  }
+  static Rgb colourOf(const platform::Color& c) { return rgb(c.r, c.g, c.b); }
+  const HouseAds house_ = readHouseAds(engine::defaultContentDirs(), "English");
+};
+
+TEST_F(AdWindowTest, TheBottomBannerPlaceholderIsDrawnAtTheBottomEdgeOfTheCanvas) {
+  for (Size size : kWindowSizes) {
+    SCOPED_TRACE(named(size));
+    auto host = startAtGameSelect(size);
+    ASSERT_TRUE(host);
+    ASSERT_TRUE(framesUntilTrue(*host, [&] { return !host->ads().strips().empty(); }));
+    frames(*host, 1);
+    const platform::ScreenImage img = host->capture();
+    const Viewport& v = host->shown().view;
+    // 411 units wide at the phone density a canvas unit stands for: 61 high, 160 canvas units.
+    const float height = 61 * 2.625f;
+    const Rgb strip = colourOf(house_.banner.color);
+    for (float x : {-530.0f, -400.0f, 400.0f, 530.0f}) {
+      EXPECT_TRUE(near(seen(img, at(*host, x, -955)), strip)) << x;
+      EXPECT_TRUE(near(seen(img, at(*host, x, -960 + height - 5)), strip)) << x;
+      EXPECT_FALSE(near(seen(img, at(*host, x, -960 + height + 8)), strip, 10))
+          << x << ": above it";
+    }
+    if (v.top >= 4) {
+      EXPECT_EQ(pixel(img, size.w / 2, size.h - 2), (Rgb{0, 0, 0})) << "the bar below stays black";
+    }
+    EXPECT_FALSE(near(seen(img, at(*host, -400, 955)), strip, 10)) << "nothing at the top edge";
+  }
+}
+
+TEST_F(AdWindowTest, AnInterstitialCardTakesThePointerWhileTheGameWaitsUnderIt) {
+  auto host = startAtGameSelect({540, 960});
+  ASSERT_TRUE(host);
+  auto* resume = Obj::find("Ads").get<screens::ResumeInterstitial>();
+  ASSERT_TRUE(resume);
+  ASSERT_TRUE(framesUntilTrue(*host, [&] { return resume->loaded(); }));
+  windowEvent(*host, SDL_WINDOWEVENT_MINIMIZED);
+  frames(*host, 1);
+  windowEvent(*host, SDL_WINDOWEVENT_RESTORED);
+  ASSERT_TRUE(framesUntilTrue(*host, [&] { return host->ads().card() != DesktopAds::Card::None; }));
+  frames(*host, 1);
+  EXPECT_TRUE(host->paused()) << "in the background under the card";
+  const auto steps = host->engine().frameCount();
+  const Rgb card = colourOf(house_.interstitial.color);
+  EXPECT_TRUE(near(seen(host->capture(), at(*host, -500, 900)), card));
+
+  click(*host, at(*host, 0, 200));  // on the card, off its close button
+  frames(*host, 3);
+  EXPECT_EQ(host->ads().card(), DesktopAds::Card::Interstitial);
+  EXPECT_EQ(host->engine().frameCount(), steps);
+  click(*host, at(*host, 0, -620));  // its close button
+  frames(*host, 1);
+  EXPECT_EQ(host->ads().card(), DesktopAds::Card::None);
+  EXPECT_FALSE(host->paused());
+  EXPECT_TRUE(framesUntilTrue(*host, [] { return !Obj::find("Ads/Load1").activeSelf(); }))
+      << "the closed event lifts the cover";
+  EXPECT_FALSE(near(seen(host->capture(), at(*host, -500, 900)), card, 10));
+}
 
 // Plays a replay script's taps and waits through the window: each tap is a mouse click on
 // the centre of what the frame drew for that button, as a player's would be.
