@@ -93,20 +93,34 @@ struct DesktopAds::Core {
 
 namespace {
 
-class BannerAd : public platform::IBanner, public std::enable_shared_from_this<BannerAd> {
+// What both kinds of ad share: a load that completes on the service's thread.
+class Loadable : public std::enable_shared_from_this<Loadable> {
  public:
-  BannerAd(std::shared_ptr<DesktopAds::Core> core, platform::AdSize size,
-           platform::BannerPosition position, bool online)
-      : core_(std::move(core)), size_(size), position_(position), online_(online) {}
+  Loadable(std::shared_ptr<DesktopAds::Core> core, bool online)
+      : core_(std::move(core)), online_(online) {}
+  virtual ~Loadable() = default;
 
-  void load(const platform::AdRequest&) override {
+ protected:
+  void loadLater() {
     std::lock_guard lock(core_->mutex);
     if (destroyed_ || !online_) return;
     core_->after(core_->loadSeconds, [self = weak_from_this(), core = core_] {
       std::lock_guard l(core->mutex);
-      if (auto banner = self.lock(); banner && !banner->destroyed_) banner->loaded_ = true;
+      if (auto ad = self.lock(); ad && !ad->destroyed_) ad->loaded_ = true;
     });
   }
+  std::shared_ptr<DesktopAds::Core> core_;
+  const bool online_;
+  bool loaded_ = false, destroyed_ = false;  // under the core's lock
+};
+
+class BannerAd : public platform::IBanner, public Loadable {
+ public:
+  BannerAd(std::shared_ptr<DesktopAds::Core> core, platform::AdSize size,
+           platform::BannerPosition position, bool online)
+      : Loadable(std::move(core), online), size_(size), position_(position) {}
+
+  void load(const platform::AdRequest&) override { loadLater(); }
   void show() override { set(hidden_, false); }
   void hide() override { set(hidden_, true); }
   void destroy() override { set(destroyed_, true); }
@@ -121,31 +135,20 @@ class BannerAd : public platform::IBanner, public std::enable_shared_from_this<B
     std::lock_guard lock(core_->mutex);
     what = value;
   }
-  std::shared_ptr<DesktopAds::Core> core_;
   const platform::AdSize size_;
   const platform::BannerPosition position_;
-  const bool online_;
-  bool loaded_ = false, hidden_ = false, destroyed_ = false;
+  bool hidden_ = false;
 };
 
-class InterstitialAd : public platform::IInterstitial,
-                       public std::enable_shared_from_this<InterstitialAd> {
+class InterstitialAd : public platform::IInterstitial, public Loadable {
  public:
-  InterstitialAd(std::shared_ptr<DesktopAds::Core> core, bool online)
-      : core_(std::move(core)), online_(online) {}
+  using Loadable::Loadable;
 
   void onClosed(std::function<void()> handler) override {
     std::lock_guard lock(core_->mutex);
     closed_ = std::move(handler);
   }
-  void load(const platform::AdRequest&) override {
-    std::lock_guard lock(core_->mutex);
-    if (destroyed_ || !online_) return;
-    core_->after(core_->loadSeconds, [self = weak_from_this(), core = core_] {
-      std::lock_guard l(core->mutex);
-      if (auto ad = self.lock(); ad && !ad->destroyed_) ad->loaded_ = true;
-    });
-  }
+  void load(const platform::AdRequest&) override { loadLater(); }
   bool isLoaded() const override {
     std::lock_guard lock(core_->mutex);
     return loaded_;
@@ -155,7 +158,7 @@ class InterstitialAd : public platform::IInterstitial,
     if (!loaded_ || destroyed_ || core_->card != DesktopAds::Card::None) return false;
     loaded_ = false;
     core_->card = DesktopAds::Card::Interstitial;
-    core_->shown = shared_from_this();
+    core_->shown = std::static_pointer_cast<InterstitialAd>(shared_from_this());
     return true;
   }
   void destroy() override {
@@ -171,10 +174,7 @@ class InterstitialAd : public platform::IInterstitial,
   }
 
  private:
-  std::shared_ptr<DesktopAds::Core> core_;
-  const bool online_;
   std::function<void()> closed_;
-  bool loaded_ = false, destroyed_ = false;
 };
 
 }  // namespace
