@@ -114,7 +114,7 @@ void InterstitialHolder::request(const char* unitKey, std::function<void()> onCl
     // Comes on the service's thread; only this ad's event, and only while this component
     // lives, reaches the handler.
     ad->onClosed([this, loop = frameLoop(), serial, onClosed = std::move(onClosed)] {
-      loop.post("HandleOnAdClosed", [this, serial, onClosed] {
+      loop.post("closed event", [this, serial, onClosed] {
         if (serial == requests_) onClosed();
       });
     });

@@ -53,8 +53,8 @@ json cover() {
   return o;
 }
 
-// The ad components of a scene, on their own root drawn over everything else, with the
-// covers they show.
+// The root a scene's ad components sit on; it comes after every other root, so the covers
+// they show are drawn over everything.
 json adsRoot() { return object("Ads"); }
 
 json fullCover(const std::string& name, Rgb c, const std::string& words = "") {
@@ -319,8 +319,8 @@ json endingAds() {
 json adTitle() { return call("Ads", "EndingInterstitial", "AdTitle"); }
 
 // Leaving an ending takes its banner away first, so it does not hang over the fade. Room 12's
-// ending does so only once the room's escape condition holds: reached any other way (a
-// scene started by name), it keeps its banner.
+// ending waits for the room's escape condition: reached without the escape (a scene started
+// by name), it keeps its banner.
 json hideEndingBanner(int room) {
   return call("Ads", "BottomBanner", room == 12 ? "FooterHideNo12" : "FooterHide");
 }
