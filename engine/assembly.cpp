@@ -1,15 +1,8 @@
 #include "engine/assembly.h"
 
+#include "engine/notices.h"
+
 namespace engine {
-
-std::string saveFailedNotice(const std::string& why) {
-  return "Progress could not be saved (" + why + "). The game keeps trying.";
-}
-
-std::string setAsideNotice(const std::filesystem::path& movedTo) {
-  return "The save file was damaged. It was set aside as " + movedTo.filename().string() +
-         "; what could still be read is kept.";
-}
 
 Assembly::Assembly(const AssemblyOptions& options, HostServices host)
     : settings_(std::make_unique<StoredSettings>(options.settingsFile)),
@@ -25,8 +18,11 @@ Assembly::Assembly(const AssemblyOptions& options, HostServices host)
   config.ads = host.ads;
   engine_ = std::make_unique<Engine>(std::move(config));
   Engine* e = engine_.get();
-  settings_->onSaveFailed([e](const std::string& why) { e->notify(saveFailedNotice(why)); });
-  if (settings_->setAside()) e->notify(setAsideNotice(*settings_->setAside()));
+  HostDevice* device = host.device;
+  auto language = [device] { return device ? device->language() : std::string(); };
+  settings_->onSaveFailed(
+      [e, language](const std::string& why) { e->notify(saveFailedNotice(language(), why)); });
+  if (settings_->setAside()) e->notify(setAsideNotice(language(), *settings_->setAside()));
 }
 
 Assembly::~Assembly() {

@@ -43,8 +43,4 @@ class Assembly {
   std::unique_ptr<Engine> engine_;
 };
 
-// What the player reads when a save failed, or a damaged save file was moved aside.
-std::string saveFailedNotice(const std::string& why);
-std::string setAsideNotice(const std::filesystem::path& movedTo);
-
 }  // namespace engine

@@ -146,7 +146,8 @@ bool DesktopHost::start(std::string* why) {
     return SDL_SetClipboardText(t.c_str()) == 0;
   };
   shareHooks.notify = [this](std::string text) { engine().notify(std::move(text)); };
-  share_ = std::make_unique<DesktopShare>(options_.cacheDir, std::move(shareHooks));
+  share_ = std::make_unique<DesktopShare>(options_.cacheDir, device_->language(),
+                                         std::move(shareHooks));
 
   DesktopAds::Options adOptions;
   adOptions.loadSeconds = options_.adLoadSeconds;

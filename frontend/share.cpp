@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstdio>
 
+#include "engine/notices.h"
 #include "engine/share.h"
 #include "platform/log.h"
 
@@ -22,8 +23,8 @@ std::string fileUrl(const std::filesystem::path& path) {
   return out;
 }
 
-DesktopShare::DesktopShare(std::filesystem::path cacheDir, Hooks hooks)
-    : cacheDir_(std::move(cacheDir)), hooks_(std::move(hooks)) {}
+DesktopShare::DesktopShare(std::filesystem::path cacheDir, std::string language, Hooks hooks)
+    : cacheDir_(std::move(cacheDir)), language_(std::move(language)), hooks_(std::move(hooks)) {}
 
 std::string DesktopShare::saveImage(const platform::ScreenImage& image, const std::string& name,
                                     std::string* why) {
@@ -40,9 +41,7 @@ void DesktopShare::share(const platform::ShareRequest& request) {
   bool copied = !request.text.empty() && hooks_.setClipboard && hooks_.setClipboard(request.text);
   bool opened = hooks_.openFile && hooks_.openFile(fileUrl(request.file));
   if (!opened) platform::log::warning("the system could not open ", request.file);
-  std::string notice = "Screenshot saved as " + request.file + ".";
-  if (copied) notice += " The link to share is on the clipboard.";
-  if (hooks_.notify) hooks_.notify(std::move(notice));
+  if (hooks_.notify) hooks_.notify(engine::screenshotNotice(language_, request.file, copied));
 }
 
 }  // namespace frontend

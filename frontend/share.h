@@ -21,7 +21,8 @@ class DesktopShare : public platform::IShare {
     std::function<bool(const std::string&)> openFile;      // a file:// address
     std::function<void(std::string)> notify;
   };
-  DesktopShare(std::filesystem::path cacheDir, Hooks hooks);
+  // The notice speaks the player's language.
+  DesktopShare(std::filesystem::path cacheDir, std::string language, Hooks hooks);
 
   std::string saveImage(const platform::ScreenImage& image, const std::string& name,
                         std::string* why) override;
@@ -31,6 +32,7 @@ class DesktopShare : public platform::IShare {
 
  private:
   std::filesystem::path cacheDir_;
+  std::string language_;
   Hooks hooks_;
   std::vector<platform::ShareRequest> requests_;
 };

@@ -1,4 +1,5 @@
 #include "engine/settings_store.h"
+#include "engine/notices.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -596,3 +597,24 @@ TEST(SettingsCrash, KilledWriterAlwaysLeavesTheOldOrTheNewFile) {
 }
 
 }  // namespace
+
+TEST(SaveNotices, SpeakThePlayersLanguageAndCarryTheDetail) {
+  struct Case {
+    std::string_view language;
+    std::string_view expectPart;  // a word of that language's wording
+  };
+  const Case cases[] = {{"English", "could not be saved"}, {"Japanese", "保存できませんでした"},
+                        {"Korean", "저장하지 못했습니다"},  {"ChineseTraditional", "無法儲存進度"},
+                        {"ChineseSimplified", "could not be saved"}, {"German", "could not be saved"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.language));
+    const std::string failed = engine::saveFailedNotice(c.language, "disk full");
+    EXPECT_NE(failed.find(c.expectPart), std::string::npos) << failed;
+    EXPECT_NE(failed.find("disk full"), std::string::npos) << "the reason is kept";
+    const std::string aside = engine::setAsideNotice(c.language, "/x/y/settings.txt.damaged-1");
+    EXPECT_NE(aside.find("settings.txt.damaged-1"), std::string::npos) << aside;
+    EXPECT_EQ(aside.find("/x/y"), std::string::npos) << "the file's name, not its folder";
+    EXPECT_NE(engine::screenshotNotice(c.language, "/c/shared img.png", true).find("/c/shared img.png"),
+              std::string::npos);
+  }
+}

@@ -1,0 +1,14 @@
+#pragma once
+// What the player reads in a notice, in the device's language: Japanese, Korean and
+// Traditional Chinese have their own words, every other language reads English.
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+std::string saveFailedNotice(std::string_view language, const std::string& why);
+std::string setAsideNotice(std::string_view language, const std::filesystem::path& movedTo);
+std::string screenshotNotice(std::string_view language, const std::string& file, bool linkCopied);
+
+}  // namespace engine
