@@ -136,6 +136,16 @@ std::string CacheFolder::write(const std::string& name, const std::vector<std::u
   return target.string();
 }
 
+std::string CacheFolder::writePng(const std::string& name, const platform::ScreenImage& image,
+                                  std::string* why) const {
+  std::vector<std::uint8_t> png = encodePng(image);
+  if (png.empty()) {
+    if (why) *why = "the screen image is empty";
+    return {};
+  }
+  return write(name, png, why);
+}
+
 HeadlessShare::HeadlessShare(std::filesystem::path folder) : folder_(std::move(folder)) {}
 
 std::string HeadlessShare::saveImage(const platform::ScreenImage& image, const std::string& name,

@@ -27,6 +27,9 @@ class CacheFolder {
   // beside it, then renamed over it. The full path, or empty with the reason.
   std::string write(const std::string& name, const std::vector<std::uint8_t>& bytes,
                     std::string* why) const;
+  // The image as a PNG named NAME, as write does.
+  std::string writePng(const std::string& name, const platform::ScreenImage& image,
+                       std::string* why) const;
 
  private:
   bool ready(std::string* why) const;

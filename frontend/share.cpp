@@ -28,12 +28,7 @@ DesktopShare::DesktopShare(std::filesystem::path cacheDir, std::string language,
 
 std::string DesktopShare::saveImage(const platform::ScreenImage& image, const std::string& name,
                                     std::string* why) {
-  std::vector<std::uint8_t> png = engine::encodePng(image);
-  if (png.empty()) {
-    if (why) *why = "the screen image is empty";
-    return {};
-  }
-  return engine::CacheFolder(cacheDir_).write(name, png, why);
+  return engine::CacheFolder(cacheDir_).writePng(name, image, why);
 }
 
 void DesktopShare::share(const platform::ShareRequest& request) {

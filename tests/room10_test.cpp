@@ -15,10 +15,7 @@ class Room10 : public RoomTest {
  protected:
   void SetUp() override {
     RoomTest::SetUp();
-    enter(10);
-    sounds();
-    awayView_ = kAway;
-    awayPage_ = {1, 2};
+    enterAt(10, kAway, {1, 2});
   }
 };
 

@@ -18,10 +18,7 @@ class Room11 : public RoomTest {
  protected:
   void SetUp() override {
     RoomTest::SetUp();
-    enter(11);
-    sounds();
-    awayView_ = kAway;
-    awayPage_ = {1, 2};
+    enterAt(11, kAway, {1, 2});
   }
   bool coverShown(int n) { return Obj::find("Controller/Kesi" + std::to_string(n)).activeSelf(); }
   std::vector<bool> coversShown() { return {coverShown(1), coverShown(2), coverShown(3)}; }

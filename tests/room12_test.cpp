@@ -27,10 +27,7 @@ class Room12 : public RoomTest {
  protected:
   void SetUp() override {
     RoomTest::SetUp();
-    enter(12);
-    sounds();
-    awayView_ = kAway;
-    awayPage_ = {1, 2};
+    enterAt(12, kAway, {1, 2});
   }
   // Selects an item as the bar does, its frame with it.
   void select(int item) {

@@ -17,10 +17,7 @@ class Room13 : public RoomTest {
  protected:
   void SetUp() override {
     RoomTest::SetUp();
-    enter(13);
-    sounds();
-    awayView_ = kAway;
-    awayPage_ = {1, 2};
+    enterAt(13, kAway, {1, 2});
   }
   platform::Component* controller() { return Obj::find("Controller").component("MovesNo13"); }
   engine::SceneFader* fader() { return dynamic_cast<engine::SceneFader*>(platform::world().findLive("SceneFader")); }

@@ -16,10 +16,7 @@ class Room14 : public RoomTest {
  protected:
   void SetUp() override {
     RoomTest::SetUp();
-    enter(14);
-    sounds();
-    awayView_ = kAway;
-    awayPage_ = {1, 2};
+    enterAt(14, kAway, {1, 2});
   }
   bool waterPlaying() { return Obj::find("Controller/mizu1").audio().isPlaying(); }
 };

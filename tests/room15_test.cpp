@@ -15,10 +15,7 @@ class Room15 : public RoomTest {
  protected:
   void SetUp() override {
     RoomTest::SetUp();
-    enter(15);
-    sounds();
-    awayView_ = kAway;
-    awayPage_ = {1, 2};
+    enterAt(15, kAway, {1, 2});
   }
 };
 

@@ -14,9 +14,7 @@ class Room2 : public RoomTest {
  protected:
   void SetUp() override {
     RoomTest::SetUp();
-    enter(2);
-    sounds();
-    awayView_ = 50;
+    enterAt(2, 50);
   }
   bool waterfallPlaying() { return Obj::find("Controller/Taki_BGM").audio().isPlaying(); }
 };

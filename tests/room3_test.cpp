@@ -13,10 +13,7 @@ class Room3 : public RoomTest {
  protected:
   void SetUp() override {
     RoomTest::SetUp();
-    enter(3);
-    sounds();
-    awayView_ = 100;
-    awayPage_ = {10, 5};
+    enterAt(3, 100, {10, 5});
   }
 };
 

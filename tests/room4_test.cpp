@@ -13,10 +13,7 @@ class Room4 : public RoomTest {
  protected:
   void SetUp() override {
     RoomTest::SetUp();
-    enter(4);
-    sounds();
-    awayView_ = 60;
-    awayPage_ = {8, 4};
+    enterAt(4, 60, {8, 4});
   }
 };
 

@@ -32,9 +32,7 @@ class Room5 : public RoomTest {
  protected:
   void SetUp() override {
     RoomTest::SetUp();
-    enter(5);
-    sounds();
-    awayView_ = 50;
+    enterAt(5, 50);
   }
 
   void check(const Case& c) {

@@ -20,9 +20,7 @@ class Room6 : public RoomTest {
  protected:
   void SetUp() override {
     RoomTest::SetUp();
-    enter(6);
-    sounds();
-    awayView_ = kStay;
+    enterAt(6, kStay);
   }
 };
 

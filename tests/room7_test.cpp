@@ -13,9 +13,7 @@ class Room7 : public RoomTest {
  protected:
   void SetUp() override {
     RoomTest::SetUp();
-    enter(7);
-    sounds();
-    awayView_ = 50;
+    enterAt(7, 50);
   }
   bool shown(const std::string& path) { return Obj::find(path).activeInHierarchy(); }
 };

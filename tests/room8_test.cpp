@@ -20,9 +20,7 @@ class Room8 : public RoomTest {
  protected:
   void SetUp() override {
     RoomTest::SetUp();
-    enter(8);
-    sounds();
-    awayView_ = kAway;
+    enterAt(8, kAway);
   }
 };
 

@@ -15,10 +15,7 @@ class Room9 : public RoomTest {
  protected:
   void SetUp() override {
     RoomTest::SetUp();
-    enter(9);
-    sounds();
-    awayView_ = kAway;
-    awayPage_ = {1, 2};
+    enterAt(9, kAway, {1, 2});
   }
 };
 

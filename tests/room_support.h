@@ -45,6 +45,15 @@ class RoomTest : public ::testing::Test {
     closeFirstVisitWindows();
   }
 
+  // A room's case set-up: its scene entered, no sound pending, and the view and close-up page
+  // start() leaves the strips on.
+  void enterAt(int room, int awayView, std::pair<int, int> awayPage = {0, 0}) {
+    enter(room);
+    sounds();
+    awayView_ = awayView;
+    awayPage_ = awayPage;
+  }
+
   // A first visit opens the story and how-to-play windows over the room; close them as a
   // player does.
   void closeFirstVisitWindows() {
