@@ -4,7 +4,6 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
-#include <fstream>
 #include <iostream>
 #include <string>
 #include <thread>
@@ -47,7 +46,8 @@ void usage(std::ostream& out) {
          "                  exits with status 3 where it cannot\n"
          "  --replay FILE   play a script of taps and expectations headless, print a\n"
          "                  transcript, exit 1 when an expectation fails; several are\n"
-         "                  played in order on one game, stopping at the first that fails\n"
+         "                  played in order on one game, stopping at the first that fails;\n"
+         "                  exit 2 when one cannot be read or has a line not understood\n"
          "  --strict        with --replay, also fail on any logged engine error\n"
          "  --offline       act as if there were no network\n"
          "  --help, --version\n";
@@ -133,6 +133,16 @@ int main(int argc, char** argv) {
     return window->run();
   }
 
+  // Every script is read whole before any plays: a mistake in the last one shows at once.
+  std::vector<engine::ReplayScript> scripts;
+  bool refused = false;
+  for (const std::string& file : options.replays) {
+    scripts.push_back(engine::readReplay(file));
+    for (const std::string& e : scripts.back().errors) std::cerr << "escape-pack: " << e << "\n";
+    refused = refused || !scripts.back().ok();
+  }
+  if (refused) return 2;
+
   engine::HeadlessOptions ho;
   ho.settingsFile = settingsFile;
   // A replay's shares stay in memory; a real-time run shares like the window.
@@ -145,13 +155,8 @@ int main(int argc, char** argv) {
 
   const auto started = std::chrono::steady_clock::now();
   const double gameStart = host.engine().time();
-  for (const std::string& file : options.replays) {
-    std::ifstream script(file);
-    if (!script) {
-      std::cerr << "escape-pack: cannot read " << file << "\n";
-      return 2;
-    }
-    if (options.replays.size() > 1) std::cout << "== " << file << "\n";
+  for (const engine::ReplayScript& script : scripts) {
+    if (scripts.size() > 1) std::cout << "== " << script.name << "\n";
     if (!engine::runReplay(host, script, std::cout, options.strict).ok()) return 1;
   }
   const double real = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();

@@ -4,7 +4,6 @@
 // all-clear screen after the last; then a restart that keeps every mark.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <sstream>
 
 #include "app/game_types.h"
@@ -23,10 +22,8 @@ namespace {
 std::filesystem::path replay(const std::string& name) { return std::filesystem::path(ESCAPE_REPLAY_DIR) / name; }
 
 bool play(engine::HeadlessHost& host, const std::filesystem::path& file, std::string& transcript) {
-  std::ifstream in(file);
-  EXPECT_TRUE(in) << file;
   std::ostringstream out;
-  const bool ok = engine::runReplay(host, in, out, true).ok();
+  const bool ok = engine::runReplay(host, engine::readReplay(file), out, true).ok();
   transcript = out.str();
   return ok;
 }
