@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -496,6 +498,17 @@ std::string unsound(const engine::ReplayScript& s, const std::string& text, cons
   return checks ? "" : "a script without a check taken";
 }
 
+// Up to sixty lines of a script from a line chosen at random: a mutation breaks one place, and
+// the lines far from it only slow the search down.
+std::string stretch(const std::string& text, std::mt19937_64& rng) {
+  std::vector<std::size_t> starts{0};
+  for (std::size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 1))
+    if (at + 1 < text.size()) starts.push_back(at + 1);
+  const std::size_t first = rng() % starts.size();
+  const std::size_t last = first + 1 + rng() % 60;
+  return text.substr(starts[first], last < starts.size() ? starts[last] - starts[first] : std::string::npos);
+}
+
 TEST(ReplayMutants, EachIsRefusedWithAMessageOrParsesSound) {
   const auto replays = realReplays();
   ASSERT_GE(replays.size(), 16u);
@@ -506,23 +519,23 @@ TEST(ReplayMutants, EachIsRefusedWithAMessageOrParsesSound) {
     for (const ReplayStep& step : s.steps) known.insert(step.written);
   }
   const std::uint64_t seed = fromEnvironment("ESCAPE_MUTATION_SEED", 20250114);
-  const std::uint64_t rounds = fromEnvironment("ESCAPE_MUTATION_ROUNDS", 2000);
+  const std::uint64_t rounds = fromEnvironment("ESCAPE_MUTATION_ROUNDS", 3000);
   int refused = 0, failures = 0;
   for (std::uint64_t round = 0; round < rounds && failures < 5; ++round) {
     std::mt19937_64 rng(seed + round);
     const auto& [name, original] = replays[rng() % replays.size()];
-    std::string text = original;
+    std::string text = stretch(original, rng);
     for (int m = 1 + static_cast<int>(rng() % 3); m > 0; --m) mutate(text, rng);
     const engine::ReplayScript s = parse(text);
     refused += s.ok() ? 0 : 1;
     if (const std::string why = unsound(s, text, known); !why.empty()) {
       ++failures;
-      ADD_FAILURE() << why << "\n  mutant of " << name << " with ESCAPE_MUTATION_SEED=" << seed + round
+      ADD_FAILURE() << why << "\n  mutant of part of " << name << " with ESCAPE_MUTATION_SEED=" << seed + round
                     << " ESCAPE_MUTATION_ROUNDS=1";
     }
   }
   std::cout << rounds << " mutants from seed " << seed << ": " << refused << " refused\n";
-  EXPECT_GT(refused, static_cast<int>(rounds / 4)) << "the mutations should mostly break something";
+  EXPECT_GE(4 * static_cast<std::uint64_t>(refused), rounds) << "the mutations should mostly break something";
 }
 
 }  // namespace
