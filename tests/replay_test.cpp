@@ -120,7 +120,7 @@ TEST(ReplayParser, ReportsEveryBadLineAndAScriptThatChecksNothing) {
         << testing::PrintToString(nothing);
 }
 
-// A stream that fails part way, as a disk error does.
+// A stream that fails after its first read, as a disk error does.
 class FailingBuffer : public std::streambuf {
  protected:
   int_type underflow() override {
@@ -530,7 +530,7 @@ TEST(ReplayMutants, EachIsRefusedWithAMessageOrParsesSound) {
     refused += s.ok() ? 0 : 1;
     if (const std::string why = unsound(s, text, known); !why.empty()) {
       ++failures;
-      ADD_FAILURE() << why << "\n  mutant of part of " << name << " with ESCAPE_MUTATION_SEED=" << seed + round
+      ADD_FAILURE() << why << "\n  mutant of a stretch of " << name << " with ESCAPE_MUTATION_SEED=" << seed + round
                     << " ESCAPE_MUTATION_ROUNDS=1";
     }
   }
