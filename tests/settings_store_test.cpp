@@ -4,6 +4,9 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -30,8 +33,8 @@ using engine::StoredSettings;
 
 class TempDir {
  public:
-  TempDir() {
-    std::string pattern = (fs::path(::testing::TempDir()) / "settings-XXXXXX").string();
+  explicit TempDir(const fs::path& base = ::testing::TempDir()) {
+    std::string pattern = (base / "settings-XXXXXX").string();
     if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
     path_ = pattern;
   }
@@ -92,6 +95,14 @@ std::vector<fs::path> filesStartingWith(const fs::path& dir, const std::string& 
   return out;
 }
 
+// Temporary files of saves that are still lying about, beside `path`.
+std::vector<fs::path> leftoverTemps(const fs::path& path) {
+  std::vector<fs::path> out;
+  for (const fs::path& p : filesStartingWith(path.parent_path(), SettingsFile(path).tempPrefix()))
+    if (!fs::is_directory(fs::symlink_status(p))) out.push_back(p);
+  return out;
+}
+
 TEST(SettingsChecksum, MatchesPublishedFnv1a64Vectors) {
   EXPECT_EQ(engine::fnv1a64(""), 0xcbf29ce484222325ull);
   EXPECT_EQ(engine::fnv1a64("a"), 0xaf63dc4c8601ec8cull);
@@ -134,7 +145,11 @@ TEST(SettingsStore, RoundTripsEveryValueThroughTheFile) {
     EXPECT_TRUE(capture.lines().empty());
   }
   EXPECT_EQ(readBytes(path), engine::formatSettings(expected));
-  EXPECT_FALSE(fs::exists(SettingsFile(path).tempPath()));
+  EXPECT_EQ(std::vector<fs::path>(fs::directory_iterator(dir.path()), {}), std::vector<fs::path>{path})
+      << "nothing but the file is left";
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  EXPECT_EQ(fs::status(path).permissions(), static_cast<fs::perms>(0644 & ~mask));
 
   platform::LogCapture capture;
   StoredSettings again(path);
@@ -232,22 +247,6 @@ TEST(SettingsStore, RefusesKeysThatCouldBreakTheFile) {
     EXPECT_NE(capture.errors()[0].find(path.string()), std::string::npos);
     EXPECT_EQ(readBytes(path), before);
   }
-}
-
-TEST(SettingsStore, LeftoverTempFileFromAKilledWriterIsRemoved) {
-  TempDir dir;
-  const fs::path path = dir / "settings.txt";
-  ASSERT_TRUE(SettingsFile(path).commit({{"volume", 3}}));
-  const fs::path tmp = SettingsFile(path).tempPath();
-  EXPECT_EQ(tmp.parent_path(), path.parent_path());
-  writeBytes(tmp, "escape-pack settings 1\nvolume 9\nmus");
-
-  platform::LogCapture capture;
-  StoredSettings s(path);
-  EXPECT_EQ(s.values(), (Values{{"volume", 3}}));
-  EXPECT_FALSE(s.dirty());
-  EXPECT_FALSE(fs::exists(tmp));
-  EXPECT_TRUE(capture.lines().empty());
 }
 
 TEST(SettingsStore, CommitCreatesMissingFolders) {
@@ -400,6 +399,250 @@ TEST(SettingsStore, SettingAsideNeverOverwritesAnEarlierCopy) {
   EXPECT_EQ(readBytes(*loaded.setAside), "hand edit\n");
 }
 
+// Values whose file is exactly `bytes` long, in lines as long as keys allow.
+Values valuesFilling(std::size_t bytes) {
+  constexpr std::size_t kLongestLine = 200 + 3;  // a longest key, " 0" and the line end
+  const std::size_t frame = engine::formatSettings({}).size();
+  Values out;
+  std::size_t left = bytes - frame;
+  auto add = [&](std::size_t line) {
+    char index[16];
+    std::snprintf(index, sizeof index, "big.%08zu", out.size());
+    std::string key = index;
+    key.resize(line - 3, 'x');
+    out[key] = 0;
+    left -= line;
+  };
+  while (left > 2 * kLongestLine) add(kLongestLine);
+  if (left > kLongestLine) add(left / 2);
+  if (left > 0) add(left);
+  EXPECT_EQ(engine::formatSettings(out).size(), bytes);
+  return out;
+}
+
+struct PathCase {
+  const char* name;
+  // Puts something at `path`, inside the empty folder `dir`.
+  std::function<void(const fs::path& dir, const fs::path& path)> make;
+  const char* problem;  // fragment of the one warning; nullptr: read silently
+  Values kept;
+  // After the load and one more save: whatever was found is still whole.
+  std::function<void(const fs::path& dir, const std::optional<fs::path>& setAside)> verify;
+};
+
+std::vector<PathCase> pathCases() {
+  const std::string good = engine::formatSettings(kGood);
+  auto linkTo = [](fs::path target) {
+    return [target](const fs::path&, const fs::path& path) { fs::create_symlink(target, path); };
+  };
+  auto linkKept = [](fs::path target) {
+    return [target](const fs::path&, const std::optional<fs::path>& aside) {
+      ASSERT_TRUE(aside.has_value());
+      EXPECT_EQ(fs::read_symlink(*aside), target) << "the link is moved, not what it leads to";
+    };
+  };
+  auto goodFileAnd = [good](std::function<void(const fs::path& path)> extra) {
+    return [good, extra](const fs::path&, const fs::path& path) {
+      writeBytes(path, good);
+      extra(path);
+    };
+  };
+  auto stillThere = [](std::string name) {
+    return [name](const fs::path& dir, const std::optional<fs::path>&) {
+      EXPECT_TRUE(fs::is_directory(dir / name)) << "a folder that is not ours stays";
+    };
+  };
+  auto gone = [](std::string name) {
+    return [name](const fs::path& dir, const std::optional<fs::path>&) {
+      EXPECT_FALSE(fs::exists(fs::symlink_status(dir / name))) << "a dead save's leftover goes";
+    };
+  };
+  return {
+      {"FIFO",
+       [](const fs::path&, const fs::path& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0); },
+       "it is a FIFO, not a regular file", {},
+       [](const fs::path&, const std::optional<fs::path>& aside) {
+         ASSERT_TRUE(aside.has_value());
+         EXPECT_TRUE(fs::is_fifo(fs::symlink_status(*aside)));
+       }},
+      {"folder",
+       [](const fs::path&, const fs::path& path) {
+         fs::create_directories(path / "inside");
+         writeBytes(path / "inside" / "note", "kept");
+       },
+       "it is a folder, not a regular file", {},
+       [](const fs::path&, const std::optional<fs::path>& aside) {
+         ASSERT_TRUE(aside.has_value());
+         EXPECT_EQ(readBytes(*aside / "inside" / "note"), "kept");
+       }},
+      {"link to /dev/zero", linkTo("/dev/zero"),
+       "it is a character device, reached through a link to /dev/zero, not a regular file", {},
+       linkKept("/dev/zero")},
+      {"link to /dev/urandom", linkTo("/dev/urandom"), "a character device, reached through a link",
+       {}, linkKept("/dev/urandom")},
+      {"link to a FIFO",
+       [](const fs::path& dir, const fs::path& path) {
+         ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0644), 0);
+         fs::create_symlink(dir / "pipe", path);
+       },
+       "it is a FIFO, reached through a link", {},
+       [](const fs::path& dir, const std::optional<fs::path>& aside) {
+         EXPECT_TRUE(fs::is_fifo(dir / "pipe"));
+         ASSERT_TRUE(aside.has_value());
+         EXPECT_TRUE(fs::is_symlink(*aside));
+       }},
+      {"socket",
+       [](const fs::path&, const fs::path& path) {
+         const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+         ASSERT_GE(fd, 0);
+         sockaddr_un address{};
+         address.sun_family = AF_UNIX;
+         ASSERT_LT(path.string().size(), sizeof address.sun_path);
+         std::snprintf(address.sun_path, sizeof address.sun_path, "%s", path.c_str());
+         EXPECT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+         ::close(fd);
+       },
+       "it could not be opened", {},
+       [](const fs::path&, const std::optional<fs::path>& aside) {
+         ASSERT_TRUE(aside.has_value());
+         EXPECT_TRUE(fs::is_socket(fs::symlink_status(*aside)));
+       }},
+      {"file one byte over the size limit",
+       [](const fs::path&, const fs::path& path) {
+         writeBytes(path, engine::formatSettings(valuesFilling(engine::kMaxSettingsFileBytes)) + "\n");
+       },
+       "it is 4194305 bytes, over the 4 MiB limit for a settings file", {},
+       [](const fs::path&, const std::optional<fs::path>& aside) {
+         ASSERT_TRUE(aside.has_value());
+         EXPECT_EQ(fs::file_size(*aside), engine::kMaxSettingsFileBytes + 1);
+       }},
+      {"damaged regular file",
+       [good](const fs::path&, const fs::path& path) { writeBytes(path, replaced(good, "beta -2", "beta -3")); },
+       "the checksum does not match", {{"alpha", 1}, {"beta", -3}, {"gamma", 345}},
+       [good](const fs::path&, const std::optional<fs::path>& aside) {
+         ASSERT_TRUE(aside.has_value());
+         EXPECT_EQ(readBytes(*aside), replaced(good, "beta -2", "beta -3"));
+       }},
+      {"link to a good file",
+       [good](const fs::path& dir, const fs::path& path) {
+         writeBytes(dir / "real.txt", good);
+         fs::create_symlink(dir / "real.txt", path);
+       },
+       nullptr, kGood,
+       [good](const fs::path& dir, const std::optional<fs::path>&) {
+         EXPECT_EQ(readBytes(dir / "real.txt"), good) << "a save replaces the link, not its target";
+       }},
+      {"dangling link", linkTo("nowhere"), nullptr, {}, nullptr},
+      {"folder at the old temporary name",
+       goodFileAnd([](const fs::path& path) { fs::create_directories(path.string() + ".tmp/x"); }), nullptr,
+       kGood, stillThere("settings.txt.tmp")},
+      {"file at the old temporary name",
+       goodFileAnd([](const fs::path& path) { writeBytes(path.string() + ".tmp", "escape-pack settings 1\nalp"); }),
+       nullptr, kGood, gone("settings.txt.tmp")},
+      {"folder at a temporary name",
+       goodFileAnd([](const fs::path& path) { fs::create_directories(path.string() + ".tmp-0abc9xyz"); }),
+       nullptr, kGood, stillThere("settings.txt.tmp-0abc9xyz")},
+      {"file at a temporary name",
+       goodFileAnd([](const fs::path& path) { writeBytes(path.string() + ".tmp-0abc9xyz", "escape-pack"); }),
+       nullptr, kGood, gone("settings.txt.tmp-0abc9xyz")},
+      {"link at a temporary name",
+       goodFileAnd([](const fs::path& path) {
+         writeBytes(path.parent_path() / "elsewhere", "not ours");
+         fs::create_symlink("elsewhere", path.string() + ".tmp-zzzzzzzz");
+       }),
+       nullptr, kGood,
+       [](const fs::path& dir, const std::optional<fs::path>&) {
+         EXPECT_FALSE(fs::exists(fs::symlink_status(dir / "settings.txt.tmp-zzzzzzzz")));
+         EXPECT_EQ(readBytes(dir / "elsewhere"), "not ours") << "only the link goes";
+       }},
+  };
+}
+
+TEST(SettingsStore, OnlyARegularFileWithinTheLimitIsReadAndAnythingElseIsSetAside) {
+  for (const PathCase& c : pathCases()) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const fs::path path = dir / "settings.txt";
+    c.make(dir.path(), path);
+
+    // Nothing here may block or read without end: a fault shows as a hung test.
+    platform::LogCapture capture;
+    StoredSettings s(path);
+    EXPECT_EQ(s.values(), c.kept);
+    if (c.problem) {
+      const auto warnings = linesAt(capture, platform::LogLevel::Warning);
+      ASSERT_EQ(warnings.size(), 1u);
+      EXPECT_EQ(capture.lines().size(), 1u);
+      EXPECT_NE(warnings[0].find("settings file " + path.string()), std::string::npos) << warnings[0];
+      EXPECT_NE(warnings[0].find(c.problem), std::string::npos) << warnings[0];
+      ASSERT_TRUE(s.setAside().has_value());
+      EXPECT_NE(warnings[0].find(s.setAside()->string()), std::string::npos) << warnings[0];
+      EXPECT_FALSE(fs::exists(fs::symlink_status(path)));
+      EXPECT_TRUE(s.dirty()) << "what was kept is written back";
+    } else {
+      EXPECT_TRUE(capture.lines().empty());
+      EXPECT_FALSE(s.setAside().has_value());
+      EXPECT_FALSE(s.dirty());
+    }
+
+    s.set("after", 1);
+    EXPECT_TRUE(s.commitIfDirty());
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(path)));
+    Values expected = c.kept;
+    expected["after"] = 1;
+    EXPECT_EQ(SettingsFile(path).load().values, expected);
+    EXPECT_EQ(leftoverTemps(path), std::vector<fs::path>{});
+    if (c.verify) c.verify(dir.path(), s.setAside());
+    EXPECT_EQ(capture.lines().size(), c.problem ? 1u : 0u);
+  }
+}
+
+TEST(SettingsStore, AFileAtTheSizeLimitIsReadAndNoLargerOneIsWritten) {
+  TempDir dir;
+  const fs::path path = dir / "settings.txt";
+  const Values atLimit = valuesFilling(engine::kMaxSettingsFileBytes);
+  ASSERT_TRUE(SettingsFile(path).commit(atLimit));
+  ASSERT_EQ(fs::file_size(path), engine::kMaxSettingsFileBytes);
+  platform::LogCapture capture;
+  StoredSettings s(path);
+  EXPECT_TRUE(s.values() == atLimit);
+  EXPECT_TRUE(capture.lines().empty());
+
+  // One more key would make a file the next start refuses: the save fails and the file stays.
+  s.set("after", 1);
+  EXPECT_FALSE(s.commitIfDirty());
+  EXPECT_TRUE(s.dirty());
+  ASSERT_EQ(capture.errors().size(), 1u);
+  EXPECT_NE(capture.errors()[0].find("over the 4 MiB limit"), std::string::npos) << capture.errors()[0];
+  EXPECT_EQ(fs::file_size(path), engine::kMaxSettingsFileBytes);
+  EXPECT_EQ(leftoverTemps(path), std::vector<fs::path>{});
+}
+
+TEST(SettingsStore, RescuedValuesReachTheDiskAtTheNextCommit) {
+  TempDir dir;
+  const fs::path path = dir / "settings.txt";
+  const Values rescued = {{"alpha", 1}, {"beta", 7}, {"gamma", 345}};
+  writeBytes(path, replaced(engine::formatSettings(kGood), "beta -2", "beta 7"));
+  // Names an earlier save could have left taken by folders: none may keep the rescue off disk.
+  fs::create_directories(dir / "settings.txt.tmp");
+  fs::create_directories(dir / "settings.txt.tmp-00000000");
+  {
+    platform::LogCapture capture;
+    StoredSettings s(path);
+    ASSERT_TRUE(s.setAside().has_value());
+    EXPECT_EQ(s.values(), rescued);
+    EXPECT_TRUE(s.dirty());
+    EXPECT_TRUE(s.commitIfDirty());
+    EXPECT_FALSE(s.dirty());
+    EXPECT_EQ(capture.errors(), std::vector<std::string>{});
+  }
+  platform::LogCapture capture;
+  SettingsFile::Loaded loaded = SettingsFile(path).load();
+  EXPECT_EQ(loaded.problem, "");
+  EXPECT_EQ(loaded.values, rescued);
+  EXPECT_TRUE(capture.lines().empty());
+}
+
 struct FailureCase {
   const char* name;
   std::function<fs::path(const fs::path& dir)> target;
@@ -414,10 +657,16 @@ TEST(SettingsStore, FailedCommitLogsStaysDirtyAndRecoversWithoutLosingTheOldFile
        [](const fs::path& d) { return d / "blocker" / "settings.txt"; }, false,
        [](const fs::path& d, const fs::path&) { writeBytes(d / "blocker", "not a folder"); },
        [](const fs::path& d, const fs::path&) { fs::remove(d / "blocker"); }},
-      {"temp name taken by a folder",
-       [](const fs::path& d) { return d / "settings.txt"; }, true,
-       [](const fs::path&, const fs::path& t) { fs::create_directory(SettingsFile(t).tempPath()); },
-       [](const fs::path&, const fs::path& t) { fs::remove(SettingsFile(t).tempPath()); }},
+      {"folder replaced by a file after the start",
+       [](const fs::path& d) { return d / "data" / "settings.txt"; }, true,
+       [](const fs::path& d, const fs::path&) {
+         fs::rename(d / "data", d / "away");
+         writeBytes(d / "data", "not a folder");
+       },
+       [](const fs::path& d, const fs::path&) {
+         fs::remove(d / "data");
+         fs::rename(d / "away", d / "data");
+       }},
       {"target is a folder",
        [](const fs::path& d) { return d / "settings.txt"; }, false,
        [](const fs::path&, const fs::path& t) { fs::create_directories(t / "inside"); },
@@ -450,9 +699,13 @@ TEST(SettingsStore, FailedCommitLogsStaysDirtyAndRecoversWithoutLosingTheOldFile
     EXPECT_TRUE(s.dirty());
     EXPECT_EQ(capture.errors().size(), 1u);
     if (c.previous) {
-      EXPECT_EQ(readBytes(path), before);
+      EXPECT_EQ(readBytes(fs::exists(dir / "away") ? dir / "away" / "settings.txt" : path), before);
     }
-    EXPECT_FALSE(fs::is_regular_file(SettingsFile(path).tempPath()));
+    for (const fs::path& folder : {path.parent_path(), dir / "away"}) {
+      if (fs::is_directory(folder)) {
+        EXPECT_EQ(leftoverTemps(folder / "settings.txt"), std::vector<fs::path>{});
+      }
+    }
 
     c.repair(dir.path(), path);
     EXPECT_TRUE(s.commitIfDirty());
@@ -464,17 +717,18 @@ TEST(SettingsStore, FailedCommitLogsStaysDirtyAndRecoversWithoutLosingTheOldFile
 
 TEST(SettingsStore, EachFailureStreakIsReportedOnce) {
   TempDir dir;
-  const fs::path path = dir / "settings.txt";
-  const fs::path tmp = SettingsFile(path).tempPath();
+  const fs::path blocker = dir / "data";
+  const fs::path path = blocker / "settings.txt";
   platform::LogCapture capture;
   StoredSettings s(path);
   for (int streak = 0; streak < 3; ++streak) {
     SCOPED_TRACE("streak " + std::to_string(streak));
-    fs::create_directory(tmp);
+    fs::remove_all(blocker);
+    writeBytes(blocker, "not a folder");
     s.set("volume", streak + 1);
     for (int frame = 0; frame < 4; ++frame) EXPECT_FALSE(s.commitIfDirty());
     EXPECT_EQ(capture.errors().size(), static_cast<std::size_t>(streak + 1));
-    fs::remove(tmp);
+    fs::remove(blocker);
     EXPECT_TRUE(s.commitIfDirty());
     EXPECT_EQ(SettingsFile(path).load().values, (Values{{"volume", streak + 1}}));
   }
@@ -590,7 +844,7 @@ TEST(SettingsCrash, KilledWriterAlwaysLeavesTheOldOrTheNewFile) {
       ASSERT_GE(generation, first);
     }
     ASSERT_EQ(loaded.values, generationContents(generation));
-    ASSERT_FALSE(fs::exists(SettingsFile(path).tempPath()));
+    ASSERT_EQ(leftoverTemps(path), std::vector<fs::path>{});
     last = generation;
   }
   EXPECT_EQ(filesStartingWith(dir.path(), "settings.txt.").size(), 0u);
