@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <climits>
 #include <cstdio>
@@ -23,6 +24,7 @@
 #include <thread>
 #include <vector>
 
+#include "core/flag_store.h"
 #include "platform/log.h"
 
 namespace {
@@ -848,6 +850,149 @@ TEST(SettingsCrash, KilledWriterAlwaysLeavesTheOldOrTheNewFile) {
     last = generation;
   }
   EXPECT_EQ(filesStartingWith(dir.path(), "settings.txt.").size(), 0u);
+}
+
+
+// ---- seeded mutations of a real save
+
+// What the game writes: every flag of one room and the global flags.
+Values realSave() {
+  std::mt19937 rng(7);
+  Values v;
+  for (int i = 0; i < core::kRoomFlags; ++i) v[core::roomSaveKey(9, i)] = static_cast<std::int32_t>(rng() % 2);
+  for (int i = 0; i < core::kMinGlobalFlags; ++i) v[core::globalSaveKey(i)] = static_cast<std::int32_t>(rng() % 2);
+  return v;
+}
+
+std::string mutate(std::string text, std::mt19937_64& rng) {
+  auto below = [&rng](std::size_t n) { return n == 0 ? 0 : static_cast<std::size_t>(rng() % n); };
+  static const std::vector<std::string> numbers = {
+      "2147483648", "-2147483649", "4294967296", "99999999999999999999999999", std::string(300, '9'),
+      "-0", "+5", "007", "1e9", "0x10", "1.5", "--1", "",
+  };
+  static const std::vector<std::string> escapes = {
+      "\\", "\\n", "\\x00", "\\u00e9", "\"", "'", "%s%n", "\\\n", std::string("\0", 1), "\r", "\t",
+      "\xc3\xa9", "\xff\xfe", "\n\n", " ",
+  };
+  const int count = 1 + static_cast<int>(rng() % 4);
+  for (int m = 0; m < count; ++m) {
+    const std::size_t at = below(text.size() + 1);
+    switch (rng() % 9) {
+      case 0:  // one bit
+        if (!text.empty()) text[below(text.size())] ^= static_cast<char>(1 << (rng() % 8));
+        break;
+      case 1:  // one byte, any value
+        if (!text.empty()) text[below(text.size())] = static_cast<char>(rng());
+        break;
+      case 2:
+        text.resize(at);
+        break;
+      case 3: {  // a span repeated somewhere else
+        const std::size_t from = below(text.size());
+        const std::string span = text.substr(from, 1 + below(400));
+        text.insert(below(text.size() + 1), span);
+        break;
+      }
+      case 4: {  // a value replaced by one out of range or oddly written
+        const std::size_t line = text.find('\n', at);
+        const std::size_t blank = line == std::string::npos ? line : text.find(' ', line);
+        if (blank == std::string::npos) break;
+        const std::size_t end = std::min(text.find('\n', blank), text.size());
+        text.replace(blank + 1, end - blank - 1, numbers[below(numbers.size())]);
+        break;
+      }
+      case 5:
+        text.insert(at, escapes[below(escapes.size())]);
+        break;
+      case 6:
+        text.erase(at, 1 + below(200));
+        break;
+      case 7: {  // two lines swapped
+        const std::size_t a = text.find('\n', at);
+        const std::size_t b = a == std::string::npos ? a : text.find('\n', a + 1);
+        const std::size_t c = b == std::string::npos ? b : text.find('\n', b + 1);
+        if (c == std::string::npos) break;
+        text = text.substr(0, a + 1) + text.substr(b + 1, c - b) + text.substr(a + 1, b - a) + text.substr(c + 1);
+        break;
+      }
+      case 8:  // now and then, far past the size limit
+        if (rng() % 16 == 0) {
+          const std::string span = text.substr(below(text.size()), 4096);
+          while (!span.empty() && text.size() <= engine::kMaxSettingsFileBytes) text += span;
+        }
+        break;
+    }
+  }
+  return text;
+}
+
+// Whether `key` starts some line of `text` and is followed by a blank there (CR included).
+bool startsALine(const std::string& text, const std::string& key) {
+  for (std::size_t at = text.find(key); at != std::string::npos; at = text.find(key, at + 1)) {
+    const std::size_t after = at + key.size();
+    if ((at == 0 || text[at - 1] == '\n') && after < text.size() && std::string_view(" \t\r").find(text[after]) != std::string_view::npos)
+      return true;
+  }
+  return false;
+}
+
+void loadMutantAndSaveItBack(const fs::path& path, const std::string& mutant) {
+  writeBytes(path, mutant);
+  platform::LogCapture capture;
+  StoredSettings s(path);
+  ASSERT_LE(s.values().size(), static_cast<std::size_t>(std::count(mutant.begin(), mutant.end(), '\n')));
+  for (const auto& entry : s.values()) {
+    ASSERT_TRUE(engine::isValidSettingsKey(entry.first));
+    ASSERT_TRUE(startsALine(mutant, entry.first)) << "kept a key the file does not have: " << entry.first;
+  }
+  if (s.setAside()) {
+    const auto lines = capture.lines();
+    ASSERT_EQ(lines.size(), 1u);
+    ASSERT_EQ(lines[0].level, platform::LogLevel::Warning);
+    ASSERT_NE(lines[0].text.find(path.string()), std::string::npos) << lines[0].text;
+    ASSERT_LT(lines[0].text.size(), 600u) << "the message stays short whatever the file holds";
+    if (mutant.size() > engine::kMaxSettingsFileBytes) {
+      ASSERT_NE(lines[0].text.find("4 MiB limit"), std::string::npos) << lines[0].text;
+    }
+    ASSERT_TRUE(readBytes(*s.setAside()) == mutant) << "the damaged file is kept as it was";
+    ASSERT_TRUE(s.dirty());
+    ASSERT_TRUE(s.commitIfDirty());
+    fs::remove(*s.setAside());
+  } else {
+    ASSERT_TRUE(capture.lines().empty());
+    ASSERT_FALSE(s.dirty());
+    ASSERT_TRUE(SettingsFile(path).commit(s.values()));
+  }
+  SettingsFile::Loaded back = SettingsFile(path).load();
+  ASSERT_EQ(back.problem, "");
+  ASSERT_EQ(back.values, s.values());
+  ASSERT_EQ(readBytes(path), engine::formatSettings(s.values()));
+}
+
+std::uint64_t numberFromEnvironment(const char* name, std::uint64_t fallback) {
+  const char* text = std::getenv(name);
+  return text && *text ? std::strtoull(text, nullptr, 10) : fallback;
+}
+
+TEST(SettingsMutation, EveryMutantOfARealSaveLoadsSoundOrIsSetAsideAndSavesBackWhatItKept) {
+  // ESCAPE_MUTATION_ROUNDS=100000 for a long run; ESCAPE_MUTATION_SEED replays a failure.
+  const std::uint64_t seed = numberFromEnvironment("ESCAPE_MUTATION_SEED", 20240917);
+  const std::uint64_t rounds = numberFromEnvironment("ESCAPE_MUTATION_ROUNDS", 2000);
+  // Every round saves durably; on a memory filesystem the syncs cost nothing.
+  const fs::path shm = "/dev/shm";
+  TempDir dir(::access(shm.c_str(), W_OK) == 0 ? shm : fs::path(::testing::TempDir()));
+  const fs::path path = dir / "settings.txt";
+  const std::string original = engine::formatSettings(realSave());
+  int setAside = 0;
+  for (std::uint64_t round = 0; round < rounds; ++round) {
+    std::mt19937_64 rng(seed * 1000003u + round);
+    const std::string mutant = mutate(original, rng);
+    SCOPED_TRACE("ESCAPE_MUTATION_SEED=" + std::to_string(seed) + ", round " + std::to_string(round));
+    loadMutantAndSaveItBack(path, mutant);
+    if (HasFailure()) break;
+    setAside += mutant != original;
+  }
+  EXPECT_GT(setAside, 0);
 }
 
 }  // namespace
