@@ -113,7 +113,8 @@ Parsed parse(std::string_view data) {
   std::string lastKey;
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const Line& line = lines[i];
-    const std::string lineName = "line " + std::to_string(i + 1);
+    // Named only when something is wrong: a sound file has thousands of lines.
+    auto lineName = [i] { return "line " + std::to_string(i + 1); };
     if (i == 0) {
       if (line.text == kHeader) {
         if (line.terminated) continue;
@@ -131,7 +132,7 @@ Parsed parse(std::string_view data) {
     }
     if (!line.terminated) {
       // A cut-off last line could hold half a number; do not trust it.
-      note(lineName + " is cut off (file truncated)");
+      note(lineName() + " is cut off (file truncated)");
       break;
     }
     if (looksLikeChecksum(line.text)) {
@@ -140,11 +141,11 @@ Parsed parse(std::string_view data) {
     }
     auto entry = parseEntry(line.text);
     if (!entry) {
-      note(lineName + " is not 'key value'");
+      note(lineName() + " is not 'key value'");
       continue;
     }
     std::string key(entry->first);
-    if (!lastKey.empty() && key <= lastKey) note(lineName + ": key '" + key + "' is out of order or repeated");
+    if (!lastKey.empty() && key <= lastKey) note(lineName() + ": key '" + key + "' is out of order or repeated");
     out.values[key] = entry->second;  // a later line wins, as a hand edit would expect
     lastKey = std::move(key);
   }

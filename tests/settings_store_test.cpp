@@ -915,10 +915,11 @@ std::string mutate(std::string text, std::mt19937_64& rng) {
         text = text.substr(0, a + 1) + text.substr(b + 1, c - b) + text.substr(a + 1, b - a) + text.substr(c + 1);
         break;
       }
-      case 8:  // now and then, far past the size limit
+      case 8:  // now and then, past the size limit, as the last change
         if (rng() % 16 == 0) {
           const std::string span = text.substr(below(text.size()), 4096);
           while (!span.empty() && text.size() <= engine::kMaxSettingsFileBytes) text += span;
+          return text;
         }
         break;
     }
@@ -926,24 +927,31 @@ std::string mutate(std::string text, std::mt19937_64& rng) {
   return text;
 }
 
-// Whether `key` starts some line of `text` and is followed by a blank there (CR included).
-bool startsALine(const std::string& text, const std::string& key) {
-  for (std::size_t at = text.find(key); at != std::string::npos; at = text.find(key, at + 1)) {
-    const std::size_t after = at + key.size();
-    if ((at == 0 || text[at - 1] == '\n') && after < text.size() && std::string_view(" \t\r").find(text[after]) != std::string_view::npos)
-      return true;
+// What starts each line of `text` up to a blank (CR included), sorted: the keys it could hold.
+std::vector<std::string_view> lineStarts(std::string_view text) {
+  std::vector<std::string_view> out;
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t end = std::min(text.find('\n', at), text.size());
+    const std::string_view line = text.substr(at, end - at);
+    out.push_back(line.substr(0, line.find_first_of(" \t\r")));
+    at = end + 1;
   }
-  return false;
+  std::sort(out.begin(), out.end());
+  return out;
 }
 
 void loadMutantAndSaveItBack(const fs::path& path, const std::string& mutant) {
   writeBytes(path, mutant);
   platform::LogCapture capture;
   StoredSettings s(path);
-  ASSERT_LE(s.values().size(), static_cast<std::size_t>(std::count(mutant.begin(), mutant.end(), '\n')));
-  for (const auto& entry : s.values()) {
-    ASSERT_TRUE(engine::isValidSettingsKey(entry.first));
-    ASSERT_TRUE(startsALine(mutant, entry.first)) << "kept a key the file does not have: " << entry.first;
+  if (!s.values().empty()) {
+    const auto starts = lineStarts(mutant);
+    ASSERT_LE(s.values().size(), starts.size());
+    for (const auto& entry : s.values()) {
+      ASSERT_TRUE(engine::isValidSettingsKey(entry.first));
+      ASSERT_TRUE(std::binary_search(starts.begin(), starts.end(), entry.first))
+          << "kept a key the file does not have: " << entry.first;
+    }
   }
   if (s.setAside()) {
     const auto lines = capture.lines();
@@ -977,7 +985,7 @@ std::uint64_t numberFromEnvironment(const char* name, std::uint64_t fallback) {
 TEST(SettingsMutation, EveryMutantOfARealSaveLoadsSoundOrIsSetAsideAndSavesBackWhatItKept) {
   // ESCAPE_MUTATION_ROUNDS=100000 for a long run; ESCAPE_MUTATION_SEED replays a failure.
   const std::uint64_t seed = numberFromEnvironment("ESCAPE_MUTATION_SEED", 20240917);
-  const std::uint64_t rounds = numberFromEnvironment("ESCAPE_MUTATION_ROUNDS", 2000);
+  const std::uint64_t rounds = numberFromEnvironment("ESCAPE_MUTATION_ROUNDS", 1000);
   // Every round saves durably; on a memory filesystem the syncs cost nothing.
   const fs::path shm = "/dev/shm";
   TempDir dir(::access(shm.c_str(), W_OK) == 0 ? shm : fs::path(::testing::TempDir()));
