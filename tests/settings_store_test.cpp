@@ -428,8 +428,9 @@ struct PathCase {
   std::function<void(const fs::path& dir, const fs::path& path)> make;
   const char* problem;  // fragment of the one warning; nullptr: read silently
   Values kept;
-  // After the load and one more save: whatever was found is still whole.
-  std::function<void(const fs::path& dir, const std::optional<fs::path>& setAside)> verify;
+  // After the load and one more save: whatever was found is still whole. `setAside` is empty
+  // when nothing was set aside.
+  std::function<void(const fs::path& dir, const fs::path& setAside)> verify;
 };
 
 std::vector<PathCase> pathCases() {
@@ -438,10 +439,12 @@ std::vector<PathCase> pathCases() {
     return [target](const fs::path&, const fs::path& path) { fs::create_symlink(target, path); };
   };
   auto linkKept = [](fs::path target) {
-    return [target](const fs::path&, const std::optional<fs::path>& aside) {
-      ASSERT_TRUE(aside.has_value());
-      EXPECT_EQ(fs::read_symlink(*aside), target) << "the link is moved, not what it leads to";
+    return [target](const fs::path&, const fs::path& aside) {
+      EXPECT_EQ(fs::read_symlink(aside), target) << "the link is moved, not what it leads to";
     };
+  };
+  auto keptAs = [](fs::file_type type) {
+    return [type](const fs::path&, const fs::path& aside) { EXPECT_EQ(fs::symlink_status(aside).type(), type); };
   };
   auto goodFileAnd = [good](std::function<void(const fs::path& path)> extra) {
     return [good, extra](const fs::path&, const fs::path& path) {
@@ -450,33 +453,26 @@ std::vector<PathCase> pathCases() {
     };
   };
   auto stillThere = [](std::string name) {
-    return [name](const fs::path& dir, const std::optional<fs::path>&) {
+    return [name](const fs::path& dir, const fs::path&) {
       EXPECT_TRUE(fs::is_directory(dir / name)) << "a folder that is not ours stays";
     };
   };
   auto gone = [](std::string name) {
-    return [name](const fs::path& dir, const std::optional<fs::path>&) {
+    return [name](const fs::path& dir, const fs::path&) {
       EXPECT_FALSE(fs::exists(fs::symlink_status(dir / name))) << "a dead save's leftover goes";
     };
   };
   return {
       {"FIFO",
        [](const fs::path&, const fs::path& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0); },
-       "it is a FIFO, not a regular file", {},
-       [](const fs::path&, const std::optional<fs::path>& aside) {
-         ASSERT_TRUE(aside.has_value());
-         EXPECT_TRUE(fs::is_fifo(fs::symlink_status(*aside)));
-       }},
+       "it is a FIFO, not a regular file", {}, keptAs(fs::file_type::fifo)},
       {"folder",
        [](const fs::path&, const fs::path& path) {
          fs::create_directories(path / "inside");
          writeBytes(path / "inside" / "note", "kept");
        },
        "it is a folder, not a regular file", {},
-       [](const fs::path&, const std::optional<fs::path>& aside) {
-         ASSERT_TRUE(aside.has_value());
-         EXPECT_EQ(readBytes(*aside / "inside" / "note"), "kept");
-       }},
+       [](const fs::path&, const fs::path& aside) { EXPECT_EQ(readBytes(aside / "inside" / "note"), "kept"); }},
       {"link to /dev/zero", linkTo("/dev/zero"),
        "it is a character device, reached through a link to /dev/zero, not a regular file", {},
        linkKept("/dev/zero")},
@@ -488,10 +484,9 @@ std::vector<PathCase> pathCases() {
          fs::create_symlink(dir / "pipe", path);
        },
        "it is a FIFO, reached through a link", {},
-       [](const fs::path& dir, const std::optional<fs::path>& aside) {
+       [](const fs::path& dir, const fs::path& aside) {
          EXPECT_TRUE(fs::is_fifo(dir / "pipe"));
-         ASSERT_TRUE(aside.has_value());
-         EXPECT_TRUE(fs::is_symlink(*aside));
+         EXPECT_TRUE(fs::is_symlink(aside));
        }},
       {"socket",
        [](const fs::path&, const fs::path& path) {
@@ -504,26 +499,20 @@ std::vector<PathCase> pathCases() {
          EXPECT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
          ::close(fd);
        },
-       "it could not be opened", {},
-       [](const fs::path&, const std::optional<fs::path>& aside) {
-         ASSERT_TRUE(aside.has_value());
-         EXPECT_TRUE(fs::is_socket(fs::symlink_status(*aside)));
-       }},
+       "it could not be opened", {}, keptAs(fs::file_type::socket)},
       {"file one byte over the size limit",
        [](const fs::path&, const fs::path& path) {
          writeBytes(path, engine::formatSettings(valuesFilling(engine::kMaxSettingsFileBytes)) + "\n");
        },
        "it is 4194305 bytes, over the 4 MiB limit for a settings file", {},
-       [](const fs::path&, const std::optional<fs::path>& aside) {
-         ASSERT_TRUE(aside.has_value());
-         EXPECT_EQ(fs::file_size(*aside), engine::kMaxSettingsFileBytes + 1);
+       [](const fs::path&, const fs::path& aside) {
+         EXPECT_EQ(fs::file_size(aside), engine::kMaxSettingsFileBytes + 1);
        }},
       {"damaged regular file",
        [good](const fs::path&, const fs::path& path) { writeBytes(path, replaced(good, "beta -2", "beta -3")); },
        "the checksum does not match", {{"alpha", 1}, {"beta", -3}, {"gamma", 345}},
-       [good](const fs::path&, const std::optional<fs::path>& aside) {
-         ASSERT_TRUE(aside.has_value());
-         EXPECT_EQ(readBytes(*aside), replaced(good, "beta -2", "beta -3"));
+       [good](const fs::path&, const fs::path& aside) {
+         EXPECT_EQ(readBytes(aside), replaced(good, "beta -2", "beta -3"));
        }},
       {"link to a good file",
        [good](const fs::path& dir, const fs::path& path) {
@@ -531,7 +520,7 @@ std::vector<PathCase> pathCases() {
          fs::create_symlink(dir / "real.txt", path);
        },
        nullptr, kGood,
-       [good](const fs::path& dir, const std::optional<fs::path>&) {
+       [good](const fs::path& dir, const fs::path&) {
          EXPECT_EQ(readBytes(dir / "real.txt"), good) << "a save replaces the link, not its target";
        }},
       {"dangling link", linkTo("nowhere"), nullptr, {}, nullptr},
@@ -553,7 +542,7 @@ std::vector<PathCase> pathCases() {
          fs::create_symlink("elsewhere", path.string() + ".tmp-zzzzzzzz");
        }),
        nullptr, kGood,
-       [](const fs::path& dir, const std::optional<fs::path>&) {
+       [](const fs::path& dir, const fs::path&) {
          EXPECT_FALSE(fs::exists(fs::symlink_status(dir / "settings.txt.tmp-zzzzzzzz")));
          EXPECT_EQ(readBytes(dir / "elsewhere"), "not ours") << "only the link goes";
        }},
@@ -594,7 +583,7 @@ TEST(SettingsStore, OnlyARegularFileWithinTheLimitIsReadAndAnythingElseIsSetAsid
     expected["after"] = 1;
     EXPECT_EQ(SettingsFile(path).load().values, expected);
     EXPECT_EQ(leftoverTemps(path), std::vector<fs::path>{});
-    if (c.verify) c.verify(dir.path(), s.setAside());
+    if (c.verify) c.verify(dir.path(), s.setAside().value_or(fs::path()));
     EXPECT_EQ(capture.lines().size(), c.problem ? 1u : 0u);
   }
 }
