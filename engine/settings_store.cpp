@@ -1,11 +1,14 @@
 #include "engine/settings_store.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cctype>
 #include <charconv>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -110,7 +113,8 @@ Parsed parse(std::string_view data) {
   std::string lastKey;
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const Line& line = lines[i];
-    const std::string lineName = "line " + std::to_string(i + 1);
+    // Named only when something is wrong: a sound file has thousands of lines.
+    auto lineName = [i] { return "line " + std::to_string(i + 1); };
     if (i == 0) {
       if (line.text == kHeader) {
         if (line.terminated) continue;
@@ -128,7 +132,7 @@ Parsed parse(std::string_view data) {
     }
     if (!line.terminated) {
       // A cut-off last line could hold half a number; do not trust it.
-      note(lineName + " is cut off (file truncated)");
+      note(lineName() + " is cut off (file truncated)");
       break;
     }
     if (looksLikeChecksum(line.text)) {
@@ -137,11 +141,11 @@ Parsed parse(std::string_view data) {
     }
     auto entry = parseEntry(line.text);
     if (!entry) {
-      note(lineName + " is not 'key value'");
+      note(lineName() + " is not 'key value'");
       continue;
     }
     std::string key(entry->first);
-    if (!lastKey.empty() && key <= lastKey) note(lineName + ": key '" + key + "' is out of order or repeated");
+    if (!lastKey.empty() && key <= lastKey) note(lineName() + ": key '" + key + "' is out of order or repeated");
     out.values[key] = entry->second;  // a later line wins, as a hand edit would expect
     lastKey = std::move(key);
   }
@@ -149,28 +153,96 @@ Parsed parse(std::string_view data) {
   return out;
 }
 
-// Reads the whole file; nullopt with errno-style code when it cannot be opened or read.
-std::optional<std::string> readAll(const fs::path& path, int& error) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    error = errno;
-    return std::nullopt;
+// Closes on every path out.
+class FileDescriptor {
+ public:
+  explicit FileDescriptor(int fd) : fd_(fd) {}
+  ~FileDescriptor() {
+    if (fd_ >= 0) ::close(fd_);
   }
+  FileDescriptor(const FileDescriptor&) = delete;
+  FileDescriptor& operator=(const FileDescriptor&) = delete;
+  int get() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
+std::string kindOf(mode_t mode) {
+  if (S_ISDIR(mode)) return "a folder";
+  if (S_ISFIFO(mode)) return "a FIFO";
+  if (S_ISCHR(mode)) return "a character device";
+  if (S_ISBLK(mode)) return "a block device";
+  if (S_ISSOCK(mode)) return "a socket";
+  return "an unknown kind of file";
+}
+
+// A link to something odd is easier to fix when the message says where it leads.
+std::string throughLink(const fs::path& path) {
+  std::error_code ec;
+  if (!fs::is_symlink(fs::symlink_status(path, ec))) return "";
+  const fs::path target = fs::read_symlink(path, ec);
+  if (ec) return ", reached through a link";
+  return ", reached through a link to " + printable(target.string(), 120);
+}
+
+std::string sizeLimitText() {
+  return "the " + std::to_string(kMaxSettingsFileBytes >> 20) + " MiB limit for a settings file";
+}
+
+struct ReadResult {
+  bool missing = false;
   std::string data;
-  char buf[8192];
+  std::string problem;  // why the path holds nothing to parse; empty when data was read
+};
+
+// Reads the file at `path` when it is a regular file within the size limit. The open does
+// not block, so a FIFO or a device there cannot stall the start, and nothing but a regular
+// file is read, so an endless device cannot fill memory.
+ReadResult readSettingsBytes(const fs::path& path) {
+  ReadResult out;
+  FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  if (fd.get() < 0) {
+    if (errno == ENOENT || errno == ENOTDIR)
+      out.missing = true;
+    else
+      out.problem = "it could not be opened: " + errnoText(errno);
+    return out;
+  }
+  struct stat st {};
+  if (::fstat(fd.get(), &st) != 0) {
+    out.problem = "it could not be examined: " + errnoText(errno);
+    return out;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    out.problem = "it is " + kindOf(st.st_mode) + throughLink(path) + ", not a regular file";
+    return out;
+  }
+  const std::string limit = sizeLimitText();
+  if (st.st_size < 0 || static_cast<std::uintmax_t>(st.st_size) > kMaxSettingsFileBytes) {
+    out.problem = "it is " + std::to_string(st.st_size) + " bytes, over " + limit;
+    return out;
+  }
+  out.data.reserve(static_cast<std::size_t>(st.st_size));
+  char buf[16384];
   for (;;) {
-    ssize_t n = ::read(fd, buf, sizeof buf);
+    ssize_t n = ::read(fd.get(), buf, sizeof buf);
     if (n < 0) {
       if (errno == EINTR) continue;
-      error = errno;
-      ::close(fd);
-      return std::nullopt;
+      out.problem = "it could not be read: " + errnoText(errno);
+      out.data.clear();
+      return out;
     }
     if (n == 0) break;
-    data.append(buf, static_cast<std::size_t>(n));
+    out.data.append(buf, static_cast<std::size_t>(n));
+    // Something may still be appending to it; stop at the limit all the same.
+    if (out.data.size() > kMaxSettingsFileBytes) {
+      out.problem = "it grew past " + limit + " while being read";
+      out.data.clear();
+      return out;
+    }
   }
-  ::close(fd);
-  return data;
+  return out;
 }
 
 bool existsNoFollow(const fs::path& p) {
@@ -211,6 +283,51 @@ bool writeAll(int fd, std::string_view data) {
     data.remove_prefix(static_cast<std::size_t>(n));
   }
   return true;
+}
+
+constexpr std::string_view kTempAlphabet = "0123456789abcdefghijklmnopqrstuvwxyz";
+constexpr std::size_t kTempRandomChars = 8;
+
+bool isTempName(std::string_view name, std::string_view prefix) {
+  return name.size() == prefix.size() + kTempRandomChars && name.substr(0, prefix.size()) == prefix &&
+         name.substr(prefix.size()).find_first_not_of(kTempAlphabet) == std::string_view::npos;
+}
+
+// Names only need to differ between attempts and processes, not to be secret: the create
+// is exclusive, so a clash costs one more try.
+std::string randomTempChars() {
+  static std::atomic<std::uint64_t> counter{0};
+  std::uint64_t x = (static_cast<std::uint64_t>(::getpid()) << 32) ^ counter.fetch_add(1) ^
+                    static_cast<std::uint64_t>(
+                        std::chrono::steady_clock::now().time_since_epoch().count()) *
+                        0x9e3779b97f4a7c15ull;
+  // splitmix64's finaliser spreads the bits over every character.
+  x = (x ^ (x >> 30)) * 0xbf58476d1ce4e5b9ull;
+  x = (x ^ (x >> 27)) * 0x94d049bb133111ebull;
+  x ^= x >> 31;
+  std::string out(kTempRandomChars, '0');
+  for (char& c : out) {
+    c = kTempAlphabet[x % kTempAlphabet.size()];
+    x /= kTempAlphabet.size();
+  }
+  return out;
+}
+
+// A writer killed mid-save leaves its temporary file behind; the target itself is still whole.
+// Only files and links go: a folder at such a name is not ours, and no longer in the way.
+// `legacy` is the single name earlier builds used.
+void removeLeftoverTemps(const fs::path& path, std::string_view prefix) {
+  const std::string legacy = path.filename().string() + ".tmp";
+  fs::path dir = path.parent_path();
+  if (dir.empty()) dir = ".";
+  std::error_code ec;
+  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name != legacy && !isTempName(name, prefix)) continue;
+    std::error_code statEc;
+    const fs::file_status status = it->symlink_status(statEc);
+    if (!statEc && (fs::is_regular_file(status) || fs::is_symlink(status))) ::unlink(it->path().c_str());
+  }
 }
 
 // Makes a rename or create inside `dir` durable. Some filesystems cannot sync a folder
@@ -273,40 +390,33 @@ std::string formatSettings(const std::map<std::string, std::int32_t>& values) {
 
 SettingsFile::SettingsFile(fs::path path) : path_(std::move(path)) {}
 
-fs::path SettingsFile::tempPath() const {
-  fs::path tmp = path_;
-  tmp += ".tmp";
-  return tmp;
-}
+std::string SettingsFile::tempPrefix() const { return path_.filename().string() + ".tmp-"; }
 
 SettingsFile::Loaded SettingsFile::load() {
   Loaded loaded;
-  // A writer killed mid-save leaves this behind; the target itself is still whole.
-  ::unlink(tempPath().c_str());
+  removeLeftoverTemps(path_, tempPrefix());
 
-  int error = 0;
-  std::optional<std::string> data = readAll(path_, error);
-  if (!data) {
-    if (error == ENOENT || error == ENOTDIR) return loaded;
-    loaded.problem = "could not be read: " + errnoText(error);
+  ReadResult read = readSettingsBytes(path_);
+  if (read.missing) return loaded;
+  const bool refused = !read.problem.empty();
+  if (refused) {
+    loaded.problem = std::move(read.problem);
   } else {
-    Parsed parsed = parse(*data);
-    if (parsed.problem.empty()) {
-      loaded.values = std::move(parsed.values);
-      return loaded;
-    }
+    Parsed parsed = parse(read.data);
     loaded.values = std::move(parsed.values);
+    if (parsed.problem.empty()) return loaded;
     loaded.problem = std::move(parsed.problem);
   }
 
+  const char* verdict = refused ? " cannot be used (" : " is damaged (";
   std::string why;
   loaded.setAside = setAsideFile(path_, why);
   if (loaded.setAside) {
-    platform::log::warning("settings file ", path_.string(), " is damaged (", loaded.problem,
+    platform::log::warning("settings file ", path_.string(), verdict, loaded.problem,
                            "); moved it to ", loaded.setAside->string(), " and kept ",
                            loaded.values.size(), " readable values");
   } else {
-    platform::log::warning("settings file ", path_.string(), " is damaged (", loaded.problem,
+    platform::log::warning("settings file ", path_.string(), verdict, loaded.problem,
                            ") and could not be moved aside (", why, "); kept ",
                            loaded.values.size(), " readable values, the next save replaces it");
   }
@@ -324,6 +434,9 @@ std::string SettingsFile::commitOrReason(const std::map<std::string, std::int32_
   for (const auto& entry : values)
     if (!isValidSettingsKey(entry.first)) return "invalid key '" + entry.first + "'";
   const std::string text = formatSettings(values);
+  // A file the next start would refuse is no save.
+  if (text.size() > kMaxSettingsFileBytes)
+    return "the settings would take " + std::to_string(text.size()) + " bytes, over " + sizeLimitText();
 
   fs::path dir = path_.parent_path();
   if (dir.empty()) dir = ".";
@@ -337,9 +450,15 @@ std::string SettingsFile::commitOrReason(const std::map<std::string, std::int32_
     return "create folder " + dir.string() + ": " + ec.message();
   }
 
-  const fs::path tmp = tempPath();
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
-  if (fd < 0) return "create " + tmp.string() + ": " + errnoText(errno);
+  // A fresh name for every save, so nothing left at an earlier one can block this one.
+  fs::path tmp = path_;
+  int fd = -1;
+  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+    tmp.replace_filename(tempPrefix() + randomTempChars());
+    fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0 && errno != EEXIST) return "create " + tmp.string() + ": " + errnoText(errno);
+  }
+  if (fd < 0) return "create a temporary file in " + dir.string() + ": every name tried is taken";
 
   std::string why;
   if (!writeAll(fd, text))

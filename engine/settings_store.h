@@ -6,8 +6,12 @@
 //   <key> <value>            one line per key, keys in byte order
 //   checksum <16 hex digits> FNV-1a 64 over every byte before this line
 //
-// Saving writes a temporary file next to the target, flushes it, and renames it over the
-// target, so a crash at any instant leaves either the old file or the new one.
+// Saving writes a freshly named temporary file next to the target, flushes it, and renames
+// it over the target, so a crash at any instant leaves either the old file or the new one,
+// and nothing left at any one temporary name can block later saves.
+//
+// Only a regular file (or a link to one) of at most kMaxSettingsFileBytes is read; anything
+// else at the path is set aside like a damaged file, so a start never blocks or fills memory.
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -22,6 +26,9 @@ namespace engine {
 
 // $XDG_DATA_HOME/escape-pack, else $HOME/.local/share/escape-pack, else ./escape-pack-data.
 std::filesystem::path defaultDataDir();
+
+// A save of every room's flags is about 50 KB; far larger is not a settings file.
+inline constexpr std::size_t kMaxSettingsFileBytes = 4u << 20;
 
 // Keys are 1..200 characters from [A-Za-z0-9_.-], so no key can break a line of the file.
 bool isValidSettingsKey(std::string_view key);
@@ -57,7 +64,9 @@ class SettingsFile {
   // As commit, but returns the reason for a failure instead of logging it (empty on success).
   std::string commitOrReason(const std::map<std::string, std::int32_t>& values);
 
-  std::filesystem::path tempPath() const;
+  // Every save's temporary file is named this plus a few random characters, in the same
+  // folder. Leftovers of a killed writer are removed by the next load.
+  std::string tempPrefix() const;
 
  private:
   std::filesystem::path path_;

@@ -745,9 +745,11 @@ TEST_F(Screens, ASaveThatDoesNotReachTheDiskIsNotConfirmed) {
   closeFirstVisitWindows();
   tap("Windows/MenuButton");
   sounds();
-  // The file's replacement cannot be written while a folder sits on its temporary name.
-  fs::path blocker = engine::SettingsFile(settingsPath()).tempPath();
-  fs::create_directories(blocker);
+  // No save can reach the disk while a file stands where the data folder was.
+  const fs::path data = settingsPath().parent_path();
+  const fs::path away = data.string() + ".away";
+  fs::rename(data, away);
+  std::ofstream(data) << "not a folder";
   core::setRoomFlag(2, 79, true);
   {
     platform::LogCapture logs;
@@ -756,7 +758,7 @@ TEST_F(Screens, ASaveThatDoesNotReachTheDiskIsNotConfirmed) {
   }
   EXPECT_TRUE(sounds().empty());
   EXPECT_FALSE(shown("Windows/Menu/Saved"));
-  EXPECT_FALSE(onDisk().count("no2flag079"));
+  EXPECT_FALSE(engine::SettingsFile(away / "settings.txt").load().values.count("no2flag079"));
   EXPECT_NE(host().engine().notice().find("could not be saved"), std::string::npos)
       << "the player is told, not only the terminal";
   host().wait(engine::Engine::kNoticeSeconds + 0.1);
@@ -765,7 +767,8 @@ TEST_F(Screens, ASaveThatDoesNotReachTheDiskIsNotConfirmed) {
   EXPECT_NE(host().engine().notice().find("could not be saved"), std::string::npos)
       << "each save the player asks for is answered";
 
-  fs::remove_all(blocker);
+  fs::remove(data);
+  fs::rename(away, data);
   tap("Windows/Menu/Save");
   EXPECT_EQ(sounds(), std::vector<std::string>{"se00"});
   EXPECT_TRUE(shown("Windows/Menu/Saved"));
@@ -774,10 +777,18 @@ TEST_F(Screens, ASaveThatDoesNotReachTheDiskIsNotConfirmed) {
 
 TEST_F(Screens, ADamagedSaveFileSetAsideIsToldInTheGame) {
   std::ofstream(settingsPath()) << "escape-pack settings 1\ngd000 1\nchecksum 0000000000000000\n";
+  // Left by an earlier build's killed save; it must not keep the rescue off the disk.
+  fs::create_directories(settingsPath().string() + ".tmp");
   load("splash");
   const std::string notice = host().engine().notice();
   EXPECT_NE(notice.find("set aside as settings.txt.damaged"), std::string::npos) << notice;
   EXPECT_EQ(host().settings().get("gd000"), 1) << "what could be read is kept";
+  host().frames(1);
+  EXPECT_EQ(onDisk()["gd000"], 1) << "and saved at the end of the first frame";
+  restart();
+  load("splash");
+  EXPECT_EQ(host().engine().notice(), "") << "the saved file is sound";
+  EXPECT_EQ(host().settings().get("gd000"), 1);
 }
 
 // ---- screenshot share

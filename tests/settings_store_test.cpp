@@ -4,9 +4,13 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <climits>
 #include <cstdio>
@@ -20,6 +24,7 @@
 #include <thread>
 #include <vector>
 
+#include "core/flag_store.h"
 #include "platform/log.h"
 
 namespace {
@@ -30,8 +35,8 @@ using engine::StoredSettings;
 
 class TempDir {
  public:
-  TempDir() {
-    std::string pattern = (fs::path(::testing::TempDir()) / "settings-XXXXXX").string();
+  explicit TempDir(const fs::path& base = ::testing::TempDir()) {
+    std::string pattern = (base / "settings-XXXXXX").string();
     if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
     path_ = pattern;
   }
@@ -92,6 +97,14 @@ std::vector<fs::path> filesStartingWith(const fs::path& dir, const std::string& 
   return out;
 }
 
+// Temporary files of saves that are still lying about, beside `path`.
+std::vector<fs::path> leftoverTemps(const fs::path& path) {
+  std::vector<fs::path> out;
+  for (const fs::path& p : filesStartingWith(path.parent_path(), SettingsFile(path).tempPrefix()))
+    if (!fs::is_directory(fs::symlink_status(p))) out.push_back(p);
+  return out;
+}
+
 TEST(SettingsChecksum, MatchesPublishedFnv1a64Vectors) {
   EXPECT_EQ(engine::fnv1a64(""), 0xcbf29ce484222325ull);
   EXPECT_EQ(engine::fnv1a64("a"), 0xaf63dc4c8601ec8cull);
@@ -134,7 +147,11 @@ TEST(SettingsStore, RoundTripsEveryValueThroughTheFile) {
     EXPECT_TRUE(capture.lines().empty());
   }
   EXPECT_EQ(readBytes(path), engine::formatSettings(expected));
-  EXPECT_FALSE(fs::exists(SettingsFile(path).tempPath()));
+  EXPECT_EQ(std::vector<fs::path>(fs::directory_iterator(dir.path()), {}), std::vector<fs::path>{path})
+      << "nothing but the file is left";
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  EXPECT_EQ(fs::status(path).permissions(), static_cast<fs::perms>(0644 & ~mask));
 
   platform::LogCapture capture;
   StoredSettings again(path);
@@ -232,22 +249,6 @@ TEST(SettingsStore, RefusesKeysThatCouldBreakTheFile) {
     EXPECT_NE(capture.errors()[0].find(path.string()), std::string::npos);
     EXPECT_EQ(readBytes(path), before);
   }
-}
-
-TEST(SettingsStore, LeftoverTempFileFromAKilledWriterIsRemoved) {
-  TempDir dir;
-  const fs::path path = dir / "settings.txt";
-  ASSERT_TRUE(SettingsFile(path).commit({{"volume", 3}}));
-  const fs::path tmp = SettingsFile(path).tempPath();
-  EXPECT_EQ(tmp.parent_path(), path.parent_path());
-  writeBytes(tmp, "escape-pack settings 1\nvolume 9\nmus");
-
-  platform::LogCapture capture;
-  StoredSettings s(path);
-  EXPECT_EQ(s.values(), (Values{{"volume", 3}}));
-  EXPECT_FALSE(s.dirty());
-  EXPECT_FALSE(fs::exists(tmp));
-  EXPECT_TRUE(capture.lines().empty());
 }
 
 TEST(SettingsStore, CommitCreatesMissingFolders) {
@@ -400,6 +401,239 @@ TEST(SettingsStore, SettingAsideNeverOverwritesAnEarlierCopy) {
   EXPECT_EQ(readBytes(*loaded.setAside), "hand edit\n");
 }
 
+// Values whose file is exactly `bytes` long, in lines as long as keys allow.
+Values valuesFilling(std::size_t bytes) {
+  constexpr std::size_t kLongestLine = 200 + 3;  // a longest key, " 0" and the line end
+  const std::size_t frame = engine::formatSettings({}).size();
+  Values out;
+  std::size_t left = bytes - frame;
+  auto add = [&](std::size_t line) {
+    char index[16];
+    std::snprintf(index, sizeof index, "big.%08zu", out.size());
+    std::string key = index;
+    key.resize(line - 3, 'x');
+    out[key] = 0;
+    left -= line;
+  };
+  while (left > 2 * kLongestLine) add(kLongestLine);
+  if (left > kLongestLine) add(left / 2);
+  if (left > 0) add(left);
+  EXPECT_EQ(engine::formatSettings(out).size(), bytes);
+  return out;
+}
+
+struct PathCase {
+  const char* name;
+  // Puts something at `path`, inside the empty folder `dir`.
+  std::function<void(const fs::path& dir, const fs::path& path)> make;
+  const char* problem;  // fragment of the one warning; nullptr: read silently
+  Values kept;
+  // After the load and one more save: whatever was found is still whole. `setAside` is empty
+  // when nothing was set aside.
+  std::function<void(const fs::path& dir, const fs::path& setAside)> verify;
+};
+
+std::vector<PathCase> pathCases() {
+  const std::string good = engine::formatSettings(kGood);
+  auto linkTo = [](fs::path target) {
+    return [target](const fs::path&, const fs::path& path) { fs::create_symlink(target, path); };
+  };
+  auto linkKept = [](fs::path target) {
+    return [target](const fs::path&, const fs::path& aside) {
+      EXPECT_EQ(fs::read_symlink(aside), target) << "the link is moved, not what it leads to";
+    };
+  };
+  auto keptAs = [](fs::file_type type) {
+    return [type](const fs::path&, const fs::path& aside) { EXPECT_EQ(fs::symlink_status(aside).type(), type); };
+  };
+  auto goodFileAnd = [good](std::function<void(const fs::path& path)> extra) {
+    return [good, extra](const fs::path&, const fs::path& path) {
+      writeBytes(path, good);
+      extra(path);
+    };
+  };
+  auto stillThere = [](std::string name) {
+    return [name](const fs::path& dir, const fs::path&) {
+      EXPECT_TRUE(fs::is_directory(dir / name)) << "a folder that is not ours stays";
+    };
+  };
+  auto gone = [](std::string name) {
+    return [name](const fs::path& dir, const fs::path&) {
+      EXPECT_FALSE(fs::exists(fs::symlink_status(dir / name))) << "a dead save's leftover goes";
+    };
+  };
+  return {
+      {"FIFO",
+       [](const fs::path&, const fs::path& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0); },
+       "it is a FIFO, not a regular file", {}, keptAs(fs::file_type::fifo)},
+      {"folder",
+       [](const fs::path&, const fs::path& path) {
+         fs::create_directories(path / "inside");
+         writeBytes(path / "inside" / "note", "kept");
+       },
+       "it is a folder, not a regular file", {},
+       [](const fs::path&, const fs::path& aside) { EXPECT_EQ(readBytes(aside / "inside" / "note"), "kept"); }},
+      {"link to /dev/zero", linkTo("/dev/zero"),
+       "it is a character device, reached through a link to /dev/zero, not a regular file", {},
+       linkKept("/dev/zero")},
+      {"link to /dev/urandom", linkTo("/dev/urandom"), "a character device, reached through a link",
+       {}, linkKept("/dev/urandom")},
+      {"link to a FIFO",
+       [](const fs::path& dir, const fs::path& path) {
+         ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0644), 0);
+         fs::create_symlink(dir / "pipe", path);
+       },
+       "it is a FIFO, reached through a link", {},
+       [](const fs::path& dir, const fs::path& aside) {
+         EXPECT_TRUE(fs::is_fifo(dir / "pipe"));
+         EXPECT_TRUE(fs::is_symlink(aside));
+       }},
+      {"socket",
+       [](const fs::path&, const fs::path& path) {
+         const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+         ASSERT_GE(fd, 0);
+         sockaddr_un address{};
+         address.sun_family = AF_UNIX;
+         ASSERT_LT(path.string().size(), sizeof address.sun_path);
+         std::snprintf(address.sun_path, sizeof address.sun_path, "%s", path.c_str());
+         EXPECT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+         ::close(fd);
+       },
+       "it could not be opened", {}, keptAs(fs::file_type::socket)},
+      {"file one byte over the size limit",
+       [](const fs::path&, const fs::path& path) {
+         writeBytes(path, engine::formatSettings(valuesFilling(engine::kMaxSettingsFileBytes)) + "\n");
+       },
+       "it is 4194305 bytes, over the 4 MiB limit for a settings file", {},
+       [](const fs::path&, const fs::path& aside) {
+         EXPECT_EQ(fs::file_size(aside), engine::kMaxSettingsFileBytes + 1);
+       }},
+      {"damaged regular file",
+       [good](const fs::path&, const fs::path& path) { writeBytes(path, replaced(good, "beta -2", "beta -3")); },
+       "the checksum does not match", {{"alpha", 1}, {"beta", -3}, {"gamma", 345}},
+       [good](const fs::path&, const fs::path& aside) {
+         EXPECT_EQ(readBytes(aside), replaced(good, "beta -2", "beta -3"));
+       }},
+      {"link to a good file",
+       [good](const fs::path& dir, const fs::path& path) {
+         writeBytes(dir / "real.txt", good);
+         fs::create_symlink(dir / "real.txt", path);
+       },
+       nullptr, kGood,
+       [good](const fs::path& dir, const fs::path&) {
+         EXPECT_EQ(readBytes(dir / "real.txt"), good) << "a save replaces the link, not its target";
+       }},
+      {"dangling link", linkTo("nowhere"), nullptr, {}, nullptr},
+      {"folder at the old temporary name",
+       goodFileAnd([](const fs::path& path) { fs::create_directories(path.string() + ".tmp/x"); }), nullptr,
+       kGood, stillThere("settings.txt.tmp")},
+      {"file at the old temporary name",
+       goodFileAnd([](const fs::path& path) { writeBytes(path.string() + ".tmp", "escape-pack settings 1\nalp"); }),
+       nullptr, kGood, gone("settings.txt.tmp")},
+      {"folder at a temporary name",
+       goodFileAnd([](const fs::path& path) { fs::create_directories(path.string() + ".tmp-0abc9xyz"); }),
+       nullptr, kGood, stillThere("settings.txt.tmp-0abc9xyz")},
+      {"file at a temporary name",
+       goodFileAnd([](const fs::path& path) { writeBytes(path.string() + ".tmp-0abc9xyz", "escape-pack"); }),
+       nullptr, kGood, gone("settings.txt.tmp-0abc9xyz")},
+      {"link at a temporary name",
+       goodFileAnd([](const fs::path& path) {
+         writeBytes(path.parent_path() / "elsewhere", "not ours");
+         fs::create_symlink("elsewhere", path.string() + ".tmp-zzzzzzzz");
+       }),
+       nullptr, kGood,
+       [](const fs::path& dir, const fs::path&) {
+         EXPECT_FALSE(fs::exists(fs::symlink_status(dir / "settings.txt.tmp-zzzzzzzz")));
+         EXPECT_EQ(readBytes(dir / "elsewhere"), "not ours") << "only the link goes";
+       }},
+  };
+}
+
+TEST(SettingsStore, OnlyARegularFileWithinTheLimitIsReadAndAnythingElseIsSetAside) {
+  for (const PathCase& c : pathCases()) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const fs::path path = dir / "settings.txt";
+    c.make(dir.path(), path);
+
+    // Nothing here may block or read without end: a fault shows as a hung test.
+    platform::LogCapture capture;
+    StoredSettings s(path);
+    EXPECT_EQ(s.values(), c.kept);
+    if (c.problem) {
+      const auto warnings = linesAt(capture, platform::LogLevel::Warning);
+      ASSERT_EQ(warnings.size(), 1u);
+      EXPECT_EQ(capture.lines().size(), 1u);
+      EXPECT_NE(warnings[0].find("settings file " + path.string()), std::string::npos) << warnings[0];
+      EXPECT_NE(warnings[0].find(c.problem), std::string::npos) << warnings[0];
+      ASSERT_TRUE(s.setAside().has_value());
+      EXPECT_NE(warnings[0].find(s.setAside()->string()), std::string::npos) << warnings[0];
+      EXPECT_FALSE(fs::exists(fs::symlink_status(path)));
+      EXPECT_TRUE(s.dirty()) << "what was kept is written back";
+    } else {
+      EXPECT_TRUE(capture.lines().empty());
+      EXPECT_FALSE(s.setAside().has_value());
+      EXPECT_FALSE(s.dirty());
+    }
+
+    s.set("after", 1);
+    EXPECT_TRUE(s.commitIfDirty());
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(path)));
+    Values expected = c.kept;
+    expected["after"] = 1;
+    EXPECT_EQ(SettingsFile(path).load().values, expected);
+    EXPECT_EQ(leftoverTemps(path), std::vector<fs::path>{});
+    if (c.verify) c.verify(dir.path(), s.setAside().value_or(fs::path()));
+    EXPECT_EQ(capture.lines().size(), c.problem ? 1u : 0u);
+  }
+}
+
+TEST(SettingsStore, AFileAtTheSizeLimitIsReadAndNoLargerOneIsWritten) {
+  TempDir dir;
+  const fs::path path = dir / "settings.txt";
+  const Values atLimit = valuesFilling(engine::kMaxSettingsFileBytes);
+  ASSERT_TRUE(SettingsFile(path).commit(atLimit));
+  ASSERT_EQ(fs::file_size(path), engine::kMaxSettingsFileBytes);
+  platform::LogCapture capture;
+  StoredSettings s(path);
+  EXPECT_TRUE(s.values() == atLimit);
+  EXPECT_TRUE(capture.lines().empty());
+
+  // One more key would make a file the next start refuses: the save fails and the file stays.
+  s.set("after", 1);
+  EXPECT_FALSE(s.commitIfDirty());
+  EXPECT_TRUE(s.dirty());
+  ASSERT_EQ(capture.errors().size(), 1u);
+  EXPECT_NE(capture.errors()[0].find("over the 4 MiB limit"), std::string::npos) << capture.errors()[0];
+  EXPECT_EQ(fs::file_size(path), engine::kMaxSettingsFileBytes);
+  EXPECT_EQ(leftoverTemps(path), std::vector<fs::path>{});
+}
+
+TEST(SettingsStore, RescuedValuesReachTheDiskAtTheNextCommit) {
+  TempDir dir;
+  const fs::path path = dir / "settings.txt";
+  const Values rescued = {{"alpha", 1}, {"beta", 7}, {"gamma", 345}};
+  writeBytes(path, replaced(engine::formatSettings(kGood), "beta -2", "beta 7"));
+  // Names an earlier save could have left taken by folders: none may keep the rescue off disk.
+  fs::create_directories(dir / "settings.txt.tmp");
+  fs::create_directories(dir / "settings.txt.tmp-00000000");
+  {
+    platform::LogCapture capture;
+    StoredSettings s(path);
+    ASSERT_TRUE(s.setAside().has_value());
+    EXPECT_EQ(s.values(), rescued);
+    EXPECT_TRUE(s.dirty());
+    EXPECT_TRUE(s.commitIfDirty());
+    EXPECT_FALSE(s.dirty());
+    EXPECT_EQ(capture.errors(), std::vector<std::string>{});
+  }
+  platform::LogCapture capture;
+  SettingsFile::Loaded loaded = SettingsFile(path).load();
+  EXPECT_EQ(loaded.problem, "");
+  EXPECT_EQ(loaded.values, rescued);
+  EXPECT_TRUE(capture.lines().empty());
+}
+
 struct FailureCase {
   const char* name;
   std::function<fs::path(const fs::path& dir)> target;
@@ -414,10 +648,16 @@ TEST(SettingsStore, FailedCommitLogsStaysDirtyAndRecoversWithoutLosingTheOldFile
        [](const fs::path& d) { return d / "blocker" / "settings.txt"; }, false,
        [](const fs::path& d, const fs::path&) { writeBytes(d / "blocker", "not a folder"); },
        [](const fs::path& d, const fs::path&) { fs::remove(d / "blocker"); }},
-      {"temp name taken by a folder",
-       [](const fs::path& d) { return d / "settings.txt"; }, true,
-       [](const fs::path&, const fs::path& t) { fs::create_directory(SettingsFile(t).tempPath()); },
-       [](const fs::path&, const fs::path& t) { fs::remove(SettingsFile(t).tempPath()); }},
+      {"folder replaced by a file after the start",
+       [](const fs::path& d) { return d / "data" / "settings.txt"; }, true,
+       [](const fs::path& d, const fs::path&) {
+         fs::rename(d / "data", d / "away");
+         writeBytes(d / "data", "not a folder");
+       },
+       [](const fs::path& d, const fs::path&) {
+         fs::remove(d / "data");
+         fs::rename(d / "away", d / "data");
+       }},
       {"target is a folder",
        [](const fs::path& d) { return d / "settings.txt"; }, false,
        [](const fs::path&, const fs::path& t) { fs::create_directories(t / "inside"); },
@@ -450,9 +690,13 @@ TEST(SettingsStore, FailedCommitLogsStaysDirtyAndRecoversWithoutLosingTheOldFile
     EXPECT_TRUE(s.dirty());
     EXPECT_EQ(capture.errors().size(), 1u);
     if (c.previous) {
-      EXPECT_EQ(readBytes(path), before);
+      EXPECT_EQ(readBytes(fs::exists(dir / "away") ? dir / "away" / "settings.txt" : path), before);
     }
-    EXPECT_FALSE(fs::is_regular_file(SettingsFile(path).tempPath()));
+    for (const fs::path& folder : {path.parent_path(), dir / "away"}) {
+      if (fs::is_directory(folder)) {
+        EXPECT_EQ(leftoverTemps(folder / "settings.txt"), std::vector<fs::path>{});
+      }
+    }
 
     c.repair(dir.path(), path);
     EXPECT_TRUE(s.commitIfDirty());
@@ -464,17 +708,18 @@ TEST(SettingsStore, FailedCommitLogsStaysDirtyAndRecoversWithoutLosingTheOldFile
 
 TEST(SettingsStore, EachFailureStreakIsReportedOnce) {
   TempDir dir;
-  const fs::path path = dir / "settings.txt";
-  const fs::path tmp = SettingsFile(path).tempPath();
+  const fs::path blocker = dir / "data";
+  const fs::path path = blocker / "settings.txt";
   platform::LogCapture capture;
   StoredSettings s(path);
   for (int streak = 0; streak < 3; ++streak) {
     SCOPED_TRACE("streak " + std::to_string(streak));
-    fs::create_directory(tmp);
+    fs::remove_all(blocker);
+    writeBytes(blocker, "not a folder");
     s.set("volume", streak + 1);
     for (int frame = 0; frame < 4; ++frame) EXPECT_FALSE(s.commitIfDirty());
     EXPECT_EQ(capture.errors().size(), static_cast<std::size_t>(streak + 1));
-    fs::remove(tmp);
+    fs::remove(blocker);
     EXPECT_TRUE(s.commitIfDirty());
     EXPECT_EQ(SettingsFile(path).load().values, (Values{{"volume", streak + 1}}));
   }
@@ -590,10 +835,161 @@ TEST(SettingsCrash, KilledWriterAlwaysLeavesTheOldOrTheNewFile) {
       ASSERT_GE(generation, first);
     }
     ASSERT_EQ(loaded.values, generationContents(generation));
-    ASSERT_FALSE(fs::exists(SettingsFile(path).tempPath()));
+    ASSERT_EQ(leftoverTemps(path), std::vector<fs::path>{});
     last = generation;
   }
   EXPECT_EQ(filesStartingWith(dir.path(), "settings.txt.").size(), 0u);
+}
+
+
+// ---- seeded mutations of a real save
+
+// What the game writes: every flag of one room and the global flags.
+Values realSave() {
+  std::mt19937 rng(7);
+  Values v;
+  for (int i = 0; i < core::kRoomFlags; ++i) v[core::roomSaveKey(9, i)] = static_cast<std::int32_t>(rng() % 2);
+  for (int i = 0; i < core::kMinGlobalFlags; ++i) v[core::globalSaveKey(i)] = static_cast<std::int32_t>(rng() % 2);
+  return v;
+}
+
+std::string mutate(std::string text, std::mt19937_64& rng) {
+  auto below = [&rng](std::size_t n) { return n == 0 ? 0 : static_cast<std::size_t>(rng() % n); };
+  static const std::vector<std::string> numbers = {
+      "2147483648", "-2147483649", "4294967296", "99999999999999999999999999", std::string(300, '9'),
+      "-0", "+5", "007", "1e9", "0x10", "1.5", "--1", "",
+  };
+  static const std::vector<std::string> escapes = {
+      "\\", "\\n", "\\x00", "\\u00e9", "\"", "'", "%s%n", "\\\n", std::string("\0", 1), "\r", "\t",
+      "\xc3\xa9", "\xff\xfe", "\n\n", " ",
+  };
+  const int count = 1 + static_cast<int>(rng() % 4);
+  for (int m = 0; m < count; ++m) {
+    const std::size_t at = below(text.size() + 1);
+    switch (rng() % 9) {
+      case 0:  // one bit
+        if (!text.empty()) text[below(text.size())] ^= static_cast<char>(1 << (rng() % 8));
+        break;
+      case 1:  // one byte, any value
+        if (!text.empty()) text[below(text.size())] = static_cast<char>(rng());
+        break;
+      case 2:
+        text.resize(at);
+        break;
+      case 3: {  // a span repeated somewhere else
+        const std::size_t from = below(text.size());
+        const std::string span = text.substr(from, 1 + below(400));
+        text.insert(below(text.size() + 1), span);
+        break;
+      }
+      case 4: {  // a value replaced by one out of range or oddly written
+        const std::size_t line = text.find('\n', at);
+        const std::size_t blank = line == std::string::npos ? line : text.find(' ', line);
+        if (blank == std::string::npos) break;
+        const std::size_t end = std::min(text.find('\n', blank), text.size());
+        text.replace(blank + 1, end - blank - 1, numbers[below(numbers.size())]);
+        break;
+      }
+      case 5:
+        text.insert(at, escapes[below(escapes.size())]);
+        break;
+      case 6:
+        text.erase(at, 1 + below(200));
+        break;
+      case 7: {  // two lines swapped
+        const std::size_t a = text.find('\n', at);
+        const std::size_t b = a == std::string::npos ? a : text.find('\n', a + 1);
+        const std::size_t c = b == std::string::npos ? b : text.find('\n', b + 1);
+        if (c == std::string::npos) break;
+        text = text.substr(0, a + 1) + text.substr(b + 1, c - b) + text.substr(a + 1, b - a) + text.substr(c + 1);
+        break;
+      }
+      case 8:  // now and then, past the size limit, as the last change
+        if (rng() % 16 == 0) {
+          const std::string span = text.substr(below(text.size()), 4096);
+          while (!span.empty() && text.size() <= engine::kMaxSettingsFileBytes) text += span;
+          return text;
+        }
+        break;
+    }
+  }
+  return text;
+}
+
+// What starts each line of `text` up to a blank (CR included), sorted: the keys it could hold.
+std::vector<std::string_view> lineStarts(std::string_view text) {
+  std::vector<std::string_view> out;
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t end = std::min(text.find('\n', at), text.size());
+    const std::string_view line = text.substr(at, end - at);
+    out.push_back(line.substr(0, line.find_first_of(" \t\r")));
+    at = end + 1;
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+void loadMutantAndSaveItBack(const fs::path& path, const std::string& mutant) {
+  writeBytes(path, mutant);
+  platform::LogCapture capture;
+  StoredSettings s(path);
+  if (!s.values().empty()) {
+    const auto starts = lineStarts(mutant);
+    ASSERT_LE(s.values().size(), starts.size());
+    for (const auto& entry : s.values()) {
+      ASSERT_TRUE(engine::isValidSettingsKey(entry.first));
+      ASSERT_TRUE(std::binary_search(starts.begin(), starts.end(), entry.first))
+          << "kept a key the file does not have: " << entry.first;
+    }
+  }
+  if (s.setAside()) {
+    const auto lines = capture.lines();
+    ASSERT_EQ(lines.size(), 1u);
+    ASSERT_EQ(lines[0].level, platform::LogLevel::Warning);
+    ASSERT_NE(lines[0].text.find(path.string()), std::string::npos) << lines[0].text;
+    ASSERT_LT(lines[0].text.size(), 600u) << "the message stays short whatever the file holds";
+    if (mutant.size() > engine::kMaxSettingsFileBytes) {
+      ASSERT_NE(lines[0].text.find("4 MiB limit"), std::string::npos) << lines[0].text;
+    }
+    ASSERT_TRUE(readBytes(*s.setAside()) == mutant) << "the damaged file is kept as it was";
+    ASSERT_TRUE(s.dirty());
+    ASSERT_TRUE(s.commitIfDirty());
+    fs::remove(*s.setAside());
+  } else {
+    ASSERT_TRUE(capture.lines().empty());
+    ASSERT_FALSE(s.dirty());
+    ASSERT_TRUE(SettingsFile(path).commit(s.values()));
+  }
+  SettingsFile::Loaded back = SettingsFile(path).load();
+  ASSERT_EQ(back.problem, "");
+  ASSERT_EQ(back.values, s.values());
+  ASSERT_EQ(readBytes(path), engine::formatSettings(s.values()));
+}
+
+std::uint64_t numberFromEnvironment(const char* name, std::uint64_t fallback) {
+  const char* text = std::getenv(name);
+  return text && *text ? std::strtoull(text, nullptr, 10) : fallback;
+}
+
+TEST(SettingsMutation, EveryMutantOfARealSaveLoadsSoundOrIsSetAsideAndSavesBackWhatItKept) {
+  // ESCAPE_MUTATION_ROUNDS=100000 for a long run; ESCAPE_MUTATION_SEED replays a failure.
+  const std::uint64_t seed = numberFromEnvironment("ESCAPE_MUTATION_SEED", 20240917);
+  const std::uint64_t rounds = numberFromEnvironment("ESCAPE_MUTATION_ROUNDS", 1000);
+  // Every round saves durably; on a memory filesystem the syncs cost nothing.
+  const fs::path shm = "/dev/shm";
+  TempDir dir(::access(shm.c_str(), W_OK) == 0 ? shm : fs::path(::testing::TempDir()));
+  const fs::path path = dir / "settings.txt";
+  const std::string original = engine::formatSettings(realSave());
+  int setAside = 0;
+  for (std::uint64_t round = 0; round < rounds; ++round) {
+    std::mt19937_64 rng(seed * 1000003u + round);
+    const std::string mutant = mutate(original, rng);
+    SCOPED_TRACE("ESCAPE_MUTATION_SEED=" + std::to_string(seed) + ", round " + std::to_string(round));
+    loadMutantAndSaveItBack(path, mutant);
+    if (HasFailure()) break;
+    setAside += mutant != original;
+  }
+  EXPECT_GT(setAside, 0);
 }
 
 }  // namespace
