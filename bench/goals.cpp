@@ -58,12 +58,10 @@ class Results {
     return best;
   }
   std::optional<double> highest(const std::string& name, const std::string& counter) const {
-    const std::vector<Run>* runs = find(name);
-    if (!runs) return std::nullopt;
-    std::optional<double> best;
-    for (const Run& r : *runs)
-      if (r.entry.contains(counter)) best = std::max(best.value_or(-1e300), r.entry[counter].get<double>());
-    return best;
+    return extreme(name, counter, [](double a, double b) { return a > b; });
+  }
+  std::optional<double> lowest(const std::string& name, const std::string& counter) const {
+    return extreme(name, counter, [](double a, double b) { return a < b; });
   }
   std::string label(const std::string& name) const {
     const std::vector<Run>* runs = find(name);
@@ -77,6 +75,16 @@ class Results {
   }
 
  private:
+  template <class Better>
+  std::optional<double> extreme(const std::string& name, const std::string& counter, Better better) const {
+    const std::vector<Run>* runs = find(name);
+    if (!runs) return std::nullopt;
+    std::optional<double> best;
+    for (const Run& r : *runs)
+      if (r.entry.contains(counter) && (!best || better(r.entry[counter].get<double>(), *best)))
+        best = r.entry[counter].get<double>();
+    return best;
+  }
   static double nsPer(const std::string& unit) {
     if (unit == "us") return 1e3;
     if (unit == "ms") return 1e6;
@@ -106,7 +114,7 @@ class Report {
     std::printf("%-62s %-6s %s\n", what.c_str(), verdict.c_str(), figure ? figure->c_str() : "not measured");
     if (!figure) {
       const std::string why = r_.error(bench);
-      std::printf("%-62s        %s\n", "", why.empty() ? ("no result for " + bench).c_str() : why.c_str());
+      std::printf("%-62s        %s\n", "", why.empty() ? ("no figure from " + bench).c_str() : why.c_str());
     }
   }
   bool failed() const { return failed_; }
@@ -154,13 +162,15 @@ int main(int argc, char** argv) {
                     format(", %.1f%% of the budget (%.0f room scenes, lightest %.3f us)", heaviestNs / 8350 * 100,
                            static_cast<double>(frames.size()), lightestNs / 1e3),
                 heaviestNs <= 8350);
-    const std::string plain = "BM_PlainLoop/" + heaviest.substr(std::string("BM_RoomFrame/").size());
-    const std::optional<double> plainNs = r.bestNs(plain);
-    report.goal("  and <= 3x its plain loop on plain data", plain,
-                plainNs ? std::optional<std::string>(format("%.2fx (frame %.0f ns, plain loop %.1f ns)",
-                                                            heaviestNs / *plainNs, heaviestNs, *plainNs))
-                        : std::nullopt,
-                plainNs ? std::optional<bool>(heaviestNs <= 3 * *plainNs) : std::nullopt);
+    // Taken in turns within the frame's benchmark; BM_PlainLoop shows the baseline alone.
+    const std::optional<double> frameNs = r.lowest(heaviest, "frame_ns");
+    const std::optional<double> plainNs = r.lowest(heaviest, "plain_ns");
+    const bool both = frameNs && plainNs;
+    report.goal("  and <= 3x its plain loop on plain data", heaviest,
+                both ? std::optional<std::string>(format("%.2fx (timed in turns: frame %.0f ns, plain loop %.1f ns)",
+                                                         *frameNs / *plainNs, *frameNs, *plainNs))
+                     : std::nullopt,
+                both ? std::optional<bool>(*frameNs <= 3 * *plainNs) : std::nullopt);
   }
 
   // 2. The largest room scene's load.

@@ -3,7 +3,8 @@
 // same flag reads and visibility writes on plain arrays.
 //
 // Budget for the heaviest room's frame: at most 0.05% of a 16.7 ms frame (8.35 us, counter
-// of_budget <= 1) and at most 3x its plain loop (BM_PlainLoop with the same room). Each room
+// of_budget <= 1) and at most 3x its plain loop (BM_PlainLoop with the same room; counter
+// x_plain, from frames and plain loops timed in turns). Each room
 // is settled in the same kind of mid-game state, so the rooms compare by their tables alone:
 // all ten items held, items 3, 6 and 9 used up, and every second flag (in ascending order)
 // that the room's icon variants and props test set.
@@ -226,6 +227,17 @@ double timeLoop(benchmark::State& state, F&& f) {
   return d.count() / static_cast<double>(state.iterations());
 }
 
+template <class F>
+double batchNs(F&& f, int calls) {
+  auto t0 = std::chrono::steady_clock::now();
+  for (int i = 0; i < calls; ++i) {
+    f();
+    benchmark::ClobberMemory();
+  }
+  std::chrono::duration<double, std::nano> d = std::chrono::steady_clock::now() - t0;
+  return d.count() / calls;
+}
+
 // The room of the benchmark's argument, settled; empty (the benchmark skipped) when it cannot be.
 std::unique_ptr<RoomBench> settle(benchmark::State& state) {
   try {
@@ -258,6 +270,16 @@ void BM_RoomFrame(benchmark::State& state) {
   const double ns = timeLoop(state, [&] { bench->frame(); });
   count(state, *bench);
   state.counters["of_budget"] = ns / kBudgetNs;
+  // Frames and plain loops in alternating batches, the best batch of each: both figures come
+  // from the same stretch of machine time, so a busy machine moves them alike.
+  double frame = 1e300, plain = 1e300;
+  for (int round = 0; round < 21; ++round) {
+    frame = std::min(frame, batchNs([&] { bench->frame(); }, 2000));
+    plain = std::min(plain, batchNs([&] { bench->plain(); }, 20000));
+  }
+  state.counters["frame_ns"] = frame;
+  state.counters["plain_ns"] = plain;
+  state.counters["x_plain"] = frame / plain;
 }
 BENCHMARK(BM_RoomFrame)->Apply(everyRoom);
 
