@@ -23,6 +23,7 @@
 #include "core/flag_store.h"
 #include "core/object_rules.h"
 #include "engine/headless.h"
+#include "inventory/icons.h"
 #include "platform/services.h"
 #include "puzzles/puzzles.h"
 #include "rooms/room.h"
@@ -34,7 +35,7 @@ using platform::Obj;
 
 constexpr double kBudgetNs = 8350;  // 0.05% of 16.7 ms
 constexpr double kFrame = 1.0 / 60;
-constexpr int kSlots = 10;
+constexpr int kSlots = inventory::kSlots;
 
 std::vector<int> settledFlags(const rooms::RoomData& data) {
   std::vector<int> set;
@@ -133,8 +134,7 @@ class RoomBench {
       objects_.push_back(o);
       return static_cast<std::uint16_t>(objects_.size() - 1);
     };
-    for (int n = 1; n <= kSlots; ++n)
-      plain_.icons[n - 1] = slot(Obj::find("Inventory/Slot" + std::to_string(n) + "/Item" + std::to_string(n)));
+    for (int n = 1; n <= kSlots; ++n) plain_.icons[n - 1] = slot(dynamic_cast<inventory::IconShowDel&>(*icons).Item[n - 1]);
     addRules(variants, data.iconVariants, slot);
     addRules(refresher, data.props, slot);
     plain_.overlay = slot(Obj::find("Windows/NetworkWindow"));
@@ -153,7 +153,7 @@ class RoomBench {
 
   void plain() {
     plain_.run([this](int f) { return flags_[static_cast<std::size_t>(f)] != 0; },
-               [this](std::uint16_t o, bool v) { visible_[o] = v; }, [this] { return reachability_ == 0; },
+               [this](std::uint16_t o, bool v) { visible_[o] = v; }, [this] { return reachability_ == platform::Reachability::NotReachable; },
                [this](bool v) { offlineFlag_ = v; });
   }
 
@@ -212,7 +212,7 @@ class RoomBench {
   PlainFrame plain_;
   // The plain loop's data: copies of the room's flags and the objects' visibility.
   std::vector<char> flags_, visible_;
-  int reachability_ = 1;
+  platform::Reachability reachability_ = platform::Reachability::Local;
   bool offlineFlag_ = false;
 };
 
