@@ -1,7 +1,7 @@
 // bench_goals FILE.json...: reads the benchmarks' JSON results (--benchmark_out) and prints
 // each performance goal with its measured figure and PASS or MISS. With repetitions, a time
 // is the best (lowest) of them and a rate the best (highest). Exits 1 when a goal is missed
-// or its benchmark failed.
+// or its benchmark failed; a goal whose benchmarks were not run is shown as such.
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
@@ -105,17 +105,15 @@ class Report {
  public:
   explicit Report(const Results& r) : r_(r) {}
 
-  // A goal: its figure and whether it holds; missing (the benchmark did not run) when figure
-  // is empty, with why from the benchmarks' errors under `bench`.
+  // A goal: its figure and whether it holds (nothing for a figure without a bound). Without a
+  // figure it failed when a benchmark under `bench` reported an error, else it was not run.
   void goal(const std::string& what, const std::string& bench, const std::optional<std::string>& figure,
             std::optional<bool> holds) {
-    std::string verdict = !figure ? "ERROR" : !holds ? "figure" : *holds ? "PASS" : "MISS";
+    const std::string why = figure ? "" : r_.error(bench);
+    const std::string verdict = figure ? (!holds ? "figure" : *holds ? "PASS" : "MISS") : why.empty() ? "-" : "ERROR";
     if (verdict == "MISS" || verdict == "ERROR") failed_ = true;
-    std::printf("%-62s %-6s %s\n", what.c_str(), verdict.c_str(), figure ? figure->c_str() : "not measured");
-    if (!figure) {
-      const std::string why = r_.error(bench);
-      std::printf("%-62s        %s\n", "", why.empty() ? ("no figure from " + bench).c_str() : why.c_str());
-    }
+    std::printf("%-62s %-6s %s\n", what.c_str(), verdict.c_str(),
+                figure ? figure->c_str() : why.empty() ? "not run" : why.c_str());
   }
   bool failed() const { return failed_; }
 
@@ -134,6 +132,7 @@ int main(int argc, char** argv) {
   Results r;
   for (int i = 1; i < argc; ++i) {
     std::ifstream in(argv[i]);
+    if (in.peek() == std::ifstream::traits_type::eof()) continue;  // a program whose benchmarks were all filtered out
     try {
       r.add(json::parse(in));
     } catch (const std::exception& e) {
