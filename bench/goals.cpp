@@ -36,11 +36,13 @@ class Results {
     }
   }
 
-  // Names that start with prefix, in name order.
-  std::vector<std::string> named(const std::string& prefix) const {
-    std::vector<std::string> out;
-    for (const auto& [name, runs] : runs_)
-      if (name.rfind(prefix, 0) == 0) out.push_back(name);
+  // The numbers after `prefix` in the names of the benchmark's counters, in order.
+  std::vector<int> suffixes(const std::string& name, const std::string& prefix) const {
+    std::vector<int> out;
+    if (const std::vector<Run>* runs = find(name))
+      for (const auto& [key, value] : runs->front().entry.items())
+        if (key.rfind(prefix, 0) == 0) out.push_back(std::stoi(key.substr(prefix.size())));
+    std::sort(out.begin(), out.end());
     return out;
   }
   // A benchmark by its whole name, else the first whose name starts so ("/iterations:3" and
@@ -143,34 +145,31 @@ int main(int argc, char** argv) {
   Report report(r);
   std::printf("%-62s %-6s %s\n", "goal", "", "figure");
 
-  // 1. The heaviest room scene's frame, against the budget and its plain loop.
-  std::string heaviest;
+  // 1. The heaviest room scene's frame, against the budget and its plain loop, all timed in
+  // turns by one benchmark.
+  const std::string turns = "BM_EveryRoomInTurn";
+  int heaviest = 0, lightest = 0;
   double heaviestNs = 0, lightestNs = std::numeric_limits<double>::infinity();
-  const std::vector<std::string> frames = r.named("BM_RoomFrame/");
-  for (const std::string& name : frames) {
-    const double ns = *r.bestNs(name);
-    if (ns > heaviestNs) heaviestNs = ns, heaviest = name;
-    lightestNs = std::min(lightestNs, ns);
+  const std::vector<int> rooms = r.suffixes(turns, "frame_ns_");
+  for (int room : rooms) {
+    const double ns = *r.lowest(turns, "frame_ns_" + std::to_string(room));
+    if (ns > heaviestNs) heaviestNs = ns, heaviest = room;
+    if (ns < lightestNs) lightestNs = ns, lightest = room;
   }
-  if (heaviest.empty()) {
-    report.goal("room frame of the heaviest room scene <= 8.35 us", "BM_RoomFrame", std::nullopt, std::nullopt);
-  } else {
-    const std::string scene = r.label(heaviest);
-    report.goal("room frame of the heaviest room scene <= 8.35 us", heaviest,
-                format("%.3f us, ", heaviestNs / 1e3) + scene +
-                    format(", %.1f%% of the budget (%.0f room scenes, lightest %.3f us)", heaviestNs / 8350 * 100,
-                           static_cast<double>(frames.size()), lightestNs / 1e3),
-                heaviestNs <= 8350);
-    // Taken in turns within the frame's benchmark; BM_PlainLoop shows the baseline alone.
-    const std::optional<double> frameNs = r.lowest(heaviest, "frame_ns");
-    const std::optional<double> plainNs = r.lowest(heaviest, "plain_ns");
-    const bool both = frameNs && plainNs;
-    report.goal("  and <= 3x its plain loop on plain data", heaviest,
-                both ? std::optional<std::string>(format("%.2fx (timed in turns: frame %.0f ns, plain loop %.1f ns)",
-                                                         *frameNs / *plainNs, *frameNs, *plainNs))
-                     : std::nullopt,
-                both ? std::optional<bool>(*frameNs <= 3 * *plainNs) : std::nullopt);
-  }
+  const std::optional<double> plainNs =
+      heaviest ? r.lowest(turns, "plain_ns_" + std::to_string(heaviest)) : std::nullopt;
+  report.goal("room frame of the heaviest room scene <= 8.35 us", turns,
+              heaviest ? std::optional<std::string>(format("%.3f us in room %.0f, %.1f%% of the budget", heaviestNs / 1e3,
+                                                           heaviest, heaviestNs / 8350 * 100) +
+                                                    format(" (%.0f room scenes; lightest room %.0f, %.3f us)",
+                                                           static_cast<double>(rooms.size()), lightest, lightestNs / 1e3))
+                       : std::nullopt,
+              heaviest ? std::optional<bool>(heaviestNs <= 8350) : std::nullopt);
+  report.goal("  and <= 3x its plain loop on plain data", turns,
+              plainNs ? std::optional<std::string>(format("%.2fx (frame %.0f ns, plain loop %.1f ns)",
+                                                          heaviestNs / *plainNs, heaviestNs, *plainNs))
+                      : std::nullopt,
+              plainNs ? std::optional<bool>(heaviestNs <= 3 * *plainNs) : std::nullopt);
 
   // 2. The largest room scene's load.
   const std::optional<double> load = r.bestNs("BM_LoadLargestRoomScene");

@@ -2,10 +2,9 @@
 // variants, prop refresher, the menu windows' network check), against a plain loop making the
 // same flag reads and visibility writes on plain arrays.
 //
-// Budget for the heaviest room's frame: at most 0.05% of a 16.7 ms frame (8.35 us, counter
-// of_budget <= 1) and at most 3x its plain loop (BM_PlainLoop with the same room; counter
-// x_plain, from frames and plain loops timed in turns). Each room
-// is settled in the same kind of mid-game state, so the rooms compare by their tables alone:
+// Budget for the heaviest room's frame: at most 0.05% of a 16.7 ms frame (8.35 us) and at
+// most 3x its plain loop; BM_EveryRoomInTurn finds that room and both figures. Each room is
+// settled in the same kind of mid-game state, so the rooms compare by their tables alone:
 // all ten items held, items 3, 6 and 9 used up, and every second flag (in ascending order)
 // that the room's icon variants and props test set.
 #include <benchmark/benchmark.h>
@@ -13,6 +12,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <set>
 #include <stdexcept>
@@ -270,18 +270,40 @@ void BM_RoomFrame(benchmark::State& state) {
   const double ns = timeLoop(state, [&] { bench->frame(); });
   count(state, *bench);
   state.counters["of_budget"] = ns / kBudgetNs;
-  // Frames and plain loops in alternating batches, the best batch of each: both figures come
-  // from the same stretch of machine time, so a busy machine moves them alike.
-  double frame = 1e300, plain = 1e300;
-  for (int round = 0; round < 21; ++round) {
-    frame = std::min(frame, batchNs([&] { bench->frame(); }, 2000));
-    plain = std::min(plain, batchNs([&] { bench->plain(); }, 20000));
-  }
-  state.counters["frame_ns"] = frame;
-  state.counters["plain_ns"] = plain;
-  state.counters["x_plain"] = frame / plain;
 }
 BENCHMARK(BM_RoomFrame)->Apply(everyRoom);
+
+// Every room scene in turn, round after round, each time a batch of frames and a batch of
+// plain loops alternately; a room keeps its best batch of each. So every room and its
+// baseline are timed across the same stretch of machine time, and a busy machine moves them
+// all alike: this is what picks the heaviest room scene. Counters frame_ns_R and plain_ns_R.
+void BM_EveryRoomInTurn(benchmark::State& state) {
+  struct Best {
+    double frame = 1e300, plain = 1e300;
+  };
+  std::map<int, Best> best;
+  try {
+    for (auto _ : state)
+      for (int round = 0; round < 5; ++round)
+        for (int room : rooms::playableRooms()) {
+          RoomBench bench(room);
+          if (std::string why = bench.mismatch(); !why.empty()) throw std::runtime_error(why);
+          Best& b = best[room];
+          for (int turn = 0; turn < 3; ++turn) {
+            b.frame = std::min(b.frame, batchNs([&] { bench.frame(); }, 2000));
+            b.plain = std::min(b.plain, batchNs([&] { bench.plain(); }, 20000));
+          }
+        }
+  } catch (const std::exception& e) {
+    state.SkipWithError(e.what());
+    return;
+  }
+  for (const auto& [room, b] : best) {
+    state.counters["frame_ns_" + std::to_string(room)] = b.frame;
+    state.counters["plain_ns_" + std::to_string(room)] = b.plain;
+  }
+}
+BENCHMARK(BM_EveryRoomInTurn)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The per-frame components' Update alone: what of the frame is the rules and what the engine.
 void BM_RoomRules(benchmark::State& state) {
