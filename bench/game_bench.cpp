@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "app/game_types.h"
+#include "bench/support.h"
 #include "engine/headless.h"
 #include "engine/replay.h"
 #include "rooms/room.h"
-#include "screens/common.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -34,20 +34,14 @@ std::vector<std::string> wholeGameScripts() {
   return scripts;
 }
 
-fs::path freshDataDir() {
-  std::string tmpl = (fs::temp_directory_path() / "escape-bench-XXXXXX").string();
-  if (!mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
-  return tmpl;
-}
-
 void BM_WholeGameHeadless(benchmark::State& state) {
   game::registerAllTypes();
   const std::vector<std::string> scripts = wholeGameScripts();
   double played = 0, real = 0;
   for (auto _ : state) {
-    const fs::path data = freshDataDir();
+    bench::ScratchDir data;
     engine::HeadlessOptions o;
-    o.settingsFile = data / "settings.txt";
+    o.settingsFile = data.path() / "settings.txt";
     const auto start = std::chrono::steady_clock::now();
     {
       engine::HeadlessHost host(o);
@@ -60,7 +54,6 @@ void BM_WholeGameHeadless(benchmark::State& state) {
       played += host.engine().time();
     }
     real += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    fs::remove_all(data);
   }
   state.counters["rooms"] = static_cast<double>(scripts.size());
   state.counters["game_s"] = played / static_cast<double>(state.iterations());
@@ -68,22 +61,9 @@ void BM_WholeGameHeadless(benchmark::State& state) {
 }
 BENCHMARK(BM_WholeGameHeadless)->Unit(benchmark::kMillisecond)->MinTime(2);
 
-// The largest generated room scene, by file size.
-std::string largestRoomScene() {
-  engine::SceneSource source(engine::defaultContentDirs());
-  std::string best;
-  std::uintmax_t size = 0;
-  for (int room : rooms::playableRooms()) {
-    const std::string name = screens::roomScene(room);
-    const std::uintmax_t s = fs::file_size(source.fileFor(name));
-    if (s > size) size = s, best = name;
-  }
-  return best;
-}
-
 void BM_LoadLargestRoomScene(benchmark::State& state) {
   game::registerAllTypes();
-  const std::string name = largestRoomScene();
+  const std::string name = bench::largestRoomScene();
   engine::HeadlessHost host;
   for (auto _ : state)
     if (!host.engine().loadScene(name)) state.SkipWithError("the scene did not load");

@@ -1,28 +1,29 @@
-// One frame of a room scene with everything that runs per frame (slot icons, icon variants,
-// frames, prop refresher, music, menu windows with their network check), against a plain
-// hand-written loop doing the same flag reads and visibility writes on the same objects.
+// One frame of every room scene with everything that runs per frame (slot icons, icon
+// variants, prop refresher, the menu windows' network check), against a plain loop making the
+// same flag reads and visibility writes on plain arrays.
 //
-// Budget for a room frame: at most 0.05% of a 16.7 ms frame (8.35 us, counter of_budget <= 1)
-// and at most 3x the plain loop (counter x_plain). The plain loop is timed on the same host
-// right after the frames, so both figures come from one machine state.
+// Budget for the heaviest room's frame: at most 0.05% of a 16.7 ms frame (8.35 us) and at
+// most 3x its plain loop; BM_EveryRoomInTurn finds that room and both figures. Each room is
+// settled in the same kind of mid-game state, so the rooms compare by their tables alone:
+// all ten items held, items 3, 6 and 9 used up, and every second flag (in ascending order)
+// that the room's icon variants and props test set.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
 #include <algorithm>
 #include <chrono>
-#include <filesystem>
-#include <functional>
+#include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "app/game_types.h"
 #include "core/flag_store.h"
-#include "core/sound.h"
-#include "core/strips.h"
+#include "core/object_rules.h"
 #include "engine/headless.h"
+#include "inventory/icons.h"
 #include "platform/services.h"
 #include "puzzles/puzzles.h"
 #include "rooms/room.h"
@@ -30,153 +31,117 @@
 #include "screens/room_windows.h"
 
 namespace {
-namespace fs = std::filesystem;
 using platform::Obj;
 
 constexpr double kBudgetNs = 8350;  // 0.05% of 16.7 ms
 constexpr double kFrame = 1.0 / 60;
+constexpr int kSlots = inventory::kSlots;
 
-// ---- the flag states: some items held (one used up), some rules holding and some not.
-
-struct FlagState {
+std::vector<int> settledFlags(const rooms::RoomData& data) {
   std::vector<int> set;
-};
+  for (int n = 1; n <= kSlots; ++n) set.push_back(core::heldFlag(n));
+  for (int n : {3, 6, 9}) set.push_back(core::usedFlag(n));
+  std::set<int> tested;
+  for (const core::ObjectRules* rules : {&data.iconVariants, &data.props})
+    for (const core::ObjectRule& rule : *rules)
+      for (const core::ObjectRow& row : rule.rows)
+        for (const core::Cond& c : row.when) tested.insert(c.flag);
+  bool take = true;
+  for (int f : tested) {
+    if (take) set.push_back(f);
+    take = !take;
+  }
+  return set;
+}
 
-// Room 2: items 1, 3, 6, 9 held, 6 used; Icon9_1 hides (104), Icon9_2 hides (78); Icon3_1
-// shows (105 clear); Kesi2 and Kesi3 show (108, 110); Kesi1 and Kesi12 are left (109, 133 clear).
-const FlagState kRoom2{{1, 3, 6, 9, core::usedFlag(6), 78, 80, 83, 86, 104, 108, 110}};
-// Room 11: items 3, 5, 6, 8, 9 held, 5 used; two of the three item-3 flags (Icon3_1 hides,
-// Icon3_2 stays); Icon8_1 hides (89), Icon9_2 hides (112); Kesi2 and Kesi21 show (115, 145),
-// Kesi6 hides (119), Kesi5 follows 102 (clear: shown); Kesi3 and Kesi7 are left.
-const FlagState kRoom11{{3, 5, 6, 8, 9, core::usedFlag(5), 80, 81, 89, 112, 115, 119, 145}};
+// What the per-frame components do, flattened into arrays: the icons, then each rule's rows
+// (conditions read in order up to the first that fails, the first holding row writes its
+// objects), then the network check. Objects are indices into one visibility array.
+struct PlainFrame {
+  struct Cond {
+    std::uint8_t flag;
+    bool set;
+  };
+  struct Write {
+    std::uint16_t object;
+    bool shown;
+  };
+  struct Row {
+    std::uint32_t condBegin, condEnd, writeBegin, writeEnd;
+  };
+  std::vector<Cond> conds;
+  std::vector<Write> writes;
+  std::vector<Row> rows;
+  std::vector<std::uint32_t> ruleEnd;  // each rule's rows end here; rules are consecutive
+  std::uint16_t icons[kSlots];
+  std::uint16_t overlay = 0;
 
-// ---- the plain loops: each room's per-frame reads and writes written out by hand. `get`
-// reads a room flag, `show` writes an object's visibility; the benchmark passes the live store
-// and Obj::setActive, the setup passes counting versions to check the totals.
-
-struct Handles {
-  std::vector<Obj> icons;  // Item1 .. Item10
-  Obj overlay;
-  // Room 2.
-  Obj icon3_1, icon9_1, icon9_2, kesi1, kesi2, kesi3, kesi12;
-  // Room 11, besides those above.
-  Obj icon3_2, icon5_1, icon6_1, icon8_1, icon8_2, icon9_3, kesi5, kesi6, kesi7, kesi21;
-
-  // Each object a room's rules drive, by its field name.
-  std::map<std::string, Obj*> byName() {
-    return {{"Icon3_1", &icon3_1}, {"Icon3_2", &icon3_2}, {"Icon5_1", &icon5_1}, {"Icon6_1", &icon6_1},
-            {"Icon8_1", &icon8_1}, {"Icon8_2", &icon8_2}, {"Icon9_1", &icon9_1}, {"Icon9_2", &icon9_2},
-            {"Icon9_3", &icon9_3}, {"Kesi1", &kesi1},     {"Kesi2", &kesi2},     {"Kesi3", &kesi3},
-            {"Kesi5", &kesi5},     {"Kesi6", &kesi6},     {"Kesi7", &kesi7},     {"Kesi12", &kesi12},
-            {"Kesi21", &kesi21}};
+  // get(flag) reads a room flag, show(object, shown) writes a visibility, offline() reads the
+  // network state and setOffline(bool) writes the global flag.
+  template <class Get, class Show, class Offline, class SetOffline>
+  void run(Get&& get, Show&& show, Offline&& offline, SetOffline&& setOffline) const {
+    for (int n = 1; n <= kSlots; ++n)
+      show(icons[n - 1], get(core::heldFlag(n)) ? !get(core::usedFlag(n)) : false);
+    std::uint32_t row = 0;
+    for (std::uint32_t end : ruleEnd) {
+      for (; row < end; ++row) {
+        const Row& r = rows[row];
+        bool holds = true;
+        for (std::uint32_t c = r.condBegin; holds && c < r.condEnd; ++c) holds = get(conds[c].flag) == conds[c].set;
+        if (!holds) continue;
+        for (std::uint32_t w = r.writeBegin; w < r.writeEnd; ++w) show(writes[w].object, writes[w].shown);
+        break;
+      }
+      row = end;
+    }
+    const bool off = offline();
+    show(overlay, off);
+    setOffline(off);
   }
 };
 
-template <class Get, class Show>
-void iconsByHand(const Handles& h, Get get, Show show) {
-  for (int n = 1; n <= 10; ++n) show(h.icons[n - 1], get(n) && !get(20 + n));
-}
-
-template <class Show>
-void networkByHand(const Handles& h, core::FlagStore& global, Show show) {
-  const bool offline = platform::device().reachability() == platform::Reachability::NotReachable;
-  show(h.overlay, offline);
-  global.set(core::OfflineFlag, offline);
-}
-
-template <class Get, class Show>
-void room2ByHand(const Handles& h, Get get, Show show) {
-  iconsByHand(h, get, show);
-  show(h.icon3_1, !get(105));
-  if (get(104)) show(h.icon9_1, false);
-  if (get(78)) show(h.icon9_2, false);
-  if (get(109)) show(h.kesi1, false);
-  if (get(108)) show(h.kesi2, true);
-  if (get(110)) show(h.kesi3, true);
-  if (get(133)) show(h.kesi12, false);
-}
-
-template <class Get, class Show>
-void room11ByHand(const Handles& h, Get get, Show show) {
-  iconsByHand(h, get, show);
-  if ((get(80) && get(81)) || (get(80) && get(82)) || (get(81) && get(82))) show(h.icon3_1, false);
-  if (get(80) && get(81) && get(82)) show(h.icon3_2, false);
-  if (get(110)) show(h.icon5_1, false);
-  if (get(86)) show(h.icon6_1, false);
-  if (get(89)) show(h.icon8_1, false);
-  if (get(107)) show(h.icon8_2, false);
-  if (get(108)) show(h.icon9_1, false);
-  if (get(112)) show(h.icon9_2, false);
-  if (get(109)) show(h.icon9_3, false);
-  if (get(115)) show(h.kesi2, true);
-  if (get(116)) show(h.kesi3, false);
-  show(h.kesi5, !get(102));
-  if (get(119)) show(h.kesi6, false);
-  if (get(120)) show(h.kesi7, false);
-  if (get(145)) show(h.kesi21, true);
-}
-
-// ---- a room scene loaded and settled on a headless host
-
-// The reads the rule runners make, from the tables: rows in order, conditions in order up to
-// the first that fails, the first holding row ends the rule.
-int tableReads(const core::ObjectRules& rules, const core::FlagStore& s) {
-  int reads = 0;
-  for (const core::ObjectRule& rule : rules)
-    for (const core::ObjectRow& row : rule.rows) {
-      bool holds = true;
-      for (const core::Cond& c : row.when) {
-        ++reads;
-        if (s.get(c.flag) != c.set) {
-          holds = false;
-          break;
-        }
-      }
-      if (holds) break;
-    }
-  return reads;
-}
-
+// A room scene loaded on a headless host and settled: first-visit windows closed as a player
+// closes them, the loading cover gone, the flags of settledFlags set.
 class RoomBench {
  public:
   explicit RoomBench(int room) : room_(room) {
     game::registerAllTypes();
+    const std::vector<int> playable = rooms::playableRooms();
+    if (std::find(playable.begin(), playable.end(), room) == playable.end())
+      throw std::runtime_error("room bench: room " + std::to_string(room) + " has no room scene");
     host_ = std::make_unique<engine::HeadlessHost>();
     const std::string scene = screens::roomScene(room);
     if (!host_->engine().loadScene(scene)) throw std::runtime_error("room bench: cannot load " + scene);
     host_->frames(1);
+    const rooms::RoomData& data = rooms::roomData(room);
     core::FlagStore& store = core::roomStore(room);
-    for (int f : (room == 2 ? kRoom2 : kRoom11).set) store.set(f, true);
-    // Closed as a player closes them; the first visit opens both over the room.
+    for (int f : settledFlags(data)) store.set(f, true);
     auto* windows = Obj::find("Windows").component(screens::movesWindowTypeName(room));
+    if (!windows) throw std::runtime_error("room bench: no menu windows in " + scene);
     host_->engine().call(*windows, "CloseStory", {});
     host_->engine().call(*windows, "CloseHowtoplay", {});
     host_->wait(1.0);
 
     const std::string r = std::to_string(room);
-    for (int n = 1; n <= 10; ++n)
-      handles_.icons.push_back(Obj::find("Inventory/Slot" + std::to_string(n) + "/Item" + std::to_string(n)));
-    auto* refresher = Obj::find("Refresher").component(puzzles::propRefresherTypeName(room));
+    auto* icons = Obj::find("Inventory").component("IconShowDelNo" + r);
     auto* variants = Obj::find("Inventory").component("ItemIconNo" + r);
-    perFrame_ = {Obj::find("Inventory").component("IconShowDelNo" + r), variants, refresher, windows};
+    auto* refresher = Obj::find("Refresher").component(puzzles::propRefresherTypeName(room));
+    perFrame_ = {icons, variants, refresher, windows};
     for (platform::Component* c : perFrame_)
       if (!c) throw std::runtime_error("room bench: a per-frame component of room " + r + " is missing");
-    // The plain loop drives the very objects the runners drive.
-    const rooms::RoomData& data = rooms::roomData(room);
-    std::map<std::string, Obj*> fields = handles_.byName();
-    auto take = [&](platform::Component* c, const core::ObjectRules& rules) {
-      const auto& names = core::objectFields(rules);
-      const auto& objects = dynamic_cast<const core::ObjectRuleRunner&>(*c).objects;
-      for (std::size_t i = 0; i < names.size(); ++i) {
-        auto f = fields.find(names[i]);
-        if (f == fields.end()) throw std::runtime_error("room bench: the plain loop has no " + names[i]);
-        *f->second = objects[i];
-        driven_.push_back(objects[i]);
-      }
+
+    auto slot = [this](const Obj& o) {
+      objects_.push_back(o);
+      return static_cast<std::uint16_t>(objects_.size() - 1);
     };
-    take(variants, data.iconVariants);
-    take(refresher, data.props);
-    handles_.overlay = Obj::find("Windows/NetworkWindow");
+    for (int n = 1; n <= kSlots; ++n) plain_.icons[n - 1] = slot(dynamic_cast<inventory::IconShowDel&>(*icons).Item[n - 1]);
+    addRules(variants, data.iconVariants, slot);
+    addRules(refresher, data.props, slot);
+    plain_.overlay = slot(Obj::find("Windows/NetworkWindow"));
+
+    flags_.assign(core::kRoomFlags, 0);
+    for (int i = 0; i < core::kRoomFlags; ++i) flags_[i] = store.get(i);
+    for (const Obj& o : objects_) visible_.push_back(o.activeSelf());
   }
 
   void frame() { host_->engine().step(kFrame); }
@@ -187,131 +152,175 @@ class RoomBench {
   }
 
   void plain() {
-    const core::FlagStore& s = core::roomStore(room_);
-    auto get = [&s](int i) { return s.get(i); };
-    auto show = [](const Obj& o, bool v) { o.setActive(v); };
-    if (room_ == 2)
-      room2ByHand(handles_, get, show);
-    else
-      room11ByHand(handles_, get, show);
-    networkByHand(handles_, core::globalStore(), show);
+    plain_.run([this](int f) { return flags_[static_cast<std::size_t>(f)] != 0; },
+               [this](std::uint16_t o, bool v) { visible_[o] = v; }, [this] { return reachability_ == platform::Reachability::NotReachable; },
+               [this](bool v) { offlineFlag_ = v; });
   }
 
   struct Counts {
     int reads = 0, writes = 0;
   };
-  Counts plainCounts() {
+  // Flag reads (the network state counted as one) and visibility writes of one pass.
+  Counts counts() const {
     Counts c;
-    const core::FlagStore& s = core::roomStore(room_);
-    auto get = [&](int i) { return ++c.reads, s.get(i); };
-    auto show = [&](const Obj& o, bool v) { ++c.writes, o.setActive(v); };
-    if (room_ == 2)
-      room2ByHand(handles_, get, show);
-    else
-      room11ByHand(handles_, get, show);
-    networkByHand(handles_, core::globalStore(), show);
+    plain_.run([&](int f) { return ++c.reads, flags_[static_cast<std::size_t>(f)] != 0; },
+               [&](std::uint16_t, bool) { ++c.writes; }, [&] { return ++c.reads, false; }, [](bool) {});
     return c;
   }
 
-  // Empty when the plain loop reads as often as the components do and leaves every object as
-  // they leave it.
+  // Empty when a frame leaves every object the plain loop drives as the plain loop leaves it.
   std::string mismatch() {
-    const core::FlagStore& s = core::roomStore(room_);
-    const rooms::RoomData& data = rooms::roomData(room_);
-    int held = 0;
-    for (int n = 1; n <= 10; ++n) held += s.get(n);
-    const int expected = 10 + held + tableReads(data.iconVariants, s) + tableReads(data.props, s);
-    const Counts c = plainCounts();
-    if (c.reads != expected)
-      return "the plain loop reads " + std::to_string(c.reads) + " flags, the components " + std::to_string(expected);
-    std::vector<Obj> all = handles_.icons;
-    all.insert(all.end(), driven_.begin(), driven_.end());
-    all.push_back(handles_.overlay);
+    std::vector<char> before = visible_;
     frame();
-    std::vector<bool> before;
-    for (const Obj& o : all) before.push_back(o.activeSelf());
     plain();
-    for (std::size_t i = 0; i < all.size(); ++i)
-      if (all[i].activeSelf() != before[i]) return "the plain loop leaves " + all[i].path() + " otherwise";
+    for (std::size_t i = 0; i < objects_.size(); ++i)
+      if ((objects_[i].activeSelf() != 0) != (visible_[i] != 0))
+        return "the plain loop leaves " + objects_[i].path() + " otherwise";
+    visible_ = before;
     return "";
   }
 
-  // Nanoseconds per call of f, the best of a few batches.
-  template <class F>
-  static double nsPer(F&& f, int calls = 20000, int batches = 7) {
-    double best = 1e300;
-    for (int b = 0; b < batches; ++b) {
-      auto t0 = std::chrono::steady_clock::now();
-      for (int i = 0; i < calls; ++i) f();
-      std::chrono::duration<double, std::nano> d = std::chrono::steady_clock::now() - t0;
-      best = std::min(best, d.count() / calls);
-    }
-    return best;
-  }
-
-  double plainNs() {
-    return nsPer([this] {
-      plain();
-      benchmark::ClobberMemory();
-    });
-  }
-
  private:
+  template <class Slot>
+  void addRules(platform::Component* c, const core::ObjectRules& rules, Slot&& slot) {
+    const auto& runner = dynamic_cast<const core::ObjectRuleRunner&>(*c);
+    std::vector<std::uint16_t> slots;
+    for (const Obj& o : runner.objects) slots.push_back(slot(o));
+    const std::vector<std::string> fields = core::objectFields(rules);
+    for (const core::ObjectRule& rule : rules) {
+      for (const core::ObjectRow& row : rule.rows) {
+        const auto condBegin = static_cast<std::uint32_t>(plain_.conds.size());
+        const auto writeBegin = static_cast<std::uint32_t>(plain_.writes.size());
+        for (const core::Cond& cond : row.when)
+          plain_.conds.push_back({static_cast<std::uint8_t>(cond.flag), cond.set});
+        for (std::size_t i = 0; i < row.looks.size(); ++i) {
+          if (row.looks[i] == core::Look::Keep) continue;
+          const auto field = std::find(fields.begin(), fields.end(), rule.objects[i]) - fields.begin();
+          plain_.writes.push_back({slots[static_cast<std::size_t>(field)], row.looks[i] == core::Look::Shown});
+        }
+        plain_.rows.push_back({condBegin, static_cast<std::uint32_t>(plain_.conds.size()), writeBegin,
+                               static_cast<std::uint32_t>(plain_.writes.size())});
+      }
+      plain_.ruleEnd.push_back(static_cast<std::uint32_t>(plain_.rows.size()));
+    }
+  }
+
   int room_;
   std::unique_ptr<engine::HeadlessHost> host_;
-  Handles handles_;
-  std::vector<Obj> driven_;  // the variants' and props' objects
   std::vector<platform::Component*> perFrame_;
+  std::vector<Obj> objects_;  // the objects the plain loop drives, by its indices
+  PlainFrame plain_;
+  // The plain loop's data: copies of the room's flags and the objects' visibility.
+  std::vector<char> flags_, visible_;
+  platform::Reachability reachability_ = platform::Reachability::Local;
+  bool offlineFlag_ = false;
 };
 
-void report(benchmark::State& state, RoomBench& bench, double ns) {
-  const double plainNs = bench.plainNs();
-  const RoomBench::Counts c = bench.plainCounts();
+template <class F>
+double timeLoop(benchmark::State& state, F&& f) {
+  auto t0 = std::chrono::steady_clock::now();
+  for (auto _ : state) {
+    f();
+    benchmark::ClobberMemory();
+  }
+  std::chrono::duration<double, std::nano> d = std::chrono::steady_clock::now() - t0;
+  return d.count() / static_cast<double>(state.iterations());
+}
+
+template <class F>
+double batchNs(F&& f, int calls) {
+  auto t0 = std::chrono::steady_clock::now();
+  for (int i = 0; i < calls; ++i) {
+    f();
+    benchmark::ClobberMemory();
+  }
+  std::chrono::duration<double, std::nano> d = std::chrono::steady_clock::now() - t0;
+  return d.count() / calls;
+}
+
+// The room of the benchmark's argument, settled; empty (the benchmark skipped) when it cannot be.
+std::unique_ptr<RoomBench> settle(benchmark::State& state) {
+  try {
+    return std::make_unique<RoomBench>(static_cast<int>(state.range(0)));
+  } catch (const std::exception& e) {
+    state.SkipWithError(e.what());
+    return nullptr;
+  }
+}
+
+void count(benchmark::State& state, const RoomBench& bench) {
+  const RoomBench::Counts c = bench.counts();
   state.counters["flag_reads"] = c.reads;
   state.counters["vis_writes"] = c.writes;
-  state.counters["plain_ns"] = plainNs;
-  state.counters["x_plain"] = ns / plainNs;
-  state.counters["of_budget"] = ns / kBudgetNs;
+  state.SetLabel(screens::roomScene(static_cast<int>(state.range(0))));
 }
 
 // ---- benchmarks; the argument is the room
 
+// Every room; the rooms' data cannot be read before main, so one without a scene is skipped then.
+void everyRoom(benchmark::internal::Benchmark* b) { b->DenseRange(core::kFirstRoom, core::kLastRoom); }
+
 void BM_RoomFrame(benchmark::State& state) {
-  RoomBench bench(static_cast<int>(state.range(0)));
-  if (std::string why = bench.mismatch(); !why.empty()) {
+  auto bench = settle(state);
+  if (!bench) return;
+  if (std::string why = bench->mismatch(); !why.empty()) {
     state.SkipWithError(why.c_str());
     return;
   }
-  auto t0 = std::chrono::steady_clock::now();
-  for (auto _ : state) bench.frame();
-  std::chrono::duration<double, std::nano> d = std::chrono::steady_clock::now() - t0;
-  report(state, bench, d.count() / static_cast<double>(state.iterations()));
+  const double ns = timeLoop(state, [&] { bench->frame(); });
+  count(state, *bench);
+  state.counters["of_budget"] = ns / kBudgetNs;
 }
-BENCHMARK(BM_RoomFrame)->Arg(2)->Arg(11);
+BENCHMARK(BM_RoomFrame)->Apply(everyRoom);
+
+// Every room scene in turn, round after round, each time a batch of frames and a batch of
+// plain loops alternately; a room keeps its best batch of each. So every room and its
+// baseline are timed across the same stretch of machine time, and a busy machine moves them
+// all alike: this is what picks the heaviest room scene. Counters frame_ns_R and plain_ns_R.
+void BM_EveryRoomInTurn(benchmark::State& state) {
+  struct Best {
+    double frame = 1e300, plain = 1e300;
+  };
+  std::map<int, Best> best;
+  try {
+    for (auto _ : state)
+      for (int round = 0; round < 5; ++round)
+        for (int room : rooms::playableRooms()) {
+          RoomBench bench(room);
+          if (std::string why = bench.mismatch(); !why.empty()) throw std::runtime_error(why);
+          Best& b = best[room];
+          for (int turn = 0; turn < 3; ++turn) {
+            b.frame = std::min(b.frame, batchNs([&] { bench.frame(); }, 2000));
+            b.plain = std::min(b.plain, batchNs([&] { bench.plain(); }, 20000));
+          }
+        }
+  } catch (const std::exception& e) {
+    state.SkipWithError(e.what());
+    return;
+  }
+  for (const auto& [room, b] : best) {
+    state.counters["frame_ns_" + std::to_string(room)] = b.frame;
+    state.counters["plain_ns_" + std::to_string(room)] = b.plain;
+  }
+}
+BENCHMARK(BM_EveryRoomInTurn)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The per-frame components' Update alone: what of the frame is the rules and what the engine.
 void BM_RoomRules(benchmark::State& state) {
-  RoomBench bench(static_cast<int>(state.range(0)));
-  auto t0 = std::chrono::steady_clock::now();
-  for (auto _ : state) {
-    bench.rulesOnly();
-    benchmark::ClobberMemory();
-  }
-  std::chrono::duration<double, std::nano> d = std::chrono::steady_clock::now() - t0;
-  report(state, bench, d.count() / static_cast<double>(state.iterations()));
+  auto bench = settle(state);
+  if (!bench) return;
+  timeLoop(state, [&] { bench->rulesOnly(); });
+  count(state, *bench);
 }
-BENCHMARK(BM_RoomRules)->Arg(2)->Arg(11);
+BENCHMARK(BM_RoomRules)->Apply(everyRoom);
 
+// The baseline: the same reads and writes on plain arrays.
 void BM_PlainLoop(benchmark::State& state) {
-  RoomBench bench(static_cast<int>(state.range(0)));
-  for (auto _ : state) {
-    bench.plain();
-    benchmark::ClobberMemory();
-  }
-  const RoomBench::Counts c = bench.plainCounts();
-  state.counters["flag_reads"] = c.reads;
-  state.counters["vis_writes"] = c.writes;
+  auto bench = settle(state);
+  if (!bench) return;
+  timeLoop(state, [&] { bench->plain(); });
+  count(state, *bench);
 }
-BENCHMARK(BM_PlainLoop)->Arg(2)->Arg(11);
+BENCHMARK(BM_PlainLoop)->Apply(everyRoom);
 
 }  // namespace

@@ -1,27 +1,14 @@
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <map>
 #include <string>
 
+#include "bench/support.h"
 #include "engine/settings_store.h"
 
 namespace {
-namespace fs = std::filesystem;
-
-struct BenchDir {
-  BenchDir() {
-    std::string pattern = (fs::temp_directory_path() / "settings-bench-XXXXXX").string();
-    if (::mkdtemp(pattern.data())) path = pattern;
-  }
-  ~BenchDir() {
-    std::error_code ec;
-    if (!path.empty()) fs::remove_all(path, ec);
-  }
-  fs::path path;
-};
 
 std::map<std::string, std::int32_t> threeHundredKeys() {
   std::map<std::string, std::int32_t> values;
@@ -35,12 +22,8 @@ std::map<std::string, std::int32_t> threeHundredKeys() {
 
 // What the engine pays at the end of a frame that changed one setting: a full durable save.
 void BM_CommitThreeHundredKeysDurably(benchmark::State& state) {
-  BenchDir dir;
-  if (dir.path.empty()) {
-    state.SkipWithError("mkdtemp failed");
-    return;
-  }
-  engine::SettingsFile file(dir.path / "settings.txt");
+  bench::ScratchDir dir;
+  engine::SettingsFile file(dir.path() / "settings.txt");
   auto values = threeHundredKeys();
   std::int32_t frame = 0;
   for (auto _ : state) {
@@ -56,12 +39,8 @@ BENCHMARK(BM_CommitThreeHundredKeysDurably)->Unit(benchmark::kMillisecond)->UseR
 
 // Start-up cost: reading and checking the same file.
 void BM_LoadThreeHundredKeys(benchmark::State& state) {
-  BenchDir dir;
-  if (dir.path.empty()) {
-    state.SkipWithError("mkdtemp failed");
-    return;
-  }
-  engine::SettingsFile file(dir.path / "settings.txt");
+  bench::ScratchDir dir;
+  engine::SettingsFile file(dir.path() / "settings.txt");
   if (!file.commit(threeHundredKeys())) {
     state.SkipWithError("commit failed");
     return;

@@ -7,11 +7,9 @@
 
 namespace core {
 
-bool FlagStore::get(int index) const {
-  if (index < 0 || index >= size())
-    platform::fail("flag " + std::to_string(index) + " is outside " + typeName() + " (" +
-                   std::to_string(size()) + " flags)");
-  return flags[index];
+void FlagStore::outside(int index) const {
+  platform::fail("flag " + std::to_string(index) + " is outside " + typeName() + " (" + std::to_string(size()) +
+                 " flags)");
 }
 
 void FlagStore::set(int index, bool value) {

@@ -13,8 +13,12 @@ class FlagStore : public platform::Component {
  public:
   std::vector<bool> flags;
 
-  // Checked access: an index outside the store ends the call with the engine's error.
-  bool get(int index) const;
+  // Checked access: an index outside the store ends the call with the engine's error. Inline:
+  // the per-frame rules read dozens of flags a frame.
+  bool get(int index) const {
+    if (index < 0 || static_cast<std::size_t>(index) >= flags.size()) outside(index);
+    return flags[static_cast<std::size_t>(index)];
+  }
   void set(int index, bool value);
   int size() const { return static_cast<int>(flags.size()); }
 
@@ -29,6 +33,9 @@ class FlagStore : public platform::Component {
  protected:
   // The store's live copy, reached afresh for every access.
   virtual FlagStore& live() = 0;
+
+ private:
+  [[noreturn]] void outside(int index) const;
 };
 
 // Global flags.

@@ -22,7 +22,7 @@ std::atomic<std::uint32_t> nextGeneration{1};
 std::uint32_t freshGeneration() { return nextGeneration.fetch_add(1); }
 }  // namespace
 
-Engine::Engine(EngineConfig config) : config_(std::move(config)) {
+Engine::Engine(EngineConfig config) : config_(std::move(config)), faders_(&byType_[SceneFader::kTypeName]) {
   platform::setWorld(this);
   platform::installServices({config_.settings, config_.audio, config_.device, config_.config,
                              config_.share, config_.ads});
@@ -222,8 +222,11 @@ ObjectId Engine::findNamed(std::string_view name) {
 
 Component* Engine::findLive(std::string_view typeName) {
   auto it = byType_.find(typeName);
-  if (it == byType_.end()) return nullptr;
-  for (ComponentId id : it->second) {
+  return it == byType_.end() ? nullptr : firstLive(it->second);
+}
+
+Component* Engine::firstLive(const std::vector<ComponentId>& ids) {
+  for (ComponentId id : ids) {
     Component* c = component(id);
     if (c && activeInHierarchy(components_[id.index].owner)) return c;
   }
@@ -364,7 +367,7 @@ void Engine::runTweens() {
   }
 }
 
-SceneFader* Engine::liveFader() { return static_cast<SceneFader*>(findLive(SceneFader::kTypeName)); }
+SceneFader* Engine::liveFader() { return static_cast<SceneFader*>(firstLive(*faders_)); }
 
 bool Engine::fadeToScene(const std::string& scene, float seconds) {
   if (!sceneExists(scene)) {

@@ -209,6 +209,7 @@ class Engine final : public platform::IWorld {
   void awake(ComponentId id);
   void unloadScene();
   SceneFader* liveFader();
+  platform::Component* firstLive(const std::vector<ComponentId>& ids);
 
   EngineConfig config_;
   std::vector<ObjectSlot> objects_;
@@ -218,6 +219,8 @@ class Engine final : public platform::IWorld {
   std::vector<ComponentId> creationOrder_;
   std::vector<ComponentId> hooked_;  // in creation order, those that may have frame work
   std::map<std::string, std::vector<ComponentId>, std::less<>> byType_;
+  // byType_'s entry for the scene fader, looked up several times a frame; map nodes stay put.
+  std::vector<ComponentId>* faders_;
   std::vector<std::unique_ptr<platform::ObjectRecord>> deadObjects_;
   std::vector<std::unique_ptr<platform::Component>> deadComponents_;
   std::vector<TimedCall> timed_;

@@ -1,0 +1,219 @@
+// bench_goals FILE.json...: reads the benchmarks' JSON results (--benchmark_out) and prints
+// each performance goal with its measured figure and PASS or MISS. With repetitions, a time
+// is the best (lowest) of them and a rate the best (highest). Exits 1 when a goal is missed
+// or its benchmark failed; a goal whose benchmarks were not run is shown as such.
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <limits>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+using nlohmann::json;
+
+struct Run {
+  double ns;  // real time per iteration
+  json entry;
+};
+
+class Results {
+ public:
+  void add(const json& doc) {
+    for (const json& b : doc.value("benchmarks", json::array())) {
+      if (b.value("run_type", "iteration") != "iteration") continue;
+      const std::string name = b.value("run_name", b.value("name", ""));
+      if (b.value("error_occurred", false)) {
+        errors_[name] = b.value("error_message", "failed");
+        continue;
+      }
+      runs_[name].push_back({b.value("real_time", 0.0) * nsPer(b.value("time_unit", "ns")), b});
+    }
+  }
+
+  // The numbers after `prefix` in the names of the benchmark's counters, in order.
+  std::vector<int> suffixes(const std::string& name, const std::string& prefix) const {
+    std::vector<int> out;
+    if (const std::vector<Run>* runs = find(name))
+      for (const auto& [key, value] : runs->front().entry.items())
+        if (key.rfind(prefix, 0) == 0) out.push_back(std::stoi(key.substr(prefix.size())));
+    std::sort(out.begin(), out.end());
+    return out;
+  }
+  // A benchmark by its whole name, else the first whose name starts so ("/iterations:3" and
+  // the like follow the name).
+  const std::vector<Run>* find(const std::string& name) const {
+    auto it = runs_.find(name);
+    if (it == runs_.end()) it = runs_.lower_bound(name);
+    return it != runs_.end() && it->first.rfind(name, 0) == 0 ? &it->second : nullptr;
+  }
+  std::optional<double> bestNs(const std::string& name) const {
+    const std::vector<Run>* runs = find(name);
+    if (!runs) return std::nullopt;
+    double best = std::numeric_limits<double>::infinity();
+    for (const Run& r : *runs) best = std::min(best, r.ns);
+    return best;
+  }
+  std::optional<double> highest(const std::string& name, const std::string& counter) const {
+    return extreme(name, counter, [](double a, double b) { return a > b; });
+  }
+  std::optional<double> lowest(const std::string& name, const std::string& counter) const {
+    return extreme(name, counter, [](double a, double b) { return a < b; });
+  }
+  std::string label(const std::string& name) const {
+    const std::vector<Run>* runs = find(name);
+    return runs ? runs->front().entry.value("label", "") : "";
+  }
+  // Why a benchmark by that prefix failed, or empty.
+  std::string error(const std::string& prefix) const {
+    for (const auto& [name, why] : errors_)
+      if (name.rfind(prefix, 0) == 0) return name + ": " + why;
+    return "";
+  }
+
+ private:
+  template <class Better>
+  std::optional<double> extreme(const std::string& name, const std::string& counter, Better better) const {
+    const std::vector<Run>* runs = find(name);
+    if (!runs) return std::nullopt;
+    std::optional<double> best;
+    for (const Run& r : *runs)
+      if (r.entry.contains(counter) && (!best || better(r.entry[counter].get<double>(), *best)))
+        best = r.entry[counter].get<double>();
+    return best;
+  }
+  static double nsPer(const std::string& unit) {
+    if (unit == "us") return 1e3;
+    if (unit == "ms") return 1e6;
+    if (unit == "s") return 1e9;
+    return 1;
+  }
+  std::map<std::string, std::vector<Run>> runs_;
+  std::map<std::string, std::string> errors_;
+};
+
+std::string format(const char* f, double a, double b = 0, double c = 0) {
+  char buf[160];
+  std::snprintf(buf, sizeof buf, f, a, b, c);
+  return buf;
+}
+
+class Report {
+ public:
+  explicit Report(const Results& r) : r_(r) {}
+
+  // A goal: its figure and whether it holds (nothing for a figure without a bound). Without a
+  // figure it failed when a benchmark under `bench` reported an error, else it was not run.
+  void goal(const std::string& what, const std::string& bench, const std::optional<std::string>& figure,
+            std::optional<bool> holds) {
+    const std::string why = figure ? "" : r_.error(bench);
+    const std::string verdict = figure ? (!holds ? "figure" : *holds ? "PASS" : "MISS") : why.empty() ? "-" : "ERROR";
+    if (verdict == "MISS" || verdict == "ERROR") failed_ = true;
+    std::printf("%-62s %-6s %s\n", what.c_str(), verdict.c_str(),
+                figure ? figure->c_str() : why.empty() ? "not run" : why.c_str());
+  }
+  bool failed() const { return failed_; }
+
+ private:
+  const Results& r_;
+  bool failed_ = false;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::cerr << "usage: bench_goals RESULTS.json...\n";
+    return 2;
+  }
+  Results r;
+  for (int i = 1; i < argc; ++i) {
+    std::ifstream in(argv[i]);
+    if (in.peek() == std::ifstream::traits_type::eof()) continue;  // a program whose benchmarks were all filtered out
+    try {
+      r.add(json::parse(in));
+    } catch (const std::exception& e) {
+      std::cerr << "bench_goals: " << argv[i] << " is not a benchmark result: " << e.what() << "\n";
+      return 2;
+    }
+  }
+  Report report(r);
+  std::printf("%-62s %-6s %s\n", "goal", "", "figure");
+
+  // 1. The heaviest room scene's frame, against the budget and its plain loop, all timed in
+  // turns by one benchmark.
+  const std::string turns = "BM_EveryRoomInTurn";
+  int heaviest = 0, lightest = 0;
+  double heaviestNs = 0, lightestNs = std::numeric_limits<double>::infinity();
+  const std::vector<int> rooms = r.suffixes(turns, "frame_ns_");
+  for (int room : rooms) {
+    const double ns = *r.lowest(turns, "frame_ns_" + std::to_string(room));
+    if (ns > heaviestNs) heaviestNs = ns, heaviest = room;
+    if (ns < lightestNs) lightestNs = ns, lightest = room;
+  }
+  const std::optional<double> plainNs =
+      heaviest ? r.lowest(turns, "plain_ns_" + std::to_string(heaviest)) : std::nullopt;
+  report.goal("room frame of the heaviest room scene <= 8.35 us", turns,
+              heaviest ? std::optional<std::string>(format("%.3f us in room %.0f, %.1f%% of the budget", heaviestNs / 1e3,
+                                                           heaviest, heaviestNs / 8350 * 100) +
+                                                    format(" (%.0f room scenes; lightest room %.0f, %.3f us)",
+                                                           static_cast<double>(rooms.size()), lightest, lightestNs / 1e3))
+                       : std::nullopt,
+              heaviest ? std::optional<bool>(heaviestNs <= 8350) : std::nullopt);
+  report.goal("  and <= 3x its plain loop on plain data", turns,
+              plainNs ? std::optional<std::string>(format("%.2fx (frame %.0f ns, plain loop %.1f ns)",
+                                                          heaviestNs / *plainNs, heaviestNs, *plainNs))
+                      : std::nullopt,
+              plainNs ? std::optional<bool>(heaviestNs <= 3 * *plainNs) : std::nullopt);
+
+  // 2. The largest room scene's load.
+  const std::optional<double> load = r.bestNs("BM_LoadLargestRoomScene");
+  report.goal("load of the largest room scene from its file < 5 ms", "BM_LoadLargestRoomScene",
+              load ? std::optional<std::string>(format("%.2f ms, ", *load / 1e6) + r.label("BM_LoadLargestRoomScene"))
+                   : std::nullopt,
+              load ? std::optional<bool>(*load < 5e6) : std::nullopt);
+
+  // 3. The durable room save against SQLite's.
+  const std::optional<double> ours = r.bestNs("BM_RoomSaveSettingsFile");
+  const std::optional<double> sqlite = r.bestNs("BM_RoomSaveSqliteWal");
+  report.goal("durable room save (256 keys) no slower than SQLite WAL", "BM_RoomSave",
+              ours && sqlite ? std::optional<std::string>(format("%.2f ms against SQLite's %.2f ms (%.2fx)", *ours / 1e6,
+                                                                 *sqlite / 1e6, *ours / *sqlite))
+                             : std::nullopt,
+              ours && sqlite ? std::optional<bool>(*ours <= *sqlite) : std::nullopt);
+
+  // 4. The whole game headless.
+  const std::optional<double> speed = r.highest("BM_WholeGameHeadless", "game_s_per_s");
+  report.goal("whole game headless > 1000x real time", "BM_WholeGameHeadless",
+              speed ? std::optional<std::string>(format("%.0fx real time", *speed)) : std::nullopt,
+              speed ? std::optional<bool>(*speed > 1000) : std::nullopt);
+
+  // 5. Start-up and memory: figures without a bound.
+  const std::optional<double> inProcess = r.bestNs("BM_StartUpToFirstFrame");
+  report.goal("start-up to the first frame, in the process", "BM_StartUpToFirstFrame",
+              inProcess ? std::optional<std::string>(format("%.2f ms", *inProcess / 1e6)) : std::nullopt, std::nullopt);
+  const std::optional<double> process = r.bestNs("BM_ProcessStartUpToFirstFrame");
+  const std::optional<double> processRss = r.highest("BM_ProcessStartUpToFirstFrame", "max_rss_mib");
+  report.goal("start-up to the first frame, the executable (exec to exit)", "BM_ProcessStartUpToFirstFrame",
+              process ? std::optional<std::string>(format("%.2f ms, peak RSS %.1f MiB", *process / 1e6,
+                                                          processRss.value_or(0)))
+                      : std::nullopt,
+              std::nullopt);
+  const std::optional<double> heapPeak = r.highest("BM_LargestSceneMemory", "heap_peak_mib");
+  const std::optional<double> heapKept = r.highest("BM_LargestSceneMemory", "heap_kept_mib");
+  report.goal("memory of the largest room scene: heap growth", "BM_LargestSceneMemory",
+              heapPeak ? std::optional<std::string>(format("peak %.1f MiB, %.1f MiB kept while it runs, ", *heapPeak,
+                                                           heapKept.value_or(0)) +
+                                                    r.label("BM_LargestSceneMemory"))
+                       : std::nullopt,
+              std::nullopt);
+  const std::optional<double> sceneRss = r.highest("BM_LargestSceneProcess", "max_rss_mib");
+  report.goal("memory of the largest room scene: the executable's peak RSS", "BM_LargestSceneProcess",
+              sceneRss ? std::optional<std::string>(format("%.1f MiB", *sceneRss)) : std::nullopt, std::nullopt);
+  return report.failed() ? 1 : 0;
+}
