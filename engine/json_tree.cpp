@@ -78,6 +78,8 @@ class JsonParser {
         if (c != ',') fail(pos_, syntax(f.object ? "expected ',' or '}'" : "expected ',' or ']'"));
         ++pos_;
       }
+      f.entry = t_.values_[f.index].size_;
+      f.reading = true;
       if (f.object) key();
       value();
     }
@@ -88,13 +90,12 @@ class JsonParser {
   std::vector<std::string> steps() const {
     std::vector<std::string> out;
     for (const Frame& f : stack_) {
-      const JsonValue& c = t_.values_[f.index];
       if (f.object) {
         if (!f.hasKey) break;
         out.push_back(plainKey(f.key) ? std::string(f.key) : "\"" + std::string(f.key.substr(0, 40)) + "\"");
       } else {
-        if (c.size_ == 0) break;
-        out.push_back("[" + std::to_string(c.size_ - 1) + "]");
+        if (!f.reading) break;
+        out.push_back("[" + std::to_string(f.entry) + "]");
       }
     }
     return out;
@@ -107,6 +108,8 @@ class JsonParser {
     bool fresh = true;  // no entry read yet
     bool hasKey = false;
     std::string_view key;
+    bool reading = false;     // an entry has begun
+    std::uint32_t entry = 0;  // the entry being read
   };
 
   [[noreturn]] void fail(std::size_t at, std::string reason) { throw Failure{at, std::move(reason)}; }
@@ -139,6 +142,7 @@ class JsonParser {
     skipSpace();
     if (pos_ >= s_.size() || s_[pos_] != '"') fail(pos_, syntax("expected a key in double quotes"));
     Frame& f = stack_.back();
+    f.hasKey = false;
     f.key = string();
     f.hasKey = true;
     skipSpace();
@@ -158,7 +162,7 @@ class JsonParser {
         const bool object = c == '{';
         const auto index = static_cast<std::uint32_t>(t_.values_.size());
         add(object ? JsonValue::Kind::Object : JsonValue::Kind::Array);
-        stack_.push_back({index, object, true, false, {}});
+        stack_.push_back({index, object, true, false, {}, false, 0});
         ++pos_;
         return;
       }
