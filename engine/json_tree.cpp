@@ -215,7 +215,7 @@ class JsonParser {
     if (!again) return;
     f.key = again->key();
     f.hasKey = true;
-    fail(again->offset_, "the key \"" + std::string(again->key()) + "\" is given twice");
+    fail(again->offset_, "the key \"" + std::string(again->key().substr(0, 40)) + "\" is given twice");
   }
 
   void literal(std::string_view word, JsonValue::Kind kind, bool b) {

@@ -33,7 +33,15 @@ struct Bad {
 };
 [[noreturn]] void bad(const Value& at, std::string what) { throw Bad{&at, std::move(what)}; }
 
-std::string inQuotes(std::string_view key) { return "\"" + std::string(key) + "\""; }
+// Text from the file as a message quotes it: a damaged file can hold names of any length.
+std::string cut(std::string_view s) {
+  constexpr std::size_t kMost = 80;
+  if (s.size() <= kMost) return std::string(s);
+  std::size_t n = kMost;
+  while (n > 0 && (static_cast<unsigned char>(s[n]) & 0xC0) == 0x80) --n;
+  return std::string(s.substr(0, n)) + "...";
+}
+std::string inQuotes(std::string_view key) { return "\"" + cut(key) + "\""; }
 
 // 1000000, 0.5, -360: the bounds as a person writes them.
 std::string shown(double x) {
@@ -351,10 +359,10 @@ class Planner {
     for (std::size_t i = 0; i < comps.size(); ++i) {
       if (comps[i].type->name != type->string()) continue;
       if (f.accepts && !f.accepts(*comps[i].instance))
-        bad(*type, "component " + std::string(type->string()) + " does not fit this field");
+        bad(*type, "component " + cut(type->string()) + " does not fit this field");
       return {n, static_cast<int>(i)};
     }
-    bad(*type, inQuotes(pathOf(n)) + " has no component " + std::string(type->string()));
+    bad(*type, inQuotes(pathOf(n)) + " has no component " + cut(type->string()));
   }
 
   // Faults in list entries name the entry: field "flags"[3].
@@ -470,7 +478,7 @@ class Planner {
         throw LoadError{b.at->offset(), where(), std::move(b.what)};
       }
       const platform::TypeInfo* info = engine_.types().find(type->string());
-      if (!info) throw LoadError{type->offset(), where(), "unknown component type " + std::string(type->string())};
+      if (!info) throw LoadError{type->offset(), where(), "unknown component type " + cut(type->string())};
       PlannedComponent& pc = planned.emplace_back();
       pc.type = info;
       pc.instance = info->create();
@@ -554,7 +562,7 @@ class Planner {
           if (pc.type->name == type) info = pc.type;
         if (!info) bad(k[1] ? *k[1] : b, inQuotes(pathOf(target)) + " has no component " + inQuotes(type));
         const platform::OpInfo* op = info->op(opName);
-        if (!op) bad(k[2] ? *k[2] : b, type + " has no operation " + inQuotes(opName));
+        if (!op) bad(k[2] ? *k[2] : b, cut(type) + " has no operation " + inQuotes(opName));
         if (!op->isPublic) bad(*k[2], type + "." + opName + " is not public");
         PlannedBinding& pb = out.emplace_back();
         pb.target = target;
