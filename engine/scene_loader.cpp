@@ -151,19 +151,16 @@ struct NodeSource {
   const Value* onChange = nullptr;
   std::uint32_t index = 0;  // in its parent's children, or in "objects"
   std::string_view name;
+  std::uint64_t pathHash = 0;
 };
 
-// (parent node, name): the first node so named under that parent.
-struct NameKey {
-  int parent;
-  std::string_view name;
-  bool operator==(const NameKey&) const = default;
-};
-struct NameHash {
-  std::size_t operator()(const NameKey& k) const {
-    return std::hash<std::string_view>()(k.name) ^ (static_cast<std::size_t>(k.parent) * 0x9E3779B97F4A7C15ull);
-  }
-};
+// FNV-1a over a path "Root/Child", fed a piece at a time: a node's hash continues its
+// parent's, so no node keeps its path as text.
+constexpr std::uint64_t kHashStart = 0xCBF29CE484222325ull;
+std::uint64_t feed(std::uint64_t h, std::string_view bytes) {
+  for (char c : bytes) h = (h ^ static_cast<unsigned char>(c)) * 0x100000001B3ull;
+  return h;
+}
 
 class Planner {
  public:
@@ -184,11 +181,11 @@ class Planner {
     sources_.reserve(root.span() / 20 + 16);
     std::uint32_t i = 0;
     for (const Value& o : *objects) node(o, -1, i++, 1);
-    names_.reserve(sources_.size());
+    byPath_.reserve(sources_.size());
     nextSame_.assign(sources_.size(), -1);
     // Later nodes first, so each chain lists its nodes in document order.
     for (std::size_t n = sources_.size(); n-- > 0;) {
-      auto [it, fresh] = names_.try_emplace(NameKey{plan_.nodes[n].parent, sources_[n].name}, static_cast<int>(n));
+      auto [it, fresh] = byPath_.try_emplace(sources_[n].pathHash, static_cast<int>(n));
       if (!fresh) {
         nextSame_[n] = it->second;
         it->second = static_cast<int>(n);
@@ -236,7 +233,8 @@ class Planner {
     const int n = static_cast<int>(plan_.nodes.size());
     PlannedNode& planned = plan_.nodes.emplace_back();
     planned.parent = parent;
-    sources_.push_back({&j, nullptr, nullptr, nullptr, index, name});
+    const std::uint64_t hash = parent < 0 ? feed(kHashStart, name) : feed(feed(sources_[parent].pathHash, "/"), name);
+    sources_.push_back({&j, nullptr, nullptr, nullptr, index, name, hash});
     const char* part = "";
     const Value* children = nullptr;
     try {
@@ -304,30 +302,34 @@ class Planner {
     }
   }
 
+  // Whether node n's path is exactly `path`, compared from its last name up.
+  bool pathIs(int n, std::string_view path) const {
+    for (int k = n; k >= 0; k = plan_.nodes[k].parent) {
+      const std::string_view name = sources_[k].name;
+      if (!path.ends_with(name)) return false;
+      path.remove_suffix(name.size());
+      if (plan_.nodes[k].parent >= 0) {
+        if (!path.ends_with('/')) return false;
+        path.remove_suffix(1);
+      }
+    }
+    return path.empty();
+  }
+
   // The node a path "Root/Child" names: exactly one, or a refusal at the reference.
   int resolve(const Value& p) {
     if (!p.isString()) bad(p, "an object reference must be a path string");
     const std::string_view path = p.string();
-    std::vector<int>& at = scratch_;
-    std::vector<int>& next = scratch2_;
-    at.assign(1, -1);
-    std::size_t from = 0;
-    while (true) {
-      const std::size_t slash = path.find('/', from);
-      const std::string_view part = path.substr(from, slash == std::string_view::npos ? std::string_view::npos : slash - from);
-      next.clear();
-      for (int parent : at) {
-        auto it = names_.find(NameKey{parent, part});
-        if (it == names_.end()) continue;
-        for (int k = it->second; k >= 0; k = nextSame_[k]) next.push_back(k);
-      }
-      at.swap(next);
-      if (at.empty() || slash == std::string_view::npos) break;
-      from = slash + 1;
-    }
-    if (at.empty()) bad(p, "reference " + inQuotes(path) + " names no object in this file");
-    if (at.size() > 1) bad(p, "reference " + inQuotes(path) + " names more than one object");
-    return at.front();
+    int found = -1, count = 0;
+    if (auto it = byPath_.find(feed(kHashStart, path)); it != byPath_.end())
+      for (int k = it->second; k >= 0 && count < 2; k = nextSame_[k])
+        if (pathIs(k, path)) {
+          if (!count) found = k;
+          ++count;
+        }
+    if (!count) bad(p, "reference " + inQuotes(path) + " names no object in this file");
+    if (count > 1) bad(p, "reference " + inQuotes(path) + " names more than one object");
+    return found;
   }
 
   bool has(int node, platform::Needs needs) const {
@@ -591,9 +593,8 @@ class Planner {
   Engine& engine_;
   ScenePlan& plan_;
   std::vector<NodeSource> sources_;
-  std::unordered_map<NameKey, int, NameHash> names_;
-  std::vector<int> nextSame_;  // the next node of the same parent and name
-  std::vector<int> scratch_, scratch2_;
+  std::unordered_map<std::uint64_t, int> byPath_;  // the first node of each path hash
+  std::vector<int> nextSame_;                      // the next node of the same path hash
   std::vector<bool> given_;
 };
 
