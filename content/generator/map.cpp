@@ -377,7 +377,9 @@ class Reader {
 
     // Every view a press can show is in the map and has a way out.
     std::set<int> shown{map_.start};
-    for (const auto& [type, script] : scripts())
+    // Built once: every view's hotspots are checked against them.
+    const std::vector<std::pair<std::string, core::Script>> all = scripts();
+    for (const auto& [type, script] : all)
       for (const core::Operation& op : script.operations) {
         bool setter = type == controllerType_ && op.name.rfind("STAGE", 0) == 0;
         if (!setter || bound.count({type, op.name})) showsView(op, &shown);
@@ -387,7 +389,7 @@ class Reader {
       if (!mv) fault("views", "view " + std::to_string(v) + " can show but is not in the map");
       bool out = mv->left || mv->right || mv->back;
       for (const Hotspot& h : mv->hotspots) {
-        for (const auto& [type, script] : scripts())
+        for (const auto& [type, script] : all)
           if (type == h.type)
             if (const core::Operation* op = script.operation(h.operation)) out = out || showsView(*op, nullptr);
       }
@@ -408,7 +410,7 @@ class Reader {
 
     // Every public operation is bound, or listed with the reason it is not.
     std::set<std::size_t> usedUnbound;
-    for (const auto& [type, script] : scripts()) {
+    for (const auto& [type, script] : all) {
       const platform::TypeInfo* t = platform::TypeRegistry::global().find(type);
       if (!t) fault("file", type + " is not registered");
       for (const platform::OpInfo& op : t->ops) {
