@@ -57,7 +57,8 @@ class JsonParser {
 
   void run() {
     if (s_.size() >= std::numeric_limits<std::uint32_t>::max()) fail(0, "the file is too large");
-    // A generated scene has about one value for every 25 bytes.
+    // A generated scene has about one value for every 25 bytes; a little more room spares
+    // regrowing the array.
     t_.values_.reserve(s_.size() / 16 + 4);
     if (s_.substr(0, 3) == "\xEF\xBB\xBF") pos_ = 3;
     value();
