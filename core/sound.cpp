@@ -81,11 +81,13 @@ void registerSound(platform::TypeRegistry& registry) {
   for (const auto& name : segoTypeNames())
     platform::TypeBuilder<SoundTrigger>(name)
         .field("noSE", &SoundTrigger::noSE)
+        .range(0, kMaxClipNumber)
         .op("Sego", &SoundTrigger::Sego)
         .registerIn(registry);
   for (const auto& name : sego2TypeNames())
     platform::TypeBuilder<SoundTrigger>(name)
         .field("noSE", &SoundTrigger::noSE)
+        .range(0, kMaxClipNumber)
         .op("Sego2", &SoundTrigger::Sego)
         .registerIn(registry);
 

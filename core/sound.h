@@ -22,6 +22,8 @@ inline constexpr int SeMechanism = 12;
 inline constexpr int SeNoFit = 15;
 inline constexpr int SeAnimation = 51;
 inline constexpr int kMinClips = 97;
+// The highest clip number a scene may name; the table may be longer than 97.
+inline constexpr int kMaxClipNumber = 999;
 
 class AudioManager : public SingletonBehaviour<AudioManager> {
  public:

@@ -17,6 +17,12 @@
 // Field values: numbers, booleans, strings, arrays of them; an object reference is a path
 // "Root/Child" within the file; a component reference is { "object": PATH, "component": TYPE }.
 //
+// Numbers must lie in their ranges: colours, fill and volume 0..1, font sizes 1..1000,
+// rotations -360..360, positions, sizes, slider values and float fields within a million
+// (sizes not below 0), int fields within int or the field's declared range. Objects nest at
+// most kMaxObjectDepth deep. A refusal names the file, the line and column, the place in the
+// file and the reason.
+//
 // Room scenes are generated from each room's tables and its map; the map format is described
 // at the top of content/generator/map.h.
 #include <memory>
@@ -61,6 +67,10 @@ struct ScenePlan {
 
 class SceneLoader {
  public:
+  static constexpr int kMaxObjectDepth = 64;           // objects inside objects
+  static constexpr std::size_t kMaxJsonDepth = 256;    // arrays and objects inside each other
+  static constexpr double kSaneBound = 1e6;            // positions, sizes, float values
+
   SceneLoader(Engine& engine, std::string fileName) : engine_(engine), file_(std::move(fileName)) {}
 
   // Parses and checks the whole file; logs one error naming the file, the place and the fault.

@@ -3,7 +3,6 @@
 #include <cstdlib>
 #include <fstream>
 #include <set>
-#include <sstream>
 
 namespace engine {
 
@@ -39,11 +38,15 @@ bool SceneSource::exists(const std::string& name) const {
 
 std::optional<std::string> SceneSource::read(const std::string& name) const {
   if (!exists(name)) return std::nullopt;
-  std::ifstream in(fileFor(name), std::ios::binary);
+  std::ifstream in(fileFor(name), std::ios::binary | std::ios::ate);
   if (!in) return std::nullopt;
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
+  // One read into a string of the file's size: a room scene is read at every entry.
+  const std::streamoff size = in.tellg();
+  if (size < 0) return std::nullopt;
+  std::string text(static_cast<std::size_t>(size), '\0');
+  in.seekg(0);
+  if (!in.read(text.data(), size)) return std::nullopt;
+  return text;
 }
 
 static std::vector<std::filesystem::path> split(const std::string& list) {

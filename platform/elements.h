@@ -16,6 +16,9 @@ struct Image {
   bool enabled = true;
 };
 
+// The largest font size a scene may give.
+inline constexpr int kMaxFontSize = 1000;
+
 struct Text {
   std::string text;
   int fontSize = 32;

@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -40,6 +41,9 @@ struct FieldInfo {
   std::function<std::string(const FieldValue&)> check;
   // Lists: the fewest entries the scene may give.
   std::size_t minItems = 0;
+  // Numbers and lists of numbers: the values a scene may give. Without one, an int field
+  // takes any int and a float field any finite number within the loader's sane bound.
+  std::optional<std::pair<double, double>> range;
   // Object references are required unless declared optional.
   bool optional = false;
 };
@@ -152,6 +156,12 @@ class TypeBuilder {
     FieldInfo& f = info_.fields.back();
     if (!f.check) f.check = [](const FieldValue&) { return std::string(); };
     f.minItems = minItems;
+    return *this;
+  }
+
+  // The field declared last (a number or a list of numbers) takes values from lo to hi only.
+  TypeBuilder& range(double lo, double hi) {
+    info_.fields.back().range = std::pair{lo, hi};
     return *this;
   }
 

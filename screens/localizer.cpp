@@ -23,10 +23,13 @@ void registerLocalizerTypes(platform::TypeRegistry& registry) {
   platform::TypeBuilder<TextLocalizer>("TextLocalizer")
       .field("koreanText", &TextLocalizer::koreanText)
       .field("koreanFontSize", &TextLocalizer::koreanFontSize)
+      .range(0, platform::kMaxFontSize)
       .field("ChineseText", &TextLocalizer::ChineseText)
       .field("ChineseFontSize", &TextLocalizer::ChineseFontSize)
+      .range(0, platform::kMaxFontSize)
       .field("JapaneseText", &TextLocalizer::JapaneseText)
       .field("JapaneseFontSize", &TextLocalizer::JapaneseFontSize)
+      .range(0, platform::kMaxFontSize)
       .registerIn(registry);
 }
 

@@ -63,18 +63,25 @@ void nowload::Update() {
 }
 
 void registerWidgetTypes(platform::TypeRegistry& registry) {
-  registry.add(
-      platform::TypeBuilder<NowNetwork>("NowNetwork").field("interval", &Blinker::interval).build());
-  registry.add(
-      platform::TypeBuilder<Tenmetsu>("Tenmetsu").field("interval", &Blinker::interval).build());
+  // Durations in seconds, from a blink a frame to an hour.
+  registry.add(platform::TypeBuilder<NowNetwork>("NowNetwork")
+                   .field("interval", &Blinker::interval)
+                   .range(0.01, 3600)
+                   .build());
+  registry.add(platform::TypeBuilder<Tenmetsu>("Tenmetsu")
+                   .field("interval", &Blinker::interval)
+                   .range(0.01, 3600)
+                   .build());
   // Left out, the image is missing at every frame's call, not refused with the scene.
   registry.add(platform::TypeBuilder<FillImageScript>("FillImageScript")
                    .field("image", &FillImageScript::image, platform::Needs::Image)
                    .optional()
                    .build());
   registry.add(platform::TypeBuilder<load_icon>("load_icon").build());
-  registry.add(
-      platform::TypeBuilder<nowload>("nowload").field("Del_time", &nowload::Del_time).build());
+  registry.add(platform::TypeBuilder<nowload>("nowload")
+                   .field("Del_time", &nowload::Del_time)
+                   .range(0, 3600)
+                   .build());
 }
 
 }  // namespace screens

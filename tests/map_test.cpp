@@ -6,10 +6,12 @@
 
 #include <fstream>
 #include <functional>
+#include <sstream>
 
 #include "app/game_types.h"
 #include "content/generator/map.h"
 #include "rooms/room.h"
+#include "mutation.h"
 #include "support.h"
 
 namespace {
@@ -119,6 +121,122 @@ TEST(RoomMaps, TheReaderRefusesEachFaultWithItsPlaceAndReason) {
   }
   std::ofstream(dir.path() / "broken.json") << "{\"room\": 2,";
   EXPECT_THROW(gen::readMap(dir.path() / "broken.json"), std::runtime_error);
+}
+
+std::string room2MapText() {
+  std::ifstream in(gen::mapFile(ESCAPE_MAPS_DIR, 2), std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The message of a map that must be refused.
+std::string refusal(const std::filesystem::path& file, const std::string& text) {
+  std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
+  try {
+    gen::readMap(file);
+  } catch (const std::runtime_error& e) {
+    return e.what();
+  }
+  return "read without a fault";
+}
+
+TEST(RoomMaps, DamagedTextAndExtremeNumbersAreRefusedWithTheirPlace) {
+  game::registerAllTypes();
+  struct Case {
+    const char* what;
+    std::function<std::string(std::string)> spoil;
+    const char* message;
+  };
+  auto replaceFirst = [](std::string t, const std::string& from, const std::string& to) {
+    return t.replace(t.find(from), from.size(), to);
+  };
+  const Case cases[] = {
+      {"a number beyond a double", [&](std::string t) { return replaceFirst(t, "\"start\": 1", "\"start\": 1e400"); },
+       ": line 3, column 12: start: the number 1e400 is beyond the range of numbers"},
+      {"a key given twice", [&](std::string t) { return replaceFirst(t, "\"start\": 1", "\"room\": 2, \"start\": 1"); },
+       ": line 3, column 11: room: the key \"room\" is given twice"},
+      {"nesting far too deep", [&](std::string t) { return replaceFirst(t, "\"notes\": [", "\"notes\": [" + std::string(5000, '[') + std::string(5000, ']') + ","); },
+       ": line 4, column 43: notes[0][0][0][0][0][0][0]...[0][0][0][0][0][0][0][0] (32 steps): arrays and objects nest deeper than 32 levels"},
+      {"a cut", [](std::string t) { return t.substr(0, t.size() / 2); }, "not valid JSON: the file ends inside"},
+      {"a byte that is not UTF-8", [&](std::string t) { return replaceFirst(t, "A cave", "A \xFF"); },
+       ": line 5, column 8: notes[0]: not valid JSON: a string holds bytes that are not UTF-8"},
+      {"a start view beyond an int", [&](std::string t) { return replaceFirst(t, "\"start\": 1", "\"start\": 9223372036854775807"); },
+       "file \"start\": must be a whole number from 0"},
+  };
+  testing_support::TempDir dir;
+  const auto file = dir.path() / "room02.json";
+  const std::string original = room2MapText();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string message = refusal(file, c.spoil(original));
+    EXPECT_EQ(message.rfind(file.string() + ": ", 0), 0u) << message;
+    EXPECT_NE(message.find(c.message), std::string::npos) << message;
+    EXPECT_LT(message.size(), 600u) << message;
+  }
+  // Numbers that would not fit a float, in every kind of place a map holds one.
+  const std::pair<std::function<void(json&)>, const char*> numbers[] = {
+      {[](json& m) { viewOf(m, 7)["hotspots"][0]["rect"] = {1e300, 0, 100, 100}; },
+       "view 7 hotspots[0] \"rect\": must be [X, Y, W, H], each a number from -100000 to 100000"},
+      {[](json& m) { viewOf(m, 7)["hotspots"][0]["rect"] = {0, 0, 100, -1e39}; },
+       "view 7 hotspots[0] \"rect\": must be [X, Y, W, H], each a number from -100000 to 100000"},
+      {[](json& m) { viewOf(m, 40)["pieces"][0]["at"] = {-1e39, 0}; },
+       "view 40 pieces[0] \"at\": must be [X, Y], each a number from -100000 to 100000"},
+      {[](json& m) { m["pages"].push_back({{"page", "99999999999_1"}, {"caption", "x"}}); },
+       "page 99999999999_1 is not in the room's close-up"},
+      {[](json& m) { viewOf(m, 9)["back"] = 4294967297; }, "view 9 \"back\": must be a whole number from 0"},
+  };
+  for (const auto& [spoil, message] : numbers) {
+    SCOPED_TRACE(message);
+    json map = room2Map();
+    spoil(map);
+    const std::string e = refusal(file, map.dump(1));
+    EXPECT_EQ(e.rfind(file.string() + ": ", 0), 0u) << e;
+    EXPECT_NE(e.find(message), std::string::npos) << e;
+  }
+}
+
+TEST(RoomMaps, EveryDamagedMapIsRefusedWithItsFileOrReadsSound) {
+  game::registerAllTypes();
+  std::vector<std::string> maps;
+  for (const rooms::RoomData* r : rooms::allRooms()) {
+    if (!r->controller) continue;
+    std::ifstream in(gen::mapFile(ESCAPE_MAPS_DIR, r->room), std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    maps.push_back(text.str());
+  }
+  ASSERT_FALSE(maps.empty());
+  testing_support::TempDir dir;
+  const auto file = dir.path() / "mutant.json";
+  const testing_support::MutationRun run = testing_support::mutationRun(1000);
+  int refused = 0, read = 0;
+  for (std::uint64_t r = 0; r < run.rounds; ++r) {
+    const std::uint64_t seed = run.firstSeed + r;
+    testing_support::Mutator m(seed);
+    const std::size_t which = m.below(maps.size());
+    std::string what;
+    const std::string mutant = m.mutate(maps[which], what);
+    const std::string hint = testing_support::replayHint(seed) + ", map " + std::to_string(which) + ":" + what;
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << mutant;
+    try {
+      const gen::RoomMap map = gen::readMap(file);
+      ++read;
+      EXPECT_NE(map.view(map.start), nullptr) << hint;
+    } catch (const std::runtime_error& e) {
+      ++refused;
+      const std::string message = e.what();
+      EXPECT_EQ(message.rfind(file.string() + ": ", 0), 0u) << hint << "\n" << message;
+      EXPECT_LT(message.size(), 2000u) << hint << "\n" << message;
+    } catch (...) {
+      ADD_FAILURE() << hint << ": not a refusal with the file";
+    }
+    if (testing::Test::HasFailure()) break;
+  }
+  EXPECT_GT(refused, 0);
+  EXPECT_GT(read, 0);
+  std::cout << run.rounds << " mutants from seed " << run.firstSeed << ": " << refused << " refused, " << read
+            << " read\n";
 }
 
 }  // namespace

@@ -73,6 +73,8 @@ inline std::vector<std::string>& journal() {
 class Probe : public platform::Component {
  public:
   int value = 0;
+  float ratio = 0;
+  float percent = 0;  // declared 0..100
   std::string label;
   platform::Obj target;
   std::vector<bool> flags;
@@ -119,6 +121,9 @@ class Probe : public platform::Component {
   static void registerType(platform::TypeRegistry& r, const std::string& name = "Probe") {
     platform::TypeBuilder<Probe>(name)
         .field("value", &Probe::value)
+        .field("ratio", &Probe::ratio)
+        .field("percent", &Probe::percent)
+        .range(0, 100)
         .field("label", &Probe::label)
         .field("target", &Probe::target)
         .optional()

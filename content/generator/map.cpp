@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -11,6 +12,7 @@
 #include <stdexcept>
 
 #include "core/flag_store.h"
+#include "engine/json_tree.h"
 #include "core/rules.h"
 #include "platform/reflect.h"
 #include "puzzles/puzzles.h"
@@ -45,6 +47,11 @@ bool overlaps(const MapRect& a, const MapRect& b) {
 
 namespace {
 
+// Far beyond any view or page, and well within a float.
+constexpr double kMaxCoordinate = 100000;
+// A map nests a handful of levels; anything deeper is damage.
+constexpr std::size_t kMaxDepth = 32;
+
 class Reader {
  public:
   Reader(std::filesystem::path file) : file_(std::move(file)) {}
@@ -54,10 +61,22 @@ class Reader {
     if (!in) fault("file", "cannot be read");
     std::ostringstream contents;
     contents << in.rdbuf();
+    const std::string source = contents.str();
+    // Our own reader first: it names the line and column of a syntax fault, refuses numbers
+    // beyond a double, duplicate keys and deep nesting, which nlohmann takes silently or
+    // reports without a place.
+    engine::JsonTree tree;
+    if (!tree.parse(source, kMaxDepth)) {
+      const engine::JsonTree::Error& e = tree.error();
+      const engine::JsonTree::LineColumn at = tree.lineColumn(e.offset);
+      fault("line " + std::to_string(at.line) + ", column " + std::to_string(at.column) +
+                (e.path.empty() ? "" : ": " + e.path),
+            e.reason);
+    }
     json j;
     try {
-      j = json::parse(contents.str());
-    } catch (const json::parse_error& e) {
+      j = json::parse(source);
+    } catch (const json::exception& e) {
       fault("file", std::string("is not JSON: ") + e.what());
     }
     if (!j.is_object()) fault("file", "must hold one object");
@@ -129,23 +148,32 @@ class Reader {
     for (std::size_t i = 0; i < l.size(); ++i) each(l[i], std::string(key) + "[" + std::to_string(i) + "]");
   }
 
+  // A coordinate: finite and within the sane bound, before it is narrowed to a float.
+  static bool coordinate(const json& n) {
+    if (!n.is_number()) return false;
+    const double x = n.get<double>();
+    return std::isfinite(x) && std::abs(x) <= kMaxCoordinate;
+  }
+
   std::pair<float, float> point(const json& v, const std::string& where) const {
-    if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number())
-      fault(where, "must be [X, Y]");
-    float x = v[0].get<float>(), y = v[1].get<float>();
+    if (!v.is_array() || v.size() != 2 || !coordinate(v[0]) || !coordinate(v[1]))
+      fault(where, "must be [X, Y], each a number from -" + std::to_string(static_cast<int>(kMaxCoordinate)) +
+                       " to " + std::to_string(static_cast<int>(kMaxCoordinate)));
+    const double x = v[0].get<double>(), y = v[1].get<double>();
     if (std::abs(x) > kViewWidth / 2 || std::abs(y) > kViewHeight / 2) fault(where, "lies outside the picture");
-    return {x, y};
+    return {static_cast<float>(x), static_cast<float>(y)};
   }
 
   MapRect rect(const json& v, const std::string& where, float width, float height) const {
     if (!v.is_array() || v.size() != 4) fault(where, "must be [X, Y, W, H]");
     for (const json& n : v)
-      if (!n.is_number()) fault(where, "must be [X, Y, W, H]");
-    MapRect r{v[0].get<float>(), v[1].get<float>(), v[2].get<float>(), v[3].get<float>()};
-    if (!(r.w >= 60 && r.h >= 60)) fault(where, "is too small to press (60 x 60 at least)");
-    if (std::abs(r.x) + r.w / 2 > width / 2 || std::abs(r.y) + r.h / 2 > height / 2)
-      fault(where, "reaches beyond the picture");
-    return r;
+      if (!coordinate(n))
+        fault(where, "must be [X, Y, W, H], each a number from -" + std::to_string(static_cast<int>(kMaxCoordinate)) +
+                         " to " + std::to_string(static_cast<int>(kMaxCoordinate)));
+    const double x = v[0].get<double>(), y = v[1].get<double>(), w = v[2].get<double>(), h = v[3].get<double>();
+    if (!(w >= 60 && h >= 60)) fault(where, "is too small to press (60 x 60 at least)");
+    if (std::abs(x) + w / 2 > width / 2 || std::abs(y) + h / 2 > height / 2) fault(where, "reaches beyond the picture");
+    return {static_cast<float>(x), static_cast<float>(y), static_cast<float>(w), static_cast<float>(h)};
   }
 
   int viewNumber(const json& o, const char* key, const std::string& where) const {
@@ -243,11 +271,21 @@ class Reader {
     fault(at + " \"clue\"", lock + " is not a lock of this room");
   }
 
+  // "ITEM_PAGE", each a whole number of at most four digits.
+  static bool pageName(const std::string& name, int& item, int& page) {
+    const char* end = name.data() + name.size();
+    auto [p, ec] = std::from_chars(name.data(), end, item);
+    if (ec != std::errc() || p == name.data() || p - name.data() > 4 || p == end || *p != '_') return false;
+    const char* second = p + 1;
+    auto [q, ec2] = std::from_chars(second, end, page);
+    return ec2 == std::errc() && q == end && q != second && q - second <= 4;
+  }
+
   MapPage page(const json& p, const std::string& where) const {
     keys(p, where, {"page", "caption", "note", "clue", "hotspots"});
     MapPage out;
     std::string name = text(p, "page", where);
-    if (std::sscanf(name.c_str(), "%d_%d", &out.item, &out.page) != 2 || !data_->closeUp.has(out.item, out.page))
+    if (!pageName(name, out.item, out.page) || !data_->closeUp.has(out.item, out.page))
       fault(where, "page " + name + " is not in the room's close-up");
     const std::string at = "page " + name;
     if (map_.page(out.item, out.page)) fault(at, "is listed twice");
@@ -339,7 +377,9 @@ class Reader {
 
     // Every view a press can show is in the map and has a way out.
     std::set<int> shown{map_.start};
-    for (const auto& [type, script] : scripts())
+    // Built once: every view's hotspots are checked against them.
+    const std::vector<std::pair<std::string, core::Script>> all = scripts();
+    for (const auto& [type, script] : all)
       for (const core::Operation& op : script.operations) {
         bool setter = type == controllerType_ && op.name.rfind("STAGE", 0) == 0;
         if (!setter || bound.count({type, op.name})) showsView(op, &shown);
@@ -349,7 +389,7 @@ class Reader {
       if (!mv) fault("views", "view " + std::to_string(v) + " can show but is not in the map");
       bool out = mv->left || mv->right || mv->back;
       for (const Hotspot& h : mv->hotspots) {
-        for (const auto& [type, script] : scripts())
+        for (const auto& [type, script] : all)
           if (type == h.type)
             if (const core::Operation* op = script.operation(h.operation)) out = out || showsView(*op, nullptr);
       }
@@ -370,7 +410,7 @@ class Reader {
 
     // Every public operation is bound, or listed with the reason it is not.
     std::set<std::size_t> usedUnbound;
-    for (const auto& [type, script] : scripts()) {
+    for (const auto& [type, script] : all) {
       const platform::TypeInfo* t = platform::TypeRegistry::global().find(type);
       if (!t) fault("file", type + " is not registered");
       for (const platform::OpInfo& op : t->ops) {
@@ -394,6 +434,13 @@ class Reader {
 
 }  // namespace
 
-RoomMap readMap(const std::filesystem::path& file) { return Reader(file).read(); }
+RoomMap readMap(const std::filesystem::path& file) {
+  try {
+    return Reader(file).read();
+  } catch (const json::exception& e) {
+    // Only a reader fault of our own could reach here; it still names the file.
+    throw std::runtime_error(file.string() + ": " + e.what());
+  }
+}
 
 }  // namespace gen

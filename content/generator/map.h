@@ -30,7 +30,8 @@
 // }                                                                     prefix
 //
 // Coordinates are canvas units from the view's (or page's) centre; a view is 1080 x 1000 and
-// a page 1040 x 640. Unknown keys, a call of an operation that does not exist, an empty
+// a page 1040 x 640; every number is a finite one within 100000. Unknown keys, duplicate
+// keys, numbers beyond a double, a call of an operation that does not exist, an empty
 // caption and the other faults below refuse the map with its file, the place and the reason.
 #include <filesystem>
 #include <optional>
