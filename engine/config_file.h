@@ -9,8 +9,8 @@
 namespace engine {
 
 // Text settings from a JSON file of string values: {"privacyPolicyEnglishUrl": "https://..."}.
-// A file that is missing or not such an object is reported once, naming the file and the
-// fault; its settings then read empty.
+// A file that is missing, too large or not such an object is reported once, naming the file,
+// the line and column where it can, and the fault; its settings then all read empty.
 class ConfigFile : public platform::IConfig {
  public:
   ConfigFile() = default;
@@ -24,6 +24,9 @@ class ConfigFile : public platform::IConfig {
   const std::string& problem() const { return problem_; }
 
  private:
+  // Fills the values; returns what is wrong with the file, or nothing.
+  std::string read(const std::filesystem::path& file);
+
   std::map<std::string, std::string> values_;
   std::string problem_;
 };

@@ -1,6 +1,9 @@
 // Scene files: the load order, what fields and bindings receive, and the refusals.
 #include <algorithm>
 
+#include <fstream>
+
+#include "engine/config_file.h"
 #include "engine/json_tree.h"
 #include "engine/scene_loader.h"
 #include "support.h"
@@ -284,6 +287,43 @@ TEST_F(Scenes, SceneNamesCannotLeaveTheContentFolder) {
     EXPECT_FALSE(eng().loadScene(name));
   }
   EXPECT_TRUE(eng().loadScene("ok"));
+}
+
+// The text settings file: what is refused names the file, where and why, and then nothing of it
+// is used; a good file gives its texts.
+TEST(ConfigFile, ADamagedFileIsRefusedWithItsPlaceAndGivesNoSettings) {
+  struct Case {
+    const char* text;
+    const char* says;
+  } cases[] = {
+      {R"({"url": "https://example.org", "count": 1e400})", "line 1, column 41: the number 1e400 is beyond the range"},
+      {"{\n  \"url\": 3\n}", "line 2, column 10: \"url\" must be text"},
+      {R"({"url": "a", "url": "b"})", "the key \"url\" is given twice"},
+      {R"(["https://example.org"])", "must be an object of text values"},
+      {R"({"url": {"deep": [[[[["x"]]]]]}})", "nest deeper than 4"},
+      {R"({"url": "https://example.org")", "ends inside an array or object"},
+  };
+  TempDir dir;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    const auto file = dir.path() / "config.json";
+    std::ofstream(file, std::ios::trunc) << c.text;
+    engine::ConfigFile config(file);
+    EXPECT_NE(config.problem().find(file.string() + ": "), std::string::npos) << config.problem();
+    EXPECT_NE(config.problem().find(c.says), std::string::npos) << config.problem();
+    EXPECT_EQ(config.text("url"), "");
+  }
+  std::ofstream(dir.path() / "config.json", std::ios::trunc)
+      << R"({"comment": "links", "url": "https://example.org/\u00e9"})";
+  engine::ConfigFile good(dir.path() / "config.json");
+  EXPECT_EQ(good.problem(), "");
+  EXPECT_EQ(good.text("url"), "https://example.org/\xc3\xa9");
+
+  engine::ConfigFile folder(dir.path());
+  EXPECT_NE(folder.problem().find("not a regular file"), std::string::npos);
+  std::ofstream(dir.path() / "big.json") << std::string((1 << 20) + 1, ' ');
+  engine::ConfigFile big(dir.path() / "big.json");
+  EXPECT_NE(big.problem().find("over the limit"), std::string::npos) << big.problem();
 }
 
 }  // namespace
