@@ -4,8 +4,8 @@
 // a player could press now, runs frames, waits (now and then long enough for timed calls,
 // fades and scene changes), sends the app to the background and back, presses the back key,
 // takes the network away or brings it back, drags a slider, or makes an ad load, fail or
-// close. A quit ends that game: the app starts again on the same data folder, as a player
-// starts it.
+// close, or closes the app. A quit or a close ends that game: the app starts again on the same
+// data folder, as a player starts it.
 // Throughout: no engine error but those a scene's own rules make, the inventory bar's
 // invariants in every room, only the game's keys in the settings, nothing lost from the save,
 // and the file on disk loading back as what the game holds. Nothing to press for a minute of
@@ -153,13 +153,21 @@ class Monkey : public testing::TestWithParam<std::string> {
     ASSERT_TRUE(host_->engine().loadScene(first)) << first;
     host_->frames(1);
   }
-  // The app ends, and a player starts it again.
-  void relaunch() {
+  // The app ends, and a player starts it again. What the game held is on disk by then, unless
+  // the disk refuses it.
+  std::string relaunch() {
     before_ += host_->engine().time();
+    screenshots_ += host_->share().saved().size();
     host_->engine().shutdown();
+    std::string problem;
+    if (!diskRefuses_ && (host_->settings().dirty() ||
+                          engine::SettingsFile(settingsFile()).load().values != host_->settings().values()))
+      problem = "the app ended with its settings not on disk";
     host_.reset();
     ++launches_;
     launch("splash");
+    lastPressable_ = lastClear_ = gameTime();
+    return problem;
   }
   std::filesystem::path settingsFile() const { return data_.path() / "settings.txt"; }
 
@@ -177,7 +185,7 @@ class Monkey : public testing::TestWithParam<std::string> {
     engine::HeadlessHost& h = *host_;
     if (diskRefuses_ && rng_() % 25 == 0) refuseSaves(false);
     adNetwork();
-    const unsigned roll = static_cast<unsigned>(rng_() % 100);
+    const unsigned roll = static_cast<unsigned>(rng_() % 1000);  // per mille
     const std::vector<engine::HitArea> reach = reachableNow(h);
     std::vector<const engine::HitArea*> buttons, sliders;
     for (const engine::HitArea& a : reach) (a.slider ? sliders : buttons).push_back(&a);
@@ -189,51 +197,54 @@ class Monkey : public testing::TestWithParam<std::string> {
       ++adsClosed_;
       ad->close();
       h.frames(1);
-    } else if (roll < 66 && !buttons.empty()) {
+    } else if (roll < 660 && !buttons.empty()) {
       const engine::HitArea& a = *buttons[pick(buttons.size())];
       note("press " + Obj(a.target).path());
       h.engine().press(a.target);
       h.frames(1);
       ++presses_;
-    } else if (roll < 76) {
+    } else if (roll < 760) {
       const int n = 1 + static_cast<int>(pick(12));
       note("frames " + std::to_string(n));
       h.frames(n);
-    } else if (roll < 89) {
+    } else if (roll < 890) {
       // Frames as long as a host steps them, a device that keeps up or one that stalls.
-      const double s = roll < 86 ? between(0.05, 2) : between(2, kLongestWait);
+      const double s = roll < 860 ? between(0.05, 2) : between(2, kLongestWait);
       const double frame = kFrameTimes[pick(std::size(kFrameTimes))];
       note("wait " + seconds(s) + " in frames of " + seconds(frame));
       h.wait(s, frame);
-    } else if (roll < 93) {
+    } else if (roll < 930) {
       adEvent();
       h.frames(1);
-    } else if (roll < 95 && !sliders.empty()) {
+    } else if (roll < 950 && !sliders.empty()) {
       const engine::HitArea& a = *sliders[pick(sliders.size())];
       const platform::Slider& s = Obj(a.target).slider();
       const float value = s.minValue + (s.maxValue - s.minValue) * static_cast<float>(pick(101)) / 100;
       note("slide " + Obj(a.target).path() + " to " + std::to_string(value));
       h.engine().moveSlider(a.target, value);
       h.frames(1);
-    } else if (roll < 97) {
+    } else if (roll < 970) {
       note("to the background and back");
       h.engine().setPaused(true);
       h.engine().setPaused(false);
       h.frames(1);
-    } else if (roll < 98) {
+    } else if (roll < 980) {
       note("back key");
       h.device().pressBack();
       h.frames(1);
-    } else if (roll < 99 || diskRefuses_) {
+    } else if (roll < 990 || (roll < 995 && diskRefuses_)) {
       const platform::Reachability r[] = {platform::Reachability::NotReachable, platform::Reachability::Mobile,
                                           platform::Reachability::Local};
       const platform::Reachability now = r[pick(3)];
       note(std::string("network ") + (now == platform::Reachability::NotReachable ? "gone" : "back"));
       h.device().setReachability(now);
       h.frames(1);
-    } else {
+    } else if (roll < 995) {
       refuseSaves(true);
       h.frames(1);
+    } else {
+      note("the player closes the app");
+      closing_ = true;
     }
   }
 
@@ -321,7 +332,7 @@ class Monkey : public testing::TestWithParam<std::string> {
     if (e.pendingCallCount() > kMostPendingCalls)
       return std::to_string(e.pendingCallCount()) + " timed calls pending";
     if (e.roots().size() > kMostRoots) return std::to_string(e.roots().size()) + " root objects: kept-alive ones pile up";
-    if (host_->settings().dirty() && !diskRefuses_) return "a frame's settings did not reach the disk";
+    if (host_->settings().dirty() && !diskRefuses_ && !closing_) return "a frame's settings did not reach the disk";
     for (int room = core::kFirstRoom; room <= core::kLastRoom; ++room)
       if (e.activeScene() == screens::roomScene(room) && Obj::find("Inventory").alive())
         if (testing::AssertionResult bar = barKeepsItsInvariants(room); !bar) return std::string("the bar: ") + bar.message();
@@ -363,9 +374,11 @@ class Monkey : public testing::TestWithParam<std::string> {
   int steps_ = kDefaultSteps;
   bool android_ = false;
   bool diskRefuses_ = false;
+  bool closing_ = false;  // the player closed the app: it starts again after the step
   std::string language_;
   platform::Vec2 screen_;
   int step_ = 0, presses_ = 0, launches_ = 1, adsClosed_ = 0;
+  std::size_t screenshots_ = 0;
   double before_ = 0;  // game time of the games before this one
   double lastPressable_ = 0, lastClear_ = 0;  // game times something could be pressed, the fade was clear
   std::deque<std::string> history_;
@@ -392,26 +405,28 @@ TEST_P(Monkey, PlaysFromTheSceneOn) {
     if (changed) visited.insert(scene());
     if (changed || step_ % kCheckSaveEvery == 0)
       if (std::string p = checkSave(); !p.empty()) FAIL() << p << where();
-    if (host_->engine().quitRequested()) {
-      note("quit; the app starts again");
-      relaunch();
+    if (host_->engine().quitRequested() || closing_) {
+      closing_ = false;
+      note("the app starts again");
+      const std::string ended = relaunch();
       ASSERT_FALSE(HasFatalFailure()) << where();
+      if (!ended.empty()) FAIL() << ended << where();
       if (std::string p = checkErrors(before); !p.empty()) FAIL() << p << where();
       visited.insert(scene());
     }
   }
   step_ = steps_;
   note("the app ends and starts again");
-  const std::size_t shared = host_->share().saved().size();
-  relaunch();
+  const std::string ended = relaunch();
   ASSERT_FALSE(HasFatalFailure()) << where();
+  if (!ended.empty()) FAIL() << ended << where();
   if (std::string p = checkErrors(scene()); !p.empty()) FAIL() << p << where();
   if (std::string p = checkSave(); !p.empty()) FAIL() << p << where();
   std::string scenes;
   for (const std::string& s : visited) scenes += " " + s;
   std::printf("monkey: %d steps, %d presses, %.0f s of game time, %d launches, %d ads closed, %zu screenshots; "
               "scenes:%s\n",
-              steps_, presses_, gameTime(), launches_, adsClosed_, shared, scenes.c_str());
+              steps_, presses_, gameTime(), launches_, adsClosed_, screenshots_, scenes.c_str());
   for (const auto& [why, count] : allowedErrors_) std::printf("monkey: allowed %d times: %s\n", count, why.c_str());
 }
 
