@@ -8,11 +8,12 @@
 // data folder, as a player starts it.
 // Throughout: no engine error but those a scene's own rules make, the inventory bar's
 // invariants in every room, only the game's keys in the settings, nothing lost from the save,
-// and the file on disk loading back as what the game holds. Nothing to press for a minute of
-// game time is a hang, but on a scene that is a dead end by design.
+// and the file on disk loading back as what the game holds. Nothing to press, or the screen
+// faded, for a minute of game time is a hang, but on a scene that is a dead end by design.
 //
 // ESCAPE_MONKEY_STEPS (steps per scene) and ESCAPE_MONKEY_SEED choose another run. A failure
-// names the scene, the seed and the step; the same seed presses the same buttons again.
+// names the scene, the seed and the step; in the same build the same seed presses the same
+// buttons again.
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -41,7 +42,7 @@ constexpr double kLongestWait = 12;  // past every fade, cover and timed call th
 constexpr double kFrameTimes[] = {engine::HeadlessHost::kFrame, engine::HeadlessHost::kFrame, 1.0 / 30, 0.1};
 constexpr double kHangSeconds = 60;  // of game time with nothing to press, or the screen faded
 constexpr std::size_t kMostPendingCalls = 200;
-constexpr std::size_t kMostRoots = 40;  // a scene has at most 14
+constexpr std::size_t kMostRoots = 40;  // the game's scenes have at most 14
 constexpr int kCheckSaveEvery = 25;  // steps
 constexpr std::size_t kStepsShownOnFailure = 25;
 
