@@ -37,13 +37,19 @@ std::vector<std::uint8_t> encodePng(const platform::ScreenImage& image) {
   if (image.width <= 0 || image.height <= 0) return {};
   const auto w = static_cast<std::size_t>(image.width), h = static_cast<std::size_t>(image.height);
   if (image.rgba.size() < w * h * 4) return {};
-  // Each row: filter byte 0 (none), then RGB.
-  std::vector<std::uint8_t> raw;
-  raw.reserve(h * (1 + w * 3));
+  // Each row: filter byte 0 (none), then RGB. Written by index: a screenshot is millions of
+  // bytes, and a push per byte dominates an unoptimised build.
+  const std::size_t stride = 1 + w * 3;
+  std::vector<std::uint8_t> raw(h * stride);
   for (std::size_t y = 0; y < h; ++y) {
-    raw.push_back(0);
-    const std::uint8_t* row = image.rgba.data() + y * w * 4;
-    for (std::size_t x = 0; x < w; ++x) raw.insert(raw.end(), row + x * 4, row + x * 4 + 3);
+    std::uint8_t* to = raw.data() + y * stride;
+    *to++ = 0;
+    const std::uint8_t* from = image.rgba.data() + y * w * 4;
+    for (std::size_t x = 0; x < w; ++x, from += 4, to += 3) {
+      to[0] = from[0];
+      to[1] = from[1];
+      to[2] = from[2];
+    }
   }
   uLongf packedSize = compressBound(static_cast<uLong>(raw.size()));
   std::vector<std::uint8_t> packed(packedSize);

@@ -17,6 +17,29 @@
 
 namespace testing_support {
 
+// The inventory bar's slots, their icons and their selection frames.
+inline std::string barSlot(int n) { return "Inventory/Slot" + std::to_string(n); }
+inline std::string barIcon(int n) { return barSlot(n) + "/Item" + std::to_string(n); }
+inline std::string barFrame(int n) { return barSlot(n) + "/Waku" + std::to_string(n); }
+
+// What the bar shows against the room store: a slot's frame exactly while its item is
+// selected, its icon while the item is held and not used up, and at most one item selected.
+inline testing::AssertionResult barKeepsItsInvariants(int room) {
+  auto shown = [](const std::string& path) { return platform::Obj::find(path).activeInHierarchy(); };
+  int selected = 0;
+  for (int n = 1; n <= 10; ++n) {
+    const bool held = core::roomFlag(room, core::heldFlag(n)), chosen = core::roomFlag(room, core::selectedFlag(n));
+    const bool used = core::roomFlag(room, core::usedFlag(n));
+    selected += chosen;
+    if (shown(barFrame(n)) != chosen)
+      return testing::AssertionFailure() << "frame " << n << (chosen ? " hidden while selected" : " shown unselected");
+    if (shown(barIcon(n)) != (held && !used))
+      return testing::AssertionFailure() << "icon " << n << (held && !used ? " hidden while in hand" : " shown out of hand");
+  }
+  if (selected > 1) return testing::AssertionFailure() << selected << " items selected";
+  return testing::AssertionSuccess();
+}
+
 struct SetterRow;
 struct MoveRow;
 struct UseRow;
@@ -121,9 +144,9 @@ class RoomTest : public ::testing::Test {
     return out;
   }
 
-  std::string slot(int n) { return "Inventory/Slot" + std::to_string(n); }
-  std::string icon(int n) { return slot(n) + "/Item" + std::to_string(n); }
-  std::string frame(int n) { return slot(n) + "/Waku" + std::to_string(n); }
+  std::string slot(int n) { return barSlot(n); }
+  std::string icon(int n) { return barIcon(n); }
+  std::string frame(int n) { return barFrame(n); }
   bool frameShown(int n) { return platform::Obj::find(frame(n)).activeSelf(); }
   // Whether the frames shown are exactly the selected items', but for item `hidden`'s.
   testing::AssertionResult framesFollowTheSelection(int hidden = 0) {

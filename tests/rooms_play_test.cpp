@@ -25,11 +25,6 @@ class EveryRoom : public RoomTest, public testing::WithParamInterface<int> {
     enter(GetParam());
     sounds();
   }
-  bool shown(const std::string& path) { return Obj::find(path).activeInHierarchy(); }
-  std::string slot(int n) { return "Inventory/Slot" + std::to_string(n); }
-  std::string icon(int n) { return slot(n) + "/Item" + std::to_string(n); }
-  std::string frame(int n) { return slot(n) + "/Waku" + std::to_string(n); }
-
   std::set<std::string> inRoom_;
 
   // Whether a button calls the room's controller (with that operation, if one is named).
@@ -57,13 +52,9 @@ class EveryRoom : public RoomTest, public testing::WithParamInterface<int> {
 
   // The buttons in the room a tap would press now, from one layout of the screen.
   std::vector<std::string> pressable() {
-    const platform::Vec2 screen = host().device().screenSize();
-    const engine::DrawList list = engine::layout(host().engine(), {host().engine().roots(), 0, {}, true},
-                                                 static_cast<int>(screen.x), static_cast<int>(screen.y));
     std::vector<std::string> out;
-    for (const engine::HitArea& h : list.hits) {
-      if (h.target.generation == 0 || h.slider || !list.view.showsWindowPoint(h.targetQuad.centre)) continue;
-      if (engine::hitTest(list, h.targetQuad.centre).target != h.target) continue;
+    for (const engine::HitArea& h : reachableNow(host())) {
+      if (h.slider) continue;
       std::string path = Obj(h.target).path();
       if (std::find(out.begin(), out.end(), path) == out.end() && inRoom_.count(path)) out.push_back(std::move(path));
     }
@@ -121,13 +112,7 @@ TEST_P(EveryRoom, RandomTapsKeepTheBarsInvariants) {
     if (rng() % 4 == 0) host().frames(1 + static_cast<int>(rng() % 3));
     // An animation's timed steps run on in the time the player takes.
     if (rng() % 50 == 0) host().wait(1.0 + static_cast<double>(rng() % 4));
-    int selected = 0;
-    for (int n = 1; n <= 10; ++n) {
-      selected += flag(10 + n);
-      ASSERT_EQ(shown(frame(n)), flag(10 + n)) << "tap " << i << " " << p << " frame " << n;
-      ASSERT_EQ(shown(icon(n)), flag(n) && !flag(20 + n)) << "tap " << i << " " << p << " icon " << n;
-    }
-    ASSERT_LE(selected, 1) << "tap " << i << " " << p;
+    ASSERT_TRUE(barKeepsItsInvariants(GetParam())) << "tap " << i << " " << p;
     ASSERT_TRUE(logs.errors().empty()) << "tap " << i << " " << p << ": " << logs.errors().front();
   }
   EXPECT_GT(pressed, 2400) << "most taps should land on something a player can see";

@@ -3,6 +3,7 @@
 // engine does to it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -10,6 +11,7 @@
 
 #include "app/game_types.h"
 #include "engine/headless.h"
+#include "engine/layout.h"
 #include "platform/reflect.h"
 #include "platform/log.h"
 #include "platform/services.h"
@@ -40,6 +42,22 @@ inline constexpr double kCoverLifted = screens::kLoadingCoverSeconds + 0.1;
 inline bool loadingCoverUp() {
   platform::Obj cover = platform::Obj::find("NowLoading");
   return cover.alive() && cover.activeSelf();
+}
+
+// The buttons and sliders a tap would reach now, from one layout of the screen: each on the
+// screen and topmost at its centre, once, in drawing order.
+inline std::vector<engine::HitArea> reachableNow(engine::HeadlessHost& host) {
+  const platform::Vec2 screen = host.device().screenSize();
+  const engine::DrawList list = engine::layout(host.engine(), {host.engine().roots(), 0, {}, true},
+                                               static_cast<int>(screen.x), static_cast<int>(screen.y));
+  std::vector<engine::HitArea> out;
+  for (const engine::HitArea& h : list.hits) {
+    if (h.target.generation == 0 || !list.view.showsWindowPoint(h.targetQuad.centre)) continue;
+    if (engine::hitTest(list, h.targetQuad.centre).target != h.target) continue;
+    if (std::none_of(out.begin(), out.end(), [&](const engine::HitArea& o) { return o.target == h.target; }))
+      out.push_back(h);
+  }
+  return out;
 }
 
 // JSON arrays for scene fields: the 97 effect clips se00.., a store of false flags.
