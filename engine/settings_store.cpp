@@ -368,7 +368,9 @@ std::size_t formattedBytes(const std::map<std::string, std::int32_t>& values) {
 }
 
 constexpr std::string_view kJournalMagic = "EPJ1";
-constexpr std::size_t kRecordHeaderBytes = 12;  // magic, CRC-32, body length
+// Magic, body length, its complement, CRC-32 of the body. The length is stored twice so a
+// damaged length is told from a record cut off by a crash.
+constexpr std::size_t kRecordHeaderBytes = 16;
 
 void putU32(std::string& out, std::uint32_t v) {
   for (int i = 0; i < 4; ++i) out += static_cast<char>((v >> (8 * i)) & 0xffu);
@@ -393,13 +395,13 @@ std::string formatRecord(const std::map<std::string, std::int32_t>& changes) {
     body += std::to_string(value);
     body += '\n';
   }
-  std::string covered;
-  covered.reserve(4 + body.size());
-  putU32(covered, static_cast<std::uint32_t>(body.size()));
-  covered += body;
   std::string record(kJournalMagic);
-  putU32(record, crcOf(covered));
-  return record + covered;
+  record.reserve(kRecordHeaderBytes + body.size());
+  const auto length = static_cast<std::uint32_t>(body.size());
+  putU32(record, length);
+  putU32(record, ~length);
+  putU32(record, crcOf(body));
+  return record + body;
 }
 
 struct JournalScan {
@@ -419,21 +421,23 @@ JournalScan replayJournal(std::string_view data, std::map<std::string, std::int3
     const std::string_view rest = data.substr(at);
     // An interrupted append leaves a prefix of a record; some file systems leave zeros.
     if (allZero(rest)) break;
-    if (rest.size() < kRecordHeaderBytes) {
-      if (kJournalMagic.substr(0, rest.size()) != rest.substr(0, kJournalMagic.size())) bad("is not a record");
-      break;
-    }
-    if (rest.substr(0, kJournalMagic.size()) != kJournalMagic) {
+    // A cut-off header is still a prefix of a sound one.
+    if (rest.substr(0, kJournalMagic.size()) != kJournalMagic.substr(0, std::min(rest.size(), kJournalMagic.size()))) {
       bad("is not a record");
       break;
     }
-    const std::size_t length = getU32(rest, 8);
+    if (rest.size() < 12) break;
+    const std::uint32_t length = getU32(rest, 4);
+    if (getU32(rest, 8) != ~length) {
+      bad("has a damaged length");
+      break;
+    }
     if (length > kMaxSettingsFileBytes) {
       bad("claims " + std::to_string(length) + " bytes");
       break;
     }
-    if (rest.size() - kRecordHeaderBytes < length) break;
-    if (crcOf(rest.substr(8, 4 + length)) != getU32(rest, 4)) {
+    if (rest.size() < kRecordHeaderBytes + length) break;
+    if (crcOf(rest.substr(kRecordHeaderBytes, length)) != getU32(rest, 12)) {
       bad("fails its check");
       break;
     }

@@ -11,8 +11,8 @@
 // the new one, and nothing left at any one temporary name can block later saves.
 //
 // Between folds a save appends one record of the changed keys to <file>.journal and flushes
-// only that file. A record is "EPJ1", a CRC-32 (little endian) of everything after it, the
-// body length (little endian) and the body: "key value" lines as in the file. Loading reads
+// only that file. A record is "EPJ1", the body length and its complement, the body's CRC-32
+// (all little endian) and the body: "key value" lines as in the file. Loading reads
 // the file, then the records in order; a record cut short is an interrupted save and ends the
 // journal quietly, any other bad record ends it too and the journal is set aside. A journal
 // found at start is folded into the file and emptied; replaying records already folded sets
