@@ -562,8 +562,9 @@ SettingsFile::Loaded SettingsFile::load() {
   journalId_.reset();
   ReadResult readJournal = readSettingsBytes(journal);
   if (readJournal.missing) return loaded;
-  loaded.journalFound = true;
   const bool refused = !readJournal.problem.empty();
+  // An emptied journal is what every fold leaves; only one with something in it needs one.
+  loaded.journalFound = refused || !readJournal.data.empty();
   if (refused) {
     loaded.journalProblem = std::move(readJournal.problem);
   } else {
@@ -793,6 +794,7 @@ std::string StoredSettings::save() {
   if (textBytes_ > kMaxSettingsFileBytes) return tooLargeReason(textBytes_);
   if (!writeAll_) {
     if (foldWanted_ || file_->journalBytes() >= foldAt_) fold(durableValues());
+    if (pending_.empty()) return "";
     std::map<std::string, std::int32_t> changes;
     for (const auto& entry : pending_) changes.emplace(entry.first, values_.at(entry.first));
     bool stale = false;

@@ -63,7 +63,7 @@ class SettingsFile {
     std::optional<std::filesystem::path> setAside;
     // Why the file was judged damaged; empty when it was fine or missing.
     std::string problem;
-    // Whether a journal was found, and how many records of it were applied.
+    // Whether a journal with anything in it was found, and how many records were applied.
     bool journalFound = false;
     std::size_t journalRecords = 0;
     // As setAside and problem, for the journal.

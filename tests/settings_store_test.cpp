@@ -1086,6 +1086,12 @@ TEST_F(SettingsJournal, ReplaysInOrderAndFoldsAtStart) {
   EXPECT_FALSE(s.dirty());
   expectFolded(states_.back());
   EXPECT_TRUE(capture.lines().empty());
+  struct stat folded {};
+  ASSERT_EQ(::stat(path_.c_str(), &folded), 0);
+  StoredSettings again(path_);
+  struct stat later {};
+  ASSERT_EQ(::stat(path_.c_str(), &later), 0);
+  EXPECT_EQ(later.st_ino, folded.st_ino) << "an emptied journal needs no fold";
 
   s.set("beta", 21);
   EXPECT_TRUE(s.commitIfDirty());
