@@ -15,6 +15,8 @@
 #include <system_error>
 #include <vector>
 
+#include <zlib.h>
+
 #include "platform/log.h"
 
 namespace engine {
@@ -192,6 +194,8 @@ std::string sizeLimitText() {
 
 struct ReadResult {
   bool missing = false;
+  bool link = false;
+  std::pair<std::uint64_t, std::uint64_t> id{};  // device and inode of what was read
   std::string data;
   std::string problem;  // why the path holds nothing to parse; empty when data was read
 };
@@ -218,6 +222,9 @@ ReadResult readSettingsBytes(const fs::path& path) {
     out.problem = "it is " + kindOf(st.st_mode) + throughLink(path) + ", not a regular file";
     return out;
   }
+  out.id = {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+  std::error_code linkEc;
+  out.link = fs::is_symlink(fs::symlink_status(path, linkEc));
   const std::string limit = sizeLimitText();
   if (st.st_size < 0 || static_cast<std::uintmax_t>(st.st_size) > kMaxSettingsFileBytes) {
     out.problem = "it is " + std::to_string(st.st_size) + " bytes, over " + limit;
@@ -341,6 +348,136 @@ std::string syncDirectory(const fs::path& dir) {
   return why;
 }
 
+std::string tooLargeReason(std::size_t bytes) {
+  return "the settings would take " + std::to_string(bytes) + " bytes, over " + sizeLimitText();
+}
+
+std::size_t digitsOf(std::int32_t value) {
+  char buf[16];
+  return static_cast<std::size_t>(std::to_chars(buf, buf + sizeof buf, value).ptr - buf);
+}
+
+// Bytes one entry takes in the file: key, blank, value, line end.
+std::size_t entryBytes(const std::string& key, std::int32_t value) { return key.size() + digitsOf(value) + 2; }
+
+// formatSettings(values).size(), without building the text.
+std::size_t formattedBytes(const std::map<std::string, std::int32_t>& values) {
+  std::size_t bytes = kHeader.size() + 1 + kChecksumPrefix.size() + 16 + 1;
+  for (const auto& [key, value] : values) bytes += entryBytes(key, value);
+  return bytes;
+}
+
+constexpr std::string_view kJournalMagic = "EPJ1";
+// Magic, body length, its complement, CRC-32 of the body. The length is stored twice so a
+// damaged length is told from a record cut off by a crash.
+constexpr std::size_t kRecordHeaderBytes = 16;
+
+void putU32(std::string& out, std::uint32_t v) {
+  for (int i = 0; i < 4; ++i) out += static_cast<char>((v >> (8 * i)) & 0xffu);
+}
+
+std::uint32_t getU32(std::string_view in, std::size_t at) {
+  std::uint32_t v = 0;
+  for (int i = 3; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(in[at + static_cast<std::size_t>(i)]);
+  return v;
+}
+
+std::uint32_t crcOf(std::string_view bytes) {
+  return static_cast<std::uint32_t>(
+      ::crc32(0L, reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uInt>(bytes.size())));
+}
+
+std::string formatRecord(const std::map<std::string, std::int32_t>& changes) {
+  std::string body;
+  for (const auto& [key, value] : changes) {
+    body += key;
+    body += ' ';
+    body += std::to_string(value);
+    body += '\n';
+  }
+  std::string record(kJournalMagic);
+  record.reserve(kRecordHeaderBytes + body.size());
+  const auto length = static_cast<std::uint32_t>(body.size());
+  putU32(record, length);
+  putU32(record, ~length);
+  putU32(record, crcOf(body));
+  return record + body;
+}
+
+struct JournalScan {
+  std::size_t records = 0;
+  std::size_t goodEnd = 0;  // just after the last record applied
+  std::string problem;      // empty when the journal is whole or ends in a cut-off record
+};
+
+bool allZero(std::string_view bytes) { return bytes.find_first_not_of('\0') == std::string_view::npos; }
+
+// Applies the journal's records to `values` in order. A record is applied whole or not at all.
+JournalScan replayJournal(std::string_view data, std::map<std::string, std::int32_t>& values) {
+  JournalScan out;
+  std::size_t at = 0;
+  auto bad = [&](const std::string& what) { out.problem = "the record at byte " + std::to_string(at) + " " + what; };
+  while (at < data.size()) {
+    const std::string_view rest = data.substr(at);
+    // An interrupted append leaves a prefix of a record; some file systems leave zeros.
+    if (allZero(rest)) break;
+    // A cut-off header is still a prefix of a sound one.
+    if (rest.substr(0, kJournalMagic.size()) != kJournalMagic.substr(0, std::min(rest.size(), kJournalMagic.size()))) {
+      bad("is not a record");
+      break;
+    }
+    if (rest.size() < 12) break;
+    const std::uint32_t length = getU32(rest, 4);
+    if (getU32(rest, 8) != ~length) {
+      bad("has a damaged length");
+      break;
+    }
+    if (length > kMaxSettingsFileBytes) {
+      bad("claims " + std::to_string(length) + " bytes");
+      break;
+    }
+    if (rest.size() < kRecordHeaderBytes + length) break;
+    if (crcOf(rest.substr(kRecordHeaderBytes, length)) != getU32(rest, 12)) {
+      bad("fails its check");
+      break;
+    }
+    std::map<std::string, std::int32_t> entries;
+    std::string_view body = rest.substr(kRecordHeaderBytes, length);
+    while (!body.empty() && out.problem.empty()) {
+      const std::size_t end = body.find('\n');
+      auto entry = end == std::string_view::npos ? std::nullopt : parseEntry(body.substr(0, end));
+      if (!entry) {
+        bad("holds a line that is not 'key value'");
+        break;
+      }
+      entries[std::string(entry->first)] = entry->second;
+      body.remove_prefix(end + 1);
+    }
+    if (!out.problem.empty()) break;
+    for (auto& [key, value] : entries) values[key] = value;
+    ++out.records;
+    at += kRecordHeaderBytes + length;
+    out.goodEnd = at;
+  }
+  return out;
+}
+
+// Moves a damaged file aside with one warning that says what was wrong and what was kept.
+std::optional<fs::path> setAsideWithWarning(const fs::path& path, const char* what, bool refused,
+                                            const std::string& problem, const std::string& kept) {
+  const char* verdict = refused ? " cannot be used (" : " is damaged (";
+  std::string why;
+  std::optional<fs::path> aside = setAsideFile(path, why);
+  if (aside) {
+    platform::log::warning(what, path.string(), verdict, problem, "); moved it to ", aside->string(),
+                           " and kept ", kept);
+  } else {
+    platform::log::warning(what, path.string(), verdict, problem, ") and could not be moved aside (", why,
+                           "); kept ", kept, ", the next save replaces it");
+  }
+  return aside;
+}
+
 }  // namespace
 
 fs::path defaultDataDir() {
@@ -392,33 +529,56 @@ SettingsFile::SettingsFile(fs::path path) : path_(std::move(path)) {}
 
 std::string SettingsFile::tempPrefix() const { return path_.filename().string() + ".tmp-"; }
 
+fs::path SettingsFile::journalPath() const {
+  fs::path p = path_;
+  p += ".journal";
+  return p;
+}
+
 SettingsFile::Loaded SettingsFile::load() {
   Loaded loaded;
   removeLeftoverTemps(path_, tempPrefix());
 
   ReadResult read = readSettingsBytes(path_);
-  if (read.missing) return loaded;
-  const bool refused = !read.problem.empty();
-  if (refused) {
-    loaded.problem = std::move(read.problem);
-  } else {
-    Parsed parsed = parse(read.data);
-    loaded.values = std::move(parsed.values);
-    if (parsed.problem.empty()) return loaded;
-    loaded.problem = std::move(parsed.problem);
+  loaded.link = read.link;
+  if (!read.missing) {
+    const bool refused = !read.problem.empty();
+    if (refused) {
+      loaded.problem = std::move(read.problem);
+    } else {
+      Parsed parsed = parse(read.data);
+      loaded.values = std::move(parsed.values);
+      loaded.problem = std::move(parsed.problem);
+    }
+    if (!loaded.problem.empty())
+      loaded.setAside = setAsideWithWarning(path_, "settings file ", refused, loaded.problem,
+                                            std::to_string(loaded.values.size()) + " readable values");
   }
 
-  const char* verdict = refused ? " cannot be used (" : " is damaged (";
-  std::string why;
-  loaded.setAside = setAsideFile(path_, why);
-  if (loaded.setAside) {
-    platform::log::warning("settings file ", path_.string(), verdict, loaded.problem,
-                           "); moved it to ", loaded.setAside->string(), " and kept ",
-                           loaded.values.size(), " readable values");
+  // The journal holds the saves since the file was last written whole.
+  const fs::path journal = journalPath();
+  journalKnown_ = true;
+  journalEnd_ = 0;
+  journalId_.reset();
+  ReadResult readJournal = readSettingsBytes(journal);
+  if (readJournal.missing) return loaded;
+  const bool refused = !readJournal.problem.empty();
+  // An emptied journal is what every fold leaves; only one with something in it needs one.
+  loaded.journalFound = refused || !readJournal.data.empty();
+  if (refused) {
+    loaded.journalProblem = std::move(readJournal.problem);
   } else {
-    platform::log::warning("settings file ", path_.string(), verdict, loaded.problem,
-                           ") and could not be moved aside (", why, "); kept ",
-                           loaded.values.size(), " readable values, the next save replaces it");
+    JournalScan scan = replayJournal(readJournal.data, loaded.values);
+    loaded.journalRecords = scan.records;
+    loaded.journalProblem = std::move(scan.problem);
+    journalEnd_ = scan.goodEnd;
+    journalId_ = readJournal.id;
+  }
+  if (!loaded.journalProblem.empty()) {
+    loaded.journalSetAside = setAsideWithWarning(journal, "settings journal ", refused, loaded.journalProblem,
+                                                 std::to_string(loaded.journalRecords) + " records before it");
+    // Appending after a damaged record would hide the new ones; only a whole commit may follow.
+    journalKnown_ = false;
   }
   return loaded;
 }
@@ -435,8 +595,7 @@ std::string SettingsFile::commitOrReason(const std::map<std::string, std::int32_
     if (!isValidSettingsKey(entry.first)) return "invalid key '" + entry.first + "'";
   const std::string text = formatSettings(values);
   // A file the next start would refuse is no save.
-  if (text.size() > kMaxSettingsFileBytes)
-    return "the settings would take " + std::to_string(text.size()) + " bytes, over " + sizeLimitText();
+  if (text.size() > kMaxSettingsFileBytes) return tooLargeReason(text.size());
 
   fs::path dir = path_.parent_path();
   if (dir.empty()) dir = ".";
@@ -472,17 +631,188 @@ std::string SettingsFile::commitOrReason(const std::map<std::string, std::int32_
     ::unlink(tmp.c_str());
     return why;
   }
-  return syncDirectory(dir);
+  if (why = syncDirectory(dir); !why.empty()) return why;
+  // Records left in the journal now repeat what the file holds, so a crash before this loses
+  // nothing; emptying it keeps later loads from replaying them.
+  return emptyJournal();
 }
 
-StoredSettings::StoredSettings(fs::path file) {
+namespace {
+
+// Opens the journal for writing without blocking on whatever may sit at its path.
+int openJournal(const fs::path& path, int extraFlags) {
+  return ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | extraFlags, 0644);
+}
+
+std::pair<std::uint64_t, std::uint64_t> idOf(const struct stat& st) {
+  return {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+}
+
+}  // namespace
+
+std::string SettingsFile::emptyJournal() {
+  const fs::path journal = journalPath();
+  FileDescriptor fd(openJournal(journal, 0));
+  if (fd.get() < 0) {
+    if (errno != ENOENT) return "open " + journal.string() + ": " + errnoText(errno);
+    journalKnown_ = true;
+    journalEnd_ = 0;
+    journalId_.reset();
+    return "";
+  }
+  struct stat st {};
+  if (::fstat(fd.get(), &st) != 0) return "examine " + journal.string() + ": " + errnoText(errno);
+  if (!S_ISREG(st.st_mode)) return journal.string() + " is " + kindOf(st.st_mode) + ", not a regular file";
+  if (st.st_size != 0) {
+    if (::ftruncate(fd.get(), 0) != 0) return "empty " + journal.string() + ": " + errnoText(errno);
+    if (::fsync(fd.get()) != 0) return "sync " + journal.string() + ": " + errnoText(errno);
+  }
+  journalKnown_ = true;
+  journalEnd_ = 0;
+  journalId_ = idOf(st);
+  return "";
+}
+
+std::string SettingsFile::appendOrReason(const std::map<std::string, std::int32_t>& changes, bool& stale) {
+  stale = false;
+  for (const auto& entry : changes)
+    if (!isValidSettingsKey(entry.first)) return "invalid key '" + entry.first + "'";
+  if (!journalKnown_) {
+    stale = true;
+    return "";
+  }
+  const std::string record = formatRecord(changes);
+  const fs::path journal = journalPath();
+  if (journalEnd_ + record.size() > kMaxSettingsFileBytes)
+    return "the journal " + journal.string() + " would pass " + sizeLimitText();
+
+  bool created = false;
+  int raw = openJournal(journal, 0);
+  if (raw < 0) {
+    if (errno != ENOENT) return "open " + journal.string() + ": " + errnoText(errno);
+    // Gone since it was last seen: another writer was here. With no journal, no folder, or a
+    // race, a whole commit is what is safe.
+    if (journalId_) {
+      stale = true;
+      return "";
+    }
+    raw = openJournal(journal, O_CREAT | O_EXCL);
+    if (raw < 0) {
+      if (errno == ENOENT || errno == EEXIST) {
+        stale = true;
+        return "";
+      }
+      return "create " + journal.string() + ": " + errnoText(errno);
+    }
+    created = true;
+  }
+  FileDescriptor fd(raw);
+  struct stat st {};
+  if (::fstat(fd.get(), &st) != 0) return "examine " + journal.string() + ": " + errnoText(errno);
+  if (!S_ISREG(st.st_mode)) return journal.string() + " is " + kindOf(st.st_mode) + ", not a regular file";
+  const std::size_t size = static_cast<std::size_t>(st.st_size);
+  if ((!created && journalId_ != idOf(st)) || size < journalEnd_) {
+    journalKnown_ = false;
+    stale = true;
+    return "";
+  }
+  // Past the known end lies only what a failed append of ours left.
+  if (size > journalEnd_ && ::ftruncate(fd.get(), static_cast<off_t>(journalEnd_)) != 0)
+    return "cut back " + journal.string() + ": " + errnoText(errno);
+
+  std::string why;
+  std::string_view left = record;
+  off_t at = static_cast<off_t>(journalEnd_);
+  while (!left.empty() && why.empty()) {
+    const ssize_t n = ::pwrite(fd.get(), left.data(), left.size(), at);
+    if (n < 0) {
+      if (errno != EINTR) why = "write " + journal.string() + ": " + errnoText(errno);
+      continue;
+    }
+    left.remove_prefix(static_cast<std::size_t>(n));
+    at += n;
+  }
+  if (why.empty() && ::fdatasync(fd.get()) != 0) why = "sync " + journal.string() + ": " + errnoText(errno);
+  if (why.empty() && created) {
+    fs::path dir = path_.parent_path();
+    why = syncDirectory(dir.empty() ? fs::path(".") : dir);
+  }
+  if (!why.empty()) {
+    // Not saved: take the part record back so it cannot stand before later ones.
+    if (::ftruncate(fd.get(), static_cast<off_t>(journalEnd_)) != 0) journalKnown_ = false;
+    if (created) journalId_ = idOf(st);
+    return why;
+  }
+  journalId_ = idOf(st);
+  journalEnd_ += record.size();
+  return "";
+}
+
+StoredSettings::StoredSettings(fs::path file, std::size_t foldJournalAt) : foldAt_(foldJournalAt) {
   if (file.empty()) return;
   file_.emplace(std::move(file));
   SettingsFile::Loaded loaded = file_->load();
   values_ = std::move(loaded.values);
-  setAside_ = std::move(loaded.setAside);
-  // What was rescued from a damaged file should reach the disk without waiting for a change.
-  dirty_ = !loaded.problem.empty();
+  textBytes_ = formattedBytes(values_);
+  setAside_ = loaded.setAside ? std::move(loaded.setAside) : std::move(loaded.journalSetAside);
+  // With nothing sound on disk to add records to, the first save writes the whole store: so
+  // what was rescued reaches the file without waiting for a change, and a link is replaced.
+  const bool damaged = !loaded.problem.empty() || !loaded.journalProblem.empty();
+  const bool nothingOnDisk = values_.empty() && !loaded.journalFound;
+  writeAll_ = damaged || nothingOnDisk || loaded.link;
+  dirty_ = damaged;
+  if (loaded.journalFound && !dirty_) fold(values_);
+}
+
+std::map<std::string, std::int32_t> StoredSettings::durableValues() const {
+  std::map<std::string, std::int32_t> out = values_;
+  for (const auto& [key, before] : pending_) {
+    if (before)
+      out[key] = *before;
+    else
+      out.erase(key);
+  }
+  return out;
+}
+
+// Writes the whole store and empties the journal. Only ever called with values the disk
+// already holds, so a crash halfway leaves file and journal that load the same.
+void StoredSettings::fold(const std::map<std::string, std::int32_t>& values) {
+  std::string why = file_->commitOrReason(values);
+  foldWanted_ = !why.empty();
+  if (why.empty()) {
+    foldFailing_.clear();
+    return;
+  }
+  if (why != foldFailing_)
+    platform::log::warning("could not fold the journal into settings file ", file_->path().string(), ": ", why,
+                           " (saves still go to the journal; will retry)");
+  foldFailing_ = std::move(why);
+}
+
+std::string StoredSettings::save() {
+  if (textBytes_ > kMaxSettingsFileBytes) return tooLargeReason(textBytes_);
+  if (!writeAll_) {
+    if (foldWanted_ || file_->journalBytes() >= foldAt_) fold(durableValues());
+    if (pending_.empty()) return "";
+    std::map<std::string, std::int32_t> changes;
+    for (const auto& entry : pending_) changes.emplace(entry.first, values_.at(entry.first));
+    bool stale = false;
+    std::string why = file_->appendOrReason(changes, stale);
+    if (!stale) {
+      if (!why.empty()) return why;
+      pending_.clear();
+      if (file_->journalBytes() >= foldAt_) fold(values_);
+      return "";
+    }
+  }
+  std::string why = file_->commitOrReason(values_);
+  if (why.empty()) {
+    pending_.clear();
+    writeAll_ = false;
+    foldWanted_ = false;
+  }
+  return why;
 }
 
 std::int32_t StoredSettings::get(const std::string& key) const {
@@ -499,8 +829,13 @@ void StoredSettings::set(const std::string& key, std::int32_t value) {
     return;
   }
   auto [it, inserted] = values_.try_emplace(key, value);
-  if (!inserted) {
+  if (inserted) {
+    pending_.try_emplace(key, std::nullopt);
+    textBytes_ += entryBytes(key, value);
+  } else {
     if (it->second == value) return;
+    pending_.try_emplace(key, it->second);
+    textBytes_ = textBytes_ + digitsOf(value) - digitsOf(it->second);
     it->second = value;
   }
   dirty_ = true;
@@ -512,7 +847,7 @@ bool StoredSettings::commitIfDirty(bool playerAsked) {
     dirty_ = false;
     return true;
   }
-  std::string why = file_->commitOrReason(values_);
+  std::string why = save();
   if (why.empty()) {
     if (failedAttempts_ > 0)
       platform::log::info("saved settings file ", file_->path().string(), " after ", failedAttempts_,

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -18,6 +19,7 @@
 #include <ctime>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <random>
 #include <sstream>
 #include <string>
@@ -780,12 +782,12 @@ Values generationContents(int generation) {
   return v;
 }
 
-TEST(SettingsCrash, KilledWriterAlwaysLeavesTheOldOrTheNewFile) {
-  TempDir dir;
-  const fs::path path = dir / "settings.txt";
-  ASSERT_TRUE(SettingsFile(path).commit(generationContents(0)));
-
-  std::mt19937 rng(20240611u);
+// Forks writers that save one generation after another and kills each at a random moment:
+// what loads must then be one whole generation, no older than the last one confirmed.
+// `startWriter` runs in the child and returns its save function.
+void killWritersMidSave(const fs::path& path, std::uint32_t seed,
+                        const std::function<std::function<bool(int)>()>& startWriter) {
+  std::mt19937 rng(seed);
   std::uniform_int_distribution<int> delayUs(0, 3000);
   int last = 0;
   for (int round = 0; round < 200; ++round) {
@@ -795,13 +797,13 @@ TEST(SettingsCrash, KilledWriterAlwaysLeavesTheOldOrTheNewFile) {
     // The child must never block on a full pipe, or kills would stop landing mid-write.
     ::fcntl(done[1], F_SETFL, O_NONBLOCK);
     const int first = last + 1;
-    SettingsFile file(path);
     const pid_t pid = ::fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) {
       ::close(done[0]);
+      const std::function<bool(int)> save = startWriter();
       for (int g = first;; ++g) {
-        if (!file.commit(generationContents(g))) ::_exit(3);
+        if (!save(g)) ::_exit(3);
         const char byte = 1;
         if (::write(done[1], &byte, 1) < 0) {
           // Full pipe: the parent is not waiting for this one.
@@ -826,6 +828,7 @@ TEST(SettingsCrash, KilledWriterAlwaysLeavesTheOldOrTheNewFile) {
     platform::LogCapture capture;
     SettingsFile::Loaded loaded = SettingsFile(path).load();
     ASSERT_EQ(loaded.problem, "");
+    ASSERT_EQ(loaded.journalProblem, "");
     ASSERT_FALSE(loaded.setAside.has_value());
     ASSERT_TRUE(capture.lines().empty());
     ASSERT_EQ(loaded.values.count("generation"), 1u);
@@ -838,9 +841,32 @@ TEST(SettingsCrash, KilledWriterAlwaysLeavesTheOldOrTheNewFile) {
     ASSERT_EQ(leftoverTemps(path), std::vector<fs::path>{});
     last = generation;
   }
+}
+
+TEST(SettingsCrash, KilledWriterAlwaysLeavesTheOldOrTheNewFile) {
+  TempDir dir;
+  const fs::path path = dir / "settings.txt";
+  ASSERT_TRUE(SettingsFile(path).commit(generationContents(0)));
+  killWritersMidSave(path, 20240611u, [&path] {
+    return [file = std::make_shared<SettingsFile>(path)](int g) { return file->commit(generationContents(g)); };
+  });
   EXPECT_EQ(filesStartingWith(dir.path(), "settings.txt.").size(), 0u);
 }
 
+TEST(SettingsCrash, KilledSaverThroughTheJournalLosesNoConfirmedSave) {
+  TempDir dir;
+  const fs::path path = dir / "settings.txt";
+  ASSERT_TRUE(SettingsFile(path).commit(generationContents(0)));
+  // A small fold size, so kills land in appends, in folds past it and in folds at start.
+  killWritersMidSave(path, 20250101u, [&path] {
+    auto settings = std::make_shared<StoredSettings>(path, 12u << 10);
+    return [settings](int g) {
+      for (const auto& [key, value] : generationContents(g)) settings->set(key, value);
+      return settings->commitNow();
+    };
+  });
+  EXPECT_EQ(filesStartingWith(dir.path(), "settings.txt.").size(), 1u) << "the journal and nothing else";
+}
 
 // ---- seeded mutations of a real save
 
@@ -990,6 +1016,336 @@ TEST(SettingsMutation, EveryMutantOfARealSaveLoadsSoundOrIsSetAsideAndSavesBackW
     setAside += mutant != original;
   }
   EXPECT_GT(setAside, 0);
+}
+
+// ---- the journal
+
+fs::path journalOf(const fs::path& path) { return SettingsFile(path).journalPath(); }
+
+fs::path fastDisk() {
+  const fs::path shm = "/dev/shm";
+  return ::access(shm.c_str(), W_OK) == 0 ? shm : fs::path(::testing::TempDir());
+}
+
+// A file holding kGood and a journal of three saves made by the store itself.
+class SettingsJournal : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(SettingsFile(path_).commit(kGood));
+    file_ = readBytes(path_);
+    states_.push_back(kGood);
+    ends_.push_back(0);
+    StoredSettings s(path_);
+    const std::vector<Values> saves = {{{"alpha", 10}, {"delta", 4}}, {{"beta", 20}}, {{"alpha", 30}, {"eps", -5}}};
+    for (const Values& save : saves) {
+      for (const auto& [key, value] : save) s.set(key, value);
+      ASSERT_TRUE(s.commitIfDirty());
+      states_.push_back(s.values());
+      ends_.push_back(static_cast<std::size_t>(fs::file_size(journalOf(path_))));
+    }
+    ASSERT_EQ(readBytes(path_), file_) << "saves after the first go to the journal only";
+    journal_ = readBytes(journalOf(path_));
+  }
+
+  // Puts the file back as the fixture wrote it and the journal as given.
+  void restore(const std::string& journal) {
+    writeBytes(path_, file_);
+    writeBytes(journalOf(path_), journal);
+  }
+
+  // What loads from a journal cut after `bytes`: the whole records before the cut.
+  const Values& stateAt(std::size_t bytes) const {
+    std::size_t records = 0;
+    while (records + 1 < ends_.size() && ends_[records + 1] <= bytes) ++records;
+    return states_[records];
+  }
+
+  // After a sound load the store has folded the journal: the file holds everything.
+  void expectFolded(const Values& values) {
+    EXPECT_EQ(readBytes(path_), engine::formatSettings(values));
+    EXPECT_EQ(fs::file_size(journalOf(path_)), 0u);
+  }
+
+  TempDir dir_{fastDisk()};
+  fs::path path_ = dir_ / "settings.txt";
+  std::string file_;
+  std::string journal_;
+  std::vector<Values> states_;   // what loads with 0, 1, 2, 3 records
+  std::vector<std::size_t> ends_;  // journal bytes after each record
+};
+
+TEST_F(SettingsJournal, ReplaysInOrderAndFoldsAtStart) {
+  platform::LogCapture capture;
+  SettingsFile::Loaded loaded = SettingsFile(path_).load();
+  EXPECT_EQ(loaded.values, states_.back());
+  EXPECT_EQ(loaded.journalRecords, 3u);
+  EXPECT_EQ(loaded.values.at("alpha"), 30) << "a later record wins";
+  EXPECT_EQ(readBytes(journalOf(path_)), journal_) << "loading alone changes nothing";
+  StoredSettings s(path_);
+  EXPECT_EQ(s.values(), states_.back());
+  EXPECT_FALSE(s.dirty());
+  expectFolded(states_.back());
+  EXPECT_TRUE(capture.lines().empty());
+  struct stat folded {};
+  ASSERT_EQ(::stat(path_.c_str(), &folded), 0);
+  StoredSettings again(path_);
+  struct stat later {};
+  ASSERT_EQ(::stat(path_.c_str(), &later), 0);
+  EXPECT_EQ(later.st_ino, folded.st_ino) << "an emptied journal needs no fold";
+
+  s.set("beta", 21);
+  EXPECT_TRUE(s.commitIfDirty());
+  EXPECT_EQ(readBytes(path_), engine::formatSettings(states_.back()));
+  Values expected = states_.back();
+  expected["beta"] = 21;
+  EXPECT_EQ(SettingsFile(path_).load().values, expected);
+}
+
+TEST_F(SettingsJournal, ACutAtEveryByteKeepsTheWholeRecordsBeforeItSilently) {
+  for (std::size_t cut = 0; cut < journal_.size(); ++cut) {
+    SCOPED_TRACE("journal cut after " + std::to_string(cut) + " of " + std::to_string(journal_.size()) + " bytes");
+    restore(journal_.substr(0, cut));
+    platform::LogCapture capture;
+    StoredSettings s(path_);
+    ASSERT_EQ(s.values(), stateAt(cut));
+    ASSERT_FALSE(s.setAside().has_value());
+    ASSERT_FALSE(s.dirty());
+    ASSERT_TRUE(capture.lines().empty());
+    expectFolded(stateAt(cut));
+  }
+  // Zeros where a crash left the journal longer than what reached it, as some file systems do.
+  restore(journal_ + std::string(40, '\0'));
+  platform::LogCapture capture;
+  EXPECT_EQ(StoredSettings(path_).values(), states_.back());
+  EXPECT_TRUE(capture.lines().empty());
+}
+
+TEST_F(SettingsJournal, ACutRecordIsNeverLeftBeforeTheNextSave) {
+  // Loaded but not folded (the file cannot be replaced), the cut tail must still not stand
+  // between the good records and the next one.
+  restore(journal_.substr(0, ends_[2] + 5));
+  SettingsFile file(path_);
+  ASSERT_EQ(file.load().values, states_[2]);
+  bool stale = true;
+  EXPECT_EQ(file.appendOrReason({{"zeta", 6}}, stale), "");
+  EXPECT_FALSE(stale);
+  Values expected = states_[2];
+  expected["zeta"] = 6;
+  platform::LogCapture capture;
+  EXPECT_EQ(SettingsFile(path_).load().values, expected);
+  EXPECT_TRUE(capture.lines().empty());
+}
+
+TEST_F(SettingsJournal, AFlippedByteAnywhereSetsTheJournalAsideKeepingTheRecordsBeforeIt) {
+  for (std::size_t at = 0; at < journal_.size(); ++at) {
+    for (const char bit : {'\x01', '\x80'}) {
+      SCOPED_TRACE("byte " + std::to_string(at) + " xor " + std::to_string(static_cast<unsigned char>(bit)));
+      std::string flipped = journal_;
+      flipped[at] = static_cast<char>(flipped[at] ^ bit);
+      restore(flipped);
+      platform::LogCapture capture;
+      StoredSettings s(path_);
+      ASSERT_EQ(s.values(), stateAt(at));
+      ASSERT_TRUE(s.setAside().has_value());
+      ASSERT_EQ(readBytes(*s.setAside()), flipped) << "the damaged journal is kept as it was";
+      ASSERT_EQ(s.setAside()->filename().string().rfind("settings.txt.journal.damaged-", 0), 0u);
+      const auto warnings = linesAt(capture, platform::LogLevel::Warning);
+      ASSERT_EQ(warnings.size(), 1u);
+      ASSERT_EQ(capture.lines().size(), 1u);
+      ASSERT_NE(warnings[0].find("settings journal " + journalOf(path_).string()), std::string::npos) << warnings[0];
+      ASSERT_NE(warnings[0].find(s.setAside()->string()), std::string::npos) << warnings[0];
+      ASSERT_TRUE(s.dirty()) << "what was kept is written back";
+      ASSERT_TRUE(s.commitIfDirty());
+      ASSERT_EQ(readBytes(path_), engine::formatSettings(stateAt(at)));
+      ASSERT_FALSE(fs::exists(journalOf(path_)));
+      fs::remove(*s.setAside());
+    }
+  }
+}
+
+TEST_F(SettingsJournal, AnythingButARegularJournalWithinTheLimitIsSetAside) {
+  for (const PathCase& c : pathCases()) {
+    if (!c.problem || c.kept != Values{}) continue;  // the cases that are not a settings file at all
+    SCOPED_TRACE(c.name);
+    fs::remove(journalOf(path_));
+    for (const fs::path& p : filesStartingWith(dir_.path(), "settings.txt.journal.damaged-")) fs::remove_all(p);
+    for (const char* leftover : {"pipe", "real.txt", "elsewhere"}) fs::remove(dir_ / leftover);
+    writeBytes(path_, file_);
+    c.make(dir_.path(), journalOf(path_));
+
+    platform::LogCapture capture;
+    StoredSettings s(path_);
+    EXPECT_EQ(s.values(), kGood);
+    const auto warnings = linesAt(capture, platform::LogLevel::Warning);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("settings journal " + journalOf(path_).string() + " cannot be used"), std::string::npos)
+        << warnings[0];
+    EXPECT_NE(warnings[0].find(c.problem), std::string::npos) << warnings[0];
+    ASSERT_TRUE(s.setAside().has_value());
+    EXPECT_TRUE(s.dirty());
+
+    s.set("after", 1);
+    EXPECT_TRUE(s.commitIfDirty());
+    s.set("later", 2);
+    EXPECT_TRUE(s.commitIfDirty());
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(journalOf(path_))));
+    Values expected = kGood;
+    expected["after"] = 1;
+    expected["later"] = 2;
+    EXPECT_EQ(SettingsFile(path_).load().values, expected);
+    if (c.verify) c.verify(dir_.path(), *s.setAside());
+    EXPECT_EQ(capture.lines().size(), 1u);
+  }
+}
+
+TEST_F(SettingsJournal, ACrashBetweenTheStepsOfAFoldLosesNothing) {
+  const Values& all = states_.back();
+  const std::string folded = engine::formatSettings(all);
+  const std::string temp = "settings.txt" + std::string(".tmp-") + "crash000";
+  struct Case {
+    const char* name;
+    std::function<void()> leave;
+  };
+  const std::vector<Case> cases = {
+      {"temporary file cut short", [&] { writeBytes(dir_ / temp.c_str(), folded.substr(0, folded.size() / 2)); }},
+      {"temporary file written, not renamed", [&] { writeBytes(dir_ / temp.c_str(), folded); }},
+      {"file replaced, journal not yet emptied", [&] { writeBytes(path_, folded); }},
+      {"journal emptied", [&] {
+         writeBytes(path_, folded);
+         writeBytes(journalOf(path_), "");
+       }},
+      {"journal removed", [&] {
+         writeBytes(path_, folded);
+         fs::remove(journalOf(path_));
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    restore(journal_);
+    c.leave();
+    platform::LogCapture capture;
+    EXPECT_EQ(SettingsFile(path_).load().values, all);
+    StoredSettings s(path_);
+    EXPECT_EQ(s.values(), all);
+    EXPECT_FALSE(s.dirty());
+    EXPECT_TRUE(capture.lines().empty());
+    EXPECT_EQ(readBytes(path_), folded);
+    EXPECT_EQ(leftoverTemps(path_), std::vector<fs::path>{});
+  }
+}
+
+TEST(SettingsJournalFold, PastTheThresholdTheFileTakesItAllAndEverySaveLoads) {
+  TempDir dir(fastDisk());
+  const fs::path path = dir / "settings.txt";
+  constexpr std::size_t kFoldAt = 600;
+  StoredSettings s(path, kFoldAt);
+  std::mt19937 rng(99);
+  int folds = 0;
+  std::string lastFile;
+  for (int save = 0; save < 60; ++save) {
+    SCOPED_TRACE("save " + std::to_string(save));
+    for (int i = 0; i < 5; ++i) s.set("key." + std::to_string(rng() % 40), static_cast<std::int32_t>(rng() % 1000));
+    if (!s.dirty()) continue;
+    ASSERT_TRUE(s.commitIfDirty());
+    const std::string file = readBytes(path);
+    folds += file != lastFile;
+    lastFile = file;
+    std::error_code none;
+    const std::uintmax_t journal = fs::file_size(journalOf(path), none);
+    ASSERT_LT(none ? 0 : journal, kFoldAt);
+    platform::LogCapture capture;
+    ASSERT_EQ(SettingsFile(path).load().values, s.values());
+    ASSERT_TRUE(capture.lines().empty());
+  }
+  EXPECT_GT(folds, 3);
+  EXPECT_LT(folds, 30) << "most saves only append";
+}
+
+TEST_F(SettingsJournal, AFullDiskFailsTheSaveAndKeepsWhatWasSaved) {
+  StoredSettings s(path_, 1u << 20);
+  const Values before = s.values();
+  s.set("zeta", 7);
+  ASSERT_TRUE(s.commitIfDirty());
+  const std::uintmax_t journalBefore = fs::file_size(journalOf(path_));
+  // Writes past this size fail as on a full disk (EFBIG, with the signal ignored).
+  struct rlimit saved {};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+  const auto oldHandler = ::signal(SIGXFSZ, SIG_IGN);
+  struct rlimit tight = saved;
+  tight.rlim_cur = journalBefore + 20;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &tight), 0);
+  platform::LogCapture capture;
+  for (int i = 0; i < 40; ++i) s.set("wide." + std::to_string(i), i);
+  const bool saved1 = s.commitIfDirty();
+  const bool saved2 = s.commitIfDirty();
+  ::setrlimit(RLIMIT_FSIZE, &saved);
+  ::signal(SIGXFSZ, oldHandler);
+  EXPECT_FALSE(saved1);
+  EXPECT_FALSE(saved2);
+  EXPECT_TRUE(s.dirty());
+  ASSERT_EQ(capture.errors().size(), 1u);
+  EXPECT_NE(capture.errors()[0].find(journalOf(path_).string()), std::string::npos) << capture.errors()[0];
+  EXPECT_EQ(fs::file_size(journalOf(path_)), journalBefore) << "the part record is taken back";
+  Values kept = before;
+  kept["zeta"] = 7;
+  EXPECT_EQ(SettingsFile(path_).load().values, kept);
+
+  EXPECT_TRUE(s.commitIfDirty());
+  EXPECT_EQ(SettingsFile(path_).load().values, s.values());
+  EXPECT_EQ(capture.lines().size(), 2u) << "the error and the recovery";
+}
+
+TEST(SettingsJournalMutation, EveryMutantLoadsAWholePrefixOfTheSavesAndSavesBackWhatItKept) {
+  const std::uint64_t seed = numberFromEnvironment("ESCAPE_MUTATION_SEED", 20250102);
+  const std::uint64_t rounds = numberFromEnvironment("ESCAPE_MUTATION_ROUNDS", 1000) / 2;
+  TempDir dir(fastDisk());
+  const fs::path path = dir / "settings.txt";
+  const Values base = realSave();
+  const std::string file = engine::formatSettings(base);
+  // Saves as the game makes them: a few flags at a time, now and then a whole room.
+  std::vector<Values> states{base};
+  {
+    writeBytes(path, file);
+    StoredSettings s(path, 1u << 20);
+    std::mt19937 rng(5);
+    for (int save = 0; save < 12; ++save) {
+      const int changes = save % 4 == 3 ? core::kRoomFlags : 3;
+      for (int i = 0; i < changes; ++i)
+        s.set(core::roomSaveKey(9, static_cast<int>(rng() % core::kRoomFlags)), static_cast<std::int32_t>(rng() % 2));
+      if (s.dirty()) {
+        ASSERT_TRUE(s.commitIfDirty());
+      }
+      states.push_back(s.values());
+    }
+  }
+  const std::string journal = readBytes(journalOf(path));
+  for (std::uint64_t round = 0; round < rounds; ++round) {
+    std::mt19937_64 rng(seed * 1000003u + round);
+    const std::string mutant = mutate(journal, rng);
+    SCOPED_TRACE("ESCAPE_MUTATION_SEED=" + std::to_string(seed) + ", round " + std::to_string(round));
+    writeBytes(path, file);
+    writeBytes(journalOf(path), mutant);
+    platform::LogCapture capture;
+    StoredSettings s(path);
+    ASSERT_NE(std::find(states.begin(), states.end(), s.values()), states.end()) << "not a state any save made";
+    if (s.setAside()) {
+      const auto lines = capture.lines();
+      ASSERT_EQ(lines.size(), 1u);
+      ASSERT_EQ(lines[0].level, platform::LogLevel::Warning);
+      ASSERT_LT(lines[0].text.size(), 600u);
+      ASSERT_TRUE(readBytes(*s.setAside()) == mutant) << "the damaged journal is kept as it was";
+      ASSERT_TRUE(s.commitIfDirty());
+      fs::remove(*s.setAside());
+    } else {
+      ASSERT_TRUE(capture.lines().empty());
+      ASSERT_FALSE(s.dirty());
+    }
+    ASSERT_EQ(readBytes(path), engine::formatSettings(s.values()));
+    SettingsFile::Loaded back = SettingsFile(path).load();
+    ASSERT_EQ(back.journalProblem, "");
+    ASSERT_EQ(back.values, s.values());
+    if (HasFailure()) break;
+  }
 }
 
 }  // namespace
