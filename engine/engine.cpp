@@ -99,16 +99,13 @@ ComponentId Engine::attach(ObjectId owner, std::unique_ptr<Component> c,
   return id;
 }
 
-bool Engine::activeInHierarchy(ObjectId id) {
-  ObjectRecord* r = object(id);
-  if (!r) return false;
+bool Engine::refreshActive(ObjectId id, const ObjectRecord& r) {
+  // A root's parent handle is empty; a parent outlives its children.
+  const bool active = r.activeSelf && (!object(r.parent) || activeInHierarchy(r.parent));
   ObjectSlot& slot = objects_[id.index];
-  if (slot.activeStamp != hierarchyStamp_) {
-    // A root's parent handle is empty; a parent outlives its children.
-    slot.activeCached = r->activeSelf && (!object(r->parent) || activeInHierarchy(r->parent));
-    slot.activeStamp = hierarchyStamp_;
-  }
-  return slot.activeCached;
+  slot.activeCached = active;
+  slot.activeStamp = hierarchyStamp_;
+  return active;
 }
 
 void Engine::setActive(ObjectId id, bool active) {

@@ -124,7 +124,12 @@ class Engine final : public platform::IWorld {
   // IWorld
   platform::Component* component(ComponentId id) override;
   void setActive(ObjectId id, bool active) override;
-  bool activeInHierarchy(ObjectId id) override;
+  bool activeInHierarchy(ObjectId id) override {
+    const platform::ObjectRecord* r = object(id);
+    if (!r) return false;
+    const ObjectSlot& slot = objects_[id.index];
+    return slot.activeStamp == hierarchyStamp_ ? slot.activeCached : refreshActive(id, *r);
+  }
   void destroyObject(ObjectId id) override;
   void removeComponent(ComponentId id) override;
   void keepAlive(ObjectId id) override;
@@ -207,6 +212,7 @@ class Engine final : public platform::IWorld {
   void reclaim();
   void clickButton(ObjectId id);
   void dispatch(const platform::Binding& b, const platform::Arg& arg);
+  bool refreshActive(ObjectId id, const platform::ObjectRecord& r);
   void destroyRecursive(ObjectId id);
   void awakeSubtree(ObjectId id);
   void awake(ComponentId id);
