@@ -79,26 +79,41 @@ ObjectRuleRunner::ObjectRuleRunner(int room, const ObjectRules& rules) : room_(r
     }
     ruleRows_.push_back(end(rows_));
   }
+  for (const Cond& c : conds_) {
+    flagEnd_ = std::max(flagEnd_, c.flag + 1);
+    negativeFlag_ = negativeFlag_ || c.flag < 0;
+  }
 }
 
-// The store is fetched once a pass: nothing else runs between the rules of one pass.
+// The store is fetched once a pass: nothing else runs between the rules of one pass. When it
+// holds every flag the rules name, the reads need no check of their own.
 void ObjectRuleRunner::Update() {
   const FlagStore& store = roomStore(room_);
-  for (std::size_t i = 0; i + 1 < ruleRows_.size(); ++i) apply(store, ruleRows_[i], ruleRows_[i + 1]);
+  const std::size_t rules = ruleRows_.size() - 1;
+  if (!negativeFlag_ && store.size() >= flagEnd_) {
+    const std::vector<bool>& flags = store.flags;
+    auto read = [&flags](int f) -> bool { return flags[static_cast<std::size_t>(f)]; };
+    for (std::size_t i = 0; i < rules; ++i) apply(read, ruleRows_[i], ruleRows_[i + 1]);
+  } else {
+    auto read = [&store](int f) { return store.get(f); };
+    for (std::size_t i = 0; i < rules; ++i) apply(read, ruleRows_[i], ruleRows_[i + 1]);
+  }
 }
 
 void ObjectRuleRunner::apply(std::size_t rule) {
   if (rule + 1 >= ruleRows_.size()) platform::fail("there is no rule " + std::to_string(rule));
-  apply(roomStore(room_), ruleRows_[rule], ruleRows_[rule + 1]);
+  const FlagStore& store = roomStore(room_);
+  apply([&store](int f) { return store.get(f); }, ruleRows_[rule], ruleRows_[rule + 1]);
 }
 
 // One rule: its rows are [firstRow, endRow). Conditions are read in order up to the first
 // that fails, as holds() reads them.
-inline void ObjectRuleRunner::apply(const FlagStore& store, std::uint32_t firstRow, std::uint32_t endRow) {
+template <class Read>
+void ObjectRuleRunner::apply(Read&& read, std::uint32_t firstRow, std::uint32_t endRow) {
   for (std::uint32_t row = firstRow; row < endRow; ++row) {
     const Row& r = rows_[row];
     bool holds = true;
-    for (std::uint32_t c = r.condBegin; holds && c < r.condEnd; ++c) holds = store.get(conds_[c].flag) == conds_[c].set;
+    for (std::uint32_t c = r.condBegin; holds && c < r.condEnd; ++c) holds = read(conds_[c].flag) == conds_[c].set;
     if (!holds) continue;
     for (std::uint32_t w = r.writeBegin; w < r.writeEnd; ++w) objects[writes_[w].object].setActive(writes_[w].shown);
     return;

@@ -55,7 +55,8 @@ class ObjectRuleRunner : public platform::Component {
   void apply(std::size_t rule);
 
  private:
-  void apply(const FlagStore& store, std::uint32_t firstRow, std::uint32_t endRow);
+  template <class Read>
+  void apply(Read&& read, std::uint32_t firstRow, std::uint32_t endRow);
 
   // The rules flattened once, so a pass reads three arrays front to back: a row is a range
   // of conditions and a range of writes (its looks other than Keep, by object index).
@@ -67,6 +68,8 @@ class ObjectRuleRunner : public platform::Component {
     std::uint32_t condBegin, condEnd, writeBegin, writeEnd;
   };
   int room_;
+  int flagEnd_ = 0;           // one past the highest flag the rules read
+  bool negativeFlag_ = false;  // a rule reads a flag below 0 (refused by check)
   std::vector<Cond> conds_;
   std::vector<Write> writes_;
   std::vector<Row> rows_;

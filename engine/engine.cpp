@@ -92,6 +92,7 @@ ComponentId Engine::attach(ObjectId owner, std::unique_ptr<Component> c,
   slot.awoken = slot.started = false;
   slot.updates = type.updates;
   rec->components.push_back(id);
+  ++componentStamp_;
   creationOrder_.push_back(id);
   // A component with neither Start nor Update has no frame work: showing its object awakes it.
   if (type.starts || type.updates) hooked_.push_back(id);
@@ -176,6 +177,7 @@ void Engine::removeComponent(ComponentId id) {
   std::erase_if(timed_, [id](const TimedCall& t) { return t.target == id; });
   deadComponents_.push_back(std::move(slot.component));
   slot.generation = freshGeneration();
+  ++componentStamp_;
   freeComponents_.push_back(id.index);
 }
 
@@ -369,7 +371,14 @@ void Engine::runTweens() {
   }
 }
 
-SceneFader* Engine::liveFader() { return static_cast<SceneFader*>(firstLive(*faders_)); }
+SceneFader* Engine::liveFader() {
+  if (faderHierarchyStamp_ != hierarchyStamp_ || faderComponentStamp_ != componentStamp_) {
+    fader_ = static_cast<SceneFader*>(firstLive(*faders_));
+    faderHierarchyStamp_ = hierarchyStamp_;
+    faderComponentStamp_ = componentStamp_;
+  }
+  return fader_;
+}
 
 bool Engine::fadeToScene(const std::string& scene, float seconds) {
   if (!sceneExists(scene)) {
@@ -434,6 +443,7 @@ void Engine::runInput() {
 }
 
 void Engine::runTimedCalls() {
+  if (timed_.empty()) return;
   std::vector<TimedCall> due;
   for (const TimedCall& t : timed_)
     if (t.due <= now_) due.push_back(t);
@@ -459,7 +469,7 @@ void Engine::runFrameHooks() {
       done = true;
       continue;
     }
-    if (!activeInHierarchy(components_[id.index].owner)) continue;
+    if (!activeNow(components_[id.index].owner)) continue;
     if (!components_[id.index].awoken) {
       awake(id);
       if (!component(id)) continue;

@@ -124,12 +124,7 @@ class Engine final : public platform::IWorld {
   // IWorld
   platform::Component* component(ComponentId id) override;
   void setActive(ObjectId id, bool active) override;
-  bool activeInHierarchy(ObjectId id) override {
-    const platform::ObjectRecord* r = object(id);
-    if (!r) return false;
-    const ObjectSlot& slot = objects_[id.index];
-    return slot.activeStamp == hierarchyStamp_ ? slot.activeCached : refreshActive(id, *r);
-  }
+  bool activeInHierarchy(ObjectId id) override { return activeNow(id); }
   void destroyObject(ObjectId id) override;
   void removeComponent(ComponentId id) override;
   void keepAlive(ObjectId id) override;
@@ -212,6 +207,13 @@ class Engine final : public platform::IWorld {
   void reclaim();
   void clickButton(ObjectId id);
   void dispatch(const platform::Binding& b, const platform::Arg& arg);
+  // The cached answer when it is current: the frame pass asks this of every hooked component.
+  [[gnu::always_inline]] bool activeNow(ObjectId id) {
+    const platform::ObjectRecord* r = object(id);
+    if (!r) return false;
+    const ObjectSlot& slot = objects_[id.index];
+    return slot.activeStamp == hierarchyStamp_ ? slot.activeCached : refreshActive(id, *r);
+  }
   bool refreshActive(ObjectId id, const platform::ObjectRecord& r);
   void destroyRecursive(ObjectId id);
   void awakeSubtree(ObjectId id);
@@ -228,6 +230,11 @@ class Engine final : public platform::IWorld {
   // Moves on whenever an object's own active state changes, which is all that can change
   // an existing object's activeInHierarchy (parents are set once, at creation).
   std::uint64_t hierarchyStamp_ = 1;
+  // Moves on whenever a component is attached or removed.
+  std::uint64_t componentStamp_ = 1;
+  // The live fader, found at these two stamps; looked for afresh once either moves on.
+  SceneFader* fader_ = nullptr;
+  std::uint64_t faderHierarchyStamp_ = 0, faderComponentStamp_ = 0;
   std::vector<ComponentSlot> components_;
   std::vector<std::uint32_t> freeObjects_, freeComponents_;
   std::vector<ObjectId> roots_;

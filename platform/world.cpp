@@ -209,11 +209,15 @@ FrameLoopHandle Component::frameLoop() const { return world().frameLoop(id_); }
 
 void PostBox::post(Item item) {
   std::lock_guard lock(mutex_);
-  if (!closed_) items_.push_back(std::move(item));
+  if (closed_) return;
+  items_.push_back(std::move(item));
+  waiting_.store(true, std::memory_order_release);
 }
 
 std::vector<PostBox::Item> PostBox::take() {
+  if (!waiting_.load(std::memory_order_acquire)) return {};
   std::lock_guard lock(mutex_);
+  waiting_.store(false, std::memory_order_relaxed);
   return std::exchange(items_, {});
 }
 

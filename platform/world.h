@@ -1,6 +1,7 @@
 #pragma once
 // The scene graph as game code sees it: generation-checked object handles forwarding to the
 // running world (the engine), which owns every object and component.
+#include <atomic>
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -54,6 +55,8 @@ class PostBox {
   std::mutex mutex_;
   bool closed_ = false;
   std::vector<Item> items_;
+  // Set with items_ under the lock; a frame finding it clear takes nothing without locking.
+  std::atomic<bool> waiting_{false};
 };
 
 // A component's way back to the frame loop from another thread (an ad service's event):
