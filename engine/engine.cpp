@@ -354,6 +354,7 @@ void Engine::moveLocal(ObjectId id, platform::Vec3 target, float seconds) {
 }
 
 void Engine::runTweens() {
+  if (tweens_.empty()) return;
   std::vector<Tween> running = std::move(tweens_);
   tweens_.clear();
   for (Tween& t : running) {
@@ -431,6 +432,7 @@ void Engine::runPosted() {
 
 void Engine::runInput() {
   if (config_.device) config_.device->beginFrame();
+  if (input_.empty()) return;
   std::vector<Input> events = std::move(input_);
   input_.clear();
   for (const Input& e : events) {
