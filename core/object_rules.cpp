@@ -61,31 +61,61 @@ std::vector<std::string> objectFields(const ObjectRules& rules) {
   return out;
 }
 
-ObjectRuleRunner::ObjectRuleRunner(int room, const ObjectRules& rules) : room_(room), rules_(rules) {
+ObjectRuleRunner::ObjectRuleRunner(int room, const ObjectRules& rules) : room_(room) {
   std::vector<std::string> fields = objectFields(rules);
   objects.resize(fields.size());
+  auto end = [](const auto& v) { return static_cast<std::uint32_t>(v.size()); };
+  ruleRows_.push_back(0);
   for (const ObjectRule& r : rules) {
-    std::vector<std::size_t> slots;
-    for (const std::string& o : r.objects)
-      slots.push_back(static_cast<std::size_t>(std::find(fields.begin(), fields.end(), o) - fields.begin()));
-    slots_.push_back(std::move(slots));
+    for (const ObjectRow& row : r.rows) {
+      const std::uint32_t condBegin = end(conds_), writeBegin = end(writes_);
+      conds_.insert(conds_.end(), row.when.begin(), row.when.end());
+      for (std::size_t i = 0; i < row.looks.size() && i < r.objects.size(); ++i) {
+        if (row.looks[i] == Look::Keep) continue;
+        const auto field = std::find(fields.begin(), fields.end(), r.objects[i]) - fields.begin();
+        writes_.push_back({static_cast<std::uint32_t>(field), row.looks[i] == Look::Shown});
+      }
+      rows_.push_back({condBegin, end(conds_), writeBegin, end(writes_)});
+    }
+    ruleRows_.push_back(end(rows_));
+  }
+  for (const Cond& c : conds_) {
+    flagEnd_ = std::max(flagEnd_, c.flag + 1);
+    negativeFlag_ = negativeFlag_ || c.flag < 0;
   }
 }
 
-// The store is fetched once a pass: nothing else runs between the rules of one pass.
+// The store is fetched once a pass: nothing else runs between the rules of one pass. When it
+// holds every flag the rules name, the reads need no check of their own.
 void ObjectRuleRunner::Update() {
   const FlagStore& store = roomStore(room_);
-  for (std::size_t i = 0; i < rules_.size(); ++i) apply(store, i);
+  const std::size_t rules = ruleRows_.size() - 1;
+  if (!negativeFlag_ && store.size() >= flagEnd_) {
+    const std::vector<bool>& flags = store.flags;
+    auto read = [&flags](int f) -> bool { return flags[static_cast<std::size_t>(f)]; };
+    for (std::size_t i = 0; i < rules; ++i) apply(read, ruleRows_[i], ruleRows_[i + 1]);
+  } else {
+    auto read = [&store](int f) { return store.get(f); };
+    for (std::size_t i = 0; i < rules; ++i) apply(read, ruleRows_[i], ruleRows_[i + 1]);
+  }
 }
 
-void ObjectRuleRunner::apply(std::size_t rule) { apply(roomStore(room_), rule); }
+void ObjectRuleRunner::apply(std::size_t rule) {
+  if (rule + 1 >= ruleRows_.size()) platform::fail("there is no rule " + std::to_string(rule));
+  const FlagStore& store = roomStore(room_);
+  apply([&store](int f) { return store.get(f); }, ruleRows_[rule], ruleRows_[rule + 1]);
+}
 
-void ObjectRuleRunner::apply(const FlagStore& store, std::size_t rule) {
-  const std::vector<std::size_t>& slots = slots_[rule];
-  for (const ObjectRow& row : rules_[rule].rows) {
-    if (!holds(store, row.when)) continue;
-    for (std::size_t i = 0; i < row.looks.size(); ++i)
-      if (row.looks[i] != Look::Keep) objects[slots[i]].setActive(row.looks[i] == Look::Shown);
+// One rule: its rows are [firstRow, endRow). Conditions are read in order up to the first
+// that fails, as holds() reads them.
+template <class Read>
+void ObjectRuleRunner::apply(Read&& read, std::uint32_t firstRow, std::uint32_t endRow) {
+  for (std::uint32_t row = firstRow; row < endRow; ++row) {
+    const Row& r = rows_[row];
+    bool holds = true;
+    for (std::uint32_t c = r.condBegin; holds && c < r.condEnd; ++c) holds = read(conds_[c].flag) == conds_[c].set;
+    if (!holds) continue;
+    for (std::uint32_t w = r.writeBegin; w < r.writeEnd; ++w) objects[writes_[w].object].setActive(writes_[w].shown);
     return;
   }
 }

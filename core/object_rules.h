@@ -5,6 +5,7 @@
 // A rule drives one or more objects. Its rows are tried in order; the first whose conditions
 // all hold gives each of the rule's objects its look. No row holding leaves every object as
 // it is. A rule keeps no state and does not compare with the previous frame.
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -54,10 +55,25 @@ class ObjectRuleRunner : public platform::Component {
   void apply(std::size_t rule);
 
  private:
-  void apply(const FlagStore& store, std::size_t rule);
+  template <class Read>
+  void apply(Read&& read, std::uint32_t firstRow, std::uint32_t endRow);
+
+  // The rules flattened once, so a pass reads three arrays front to back: a row is a range
+  // of conditions and a range of writes (its looks other than Keep, by object index).
+  struct Write {
+    std::uint32_t object;
+    bool shown;
+  };
+  struct Row {
+    std::uint32_t condBegin, condEnd, writeBegin, writeEnd;
+  };
   int room_;
-  const ObjectRules& rules_;
-  std::vector<std::vector<std::size_t>> slots_;  // per rule, its objects' indices
+  int flagEnd_ = 0;           // one past the highest flag the rules read
+  bool negativeFlag_ = false;  // a rule reads a flag below 0 (refused by check)
+  std::vector<Cond> conds_;
+  std::vector<Write> writes_;
+  std::vector<Row> rows_;
+  std::vector<std::uint32_t> ruleRows_;  // rule i's rows are [ruleRows_[i], ruleRows_[i + 1])
 };
 
 // A type builder for a rule runner: one required object field per object of the rules.

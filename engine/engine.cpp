@@ -36,12 +36,6 @@ Engine::~Engine() {
 
 // ---- structure
 
-ObjectRecord* Engine::object(ObjectId id) {
-  if (id.generation == 0 || id.index >= objects_.size()) return nullptr;
-  ObjectSlot& s = objects_[id.index];
-  return s.generation == id.generation ? s.record.get() : nullptr;
-}
-
 Component* Engine::component(ComponentId id) {
   if (id.generation == 0 || id.index >= components_.size()) return nullptr;
   ComponentSlot& s = components_[id.index];
@@ -56,15 +50,18 @@ ObjectId Engine::createObject(ObjectRecord record, ObjectId parent) {
   } else {
     index = static_cast<std::uint32_t>(objects_.size());
     objects_.emplace_back();
-    objects_.back().generation = freshGeneration();
+    objectViews_.push_back({freshGeneration(), nullptr});
   }
   ObjectSlot& slot = objects_[index];
-  ObjectId id{index, slot.generation};
+  ObjectId id{index, objectViews_[index].generation};
   record.parent = parent;
   record.children.clear();
   record.components.clear();
   slot.record = std::make_unique<ObjectRecord>(std::move(record));
   slot.persistent = false;
+  slot.activeStamp = 0;
+  objectViews_[index].record = slot.record.get();
+  publishObjects();
   if (ObjectRecord* p = object(parent)) {
     p->children.push_back(id);
     slot.persistent = objects_[parent.index].persistent;
@@ -93,7 +90,9 @@ ComponentId Engine::attach(ObjectId owner, std::unique_ptr<Component> c,
   slot.component = std::move(c);
   slot.owner = owner;
   slot.awoken = slot.started = false;
+  slot.updates = type.updates;
   rec->components.push_back(id);
+  ++componentStamp_;
   creationOrder_.push_back(id);
   // A component with neither Start nor Update has no frame work: showing its object awakes it.
   if (type.starts || type.updates) hooked_.push_back(id);
@@ -101,16 +100,20 @@ ComponentId Engine::attach(ObjectId owner, std::unique_ptr<Component> c,
   return id;
 }
 
-bool Engine::activeInHierarchy(ObjectId id) {
-  for (ObjectRecord* r = object(id); r; r = object(r->parent))
-    if (!r->activeSelf) return false;
-  return object(id) != nullptr;
+bool Engine::refreshActive(ObjectId id, const ObjectRecord& r) {
+  // A root's parent handle is empty; a parent outlives its children.
+  const bool active = r.activeSelf && (!object(r.parent) || activeInHierarchy(r.parent));
+  ObjectSlot& slot = objects_[id.index];
+  slot.activeCached = active;
+  slot.activeStamp = hierarchyStamp_;
+  return active;
 }
 
 void Engine::setActive(ObjectId id, bool active) {
   ObjectRecord* r = object(id);
   if (!r || r->activeSelf == active) return;
   r->activeSelf = active;
+  ++hierarchyStamp_;
   if (active && activeInHierarchy(id)) awakeSubtree(id);
 }
 
@@ -162,7 +165,7 @@ void Engine::destroyRecursive(ObjectId id) {
   ObjectSlot& slot = objects_[id.index];
   // Handles read as empty from now on; the memory goes at the end of the frame.
   deadObjects_.push_back(std::move(slot.record));
-  slot.generation = freshGeneration();
+  objectViews_[id.index] = {freshGeneration(), nullptr};
   slot.persistent = false;
   freeObjects_.push_back(id.index);
 }
@@ -174,6 +177,7 @@ void Engine::removeComponent(ComponentId id) {
   std::erase_if(timed_, [id](const TimedCall& t) { return t.target == id; });
   deadComponents_.push_back(std::move(slot.component));
   slot.generation = freshGeneration();
+  ++componentStamp_;
   freeComponents_.push_back(id.index);
 }
 
@@ -236,7 +240,7 @@ Component* Engine::firstLive(const std::vector<ComponentId>& ids) {
 std::vector<ObjectId> Engine::roots() const {
   std::vector<ObjectId> out;
   for (ObjectId r : roots_)
-    if (const_cast<Engine*>(this)->object(r)) out.push_back(r);
+    if (object(r)) out.push_back(r);
   return out;
 }
 
@@ -350,6 +354,7 @@ void Engine::moveLocal(ObjectId id, platform::Vec3 target, float seconds) {
 }
 
 void Engine::runTweens() {
+  if (tweens_.empty()) return;
   std::vector<Tween> running = std::move(tweens_);
   tweens_.clear();
   for (Tween& t : running) {
@@ -367,7 +372,14 @@ void Engine::runTweens() {
   }
 }
 
-SceneFader* Engine::liveFader() { return static_cast<SceneFader*>(firstLive(*faders_)); }
+SceneFader* Engine::liveFader() {
+  if (faderHierarchyStamp_ != hierarchyStamp_ || faderComponentStamp_ != componentStamp_) {
+    fader_ = static_cast<SceneFader*>(firstLive(*faders_));
+    faderHierarchyStamp_ = hierarchyStamp_;
+    faderComponentStamp_ = componentStamp_;
+  }
+  return fader_;
+}
 
 bool Engine::fadeToScene(const std::string& scene, float seconds) {
   if (!sceneExists(scene)) {
@@ -420,6 +432,7 @@ void Engine::runPosted() {
 
 void Engine::runInput() {
   if (config_.device) config_.device->beginFrame();
+  if (input_.empty()) return;
   std::vector<Input> events = std::move(input_);
   input_.clear();
   for (const Input& e : events) {
@@ -432,6 +445,7 @@ void Engine::runInput() {
 }
 
 void Engine::runTimedCalls() {
+  if (timed_.empty()) return;
   std::vector<TimedCall> due;
   for (const TimedCall& t : timed_)
     if (t.due <= now_) due.push_back(t);
@@ -449,29 +463,30 @@ void Engine::runFrameHooks() {
   std::size_t count = hooked_.size();
   bool done = false;  // some have started and have no per-frame work
   for (std::size_t i = 0; i < count; ++i) {
-    ComponentId id = hooked_[i];
+    const ComponentId id = hooked_[i];
     Component* c = component(id);
     if (!c) continue;
-    ComponentSlot& slot = components_[id.index];
-    if (slot.started && !c->type().updates) {
+    // Slots are looked up afresh after every call out: a hook may add components.
+    if (components_[id.index].started && !components_[id.index].updates) {
       done = true;
       continue;
     }
-    if (!activeInHierarchy(slot.owner)) continue;
-    if (!slot.awoken) awake(id);
-    if (!component(id)) continue;
-    if (!slot.started) {
-      slot.started = true;
+    if (!activeNow(components_[id.index].owner)) continue;
+    if (!components_[id.index].awoken) {
+      awake(id);
+      if (!component(id)) continue;
+    }
+    if (!components_[id.index].started) {
+      components_[id.index].started = true;
       guarded(c, "Start", [c] { c->Start(); });
       if (!component(id)) continue;
     }
-    if (c->type().updates) guarded(c, "Update", [c] { c->Update(); });
+    if (components_[id.index].updates) guarded(c, "Update", [c] { c->Update(); });
   }
   // Most components of a scene do nothing per frame; once started they leave the pass.
   if (done)
     std::erase_if(hooked_, [this](ComponentId id) {
-      Component* c = component(id);
-      return c && components_[id.index].started && !c->type().updates;
+      return component(id) && components_[id.index].started && !components_[id.index].updates;
     });
 }
 

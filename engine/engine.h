@@ -122,10 +122,9 @@ class Engine final : public platform::IWorld {
   const EngineConfig& config() const { return config_; }
 
   // IWorld
-  platform::ObjectRecord* object(ObjectId id) override;
   platform::Component* component(ComponentId id) override;
   void setActive(ObjectId id, bool active) override;
-  bool activeInHierarchy(ObjectId id) override;
+  bool activeInHierarchy(ObjectId id) override { return activeNow(id); }
   void destroyObject(ObjectId id) override;
   void removeComponent(ComponentId id) override;
   void keepAlive(ObjectId id) override;
@@ -161,10 +160,13 @@ class Engine final : public platform::IWorld {
   void logFault(const platform::Component* c, std::string_view operation, const std::exception& e);
 
  private:
+  // The generation and record pointer live in objectViews_, at the same index.
   struct ObjectSlot {
-    std::uint32_t generation = 0;
     std::unique_ptr<platform::ObjectRecord> record;
     bool persistent = false;  // kept alive across scene loads
+    // activeInHierarchy as of hierarchyStamp_ == activeStamp; any other stamp is stale.
+    bool activeCached = false;
+    std::uint64_t activeStamp = 0;
   };
   struct ComponentSlot {
     std::uint32_t generation = 0;
@@ -172,6 +174,7 @@ class Engine final : public platform::IWorld {
     ObjectId owner;
     bool awoken = false;
     bool started = false;
+    bool updates = false;  // its type has per-frame work
   };
   struct TimedCall {
     double due;
@@ -204,6 +207,14 @@ class Engine final : public platform::IWorld {
   void reclaim();
   void clickButton(ObjectId id);
   void dispatch(const platform::Binding& b, const platform::Arg& arg);
+  // The cached answer when it is current: the frame pass asks this of every hooked component.
+  [[gnu::always_inline]] bool activeNow(ObjectId id) {
+    const platform::ObjectRecord* r = object(id);
+    if (!r) return false;
+    const ObjectSlot& slot = objects_[id.index];
+    return slot.activeStamp == hierarchyStamp_ ? slot.activeCached : refreshActive(id, *r);
+  }
+  bool refreshActive(ObjectId id, const platform::ObjectRecord& r);
   void destroyRecursive(ObjectId id);
   void awakeSubtree(ObjectId id);
   void awake(ComponentId id);
@@ -211,8 +222,19 @@ class Engine final : public platform::IWorld {
   SceneFader* liveFader();
   platform::Component* firstLive(const std::vector<ComponentId>& ids);
 
+  void publishObjects() { publishObjectSlots(objectViews_.data(), objectViews_.size()); }
+
   EngineConfig config_;
   std::vector<ObjectSlot> objects_;
+  std::vector<platform::ObjectSlotView> objectViews_;  // what handles read; see IWorld::object
+  // Moves on whenever an object's own active state changes, which is all that can change
+  // an existing object's activeInHierarchy (parents are set once, at creation).
+  std::uint64_t hierarchyStamp_ = 1;
+  // Moves on whenever a component is attached or removed.
+  std::uint64_t componentStamp_ = 1;
+  // The live fader, found at these two stamps; looked for afresh once either moves on.
+  SceneFader* fader_ = nullptr;
+  std::uint64_t faderHierarchyStamp_ = 0, faderComponentStamp_ = 0;
   std::vector<ComponentSlot> components_;
   std::vector<std::uint32_t> freeObjects_, freeComponents_;
   std::vector<ObjectId> roots_;

@@ -8,15 +8,26 @@
 namespace inventory {
 
 // The store is fetched once a pass, as the rule runners do: nothing else runs between slots.
+// When it holds every flag the slots read, the reads need no check of their own.
 void IconShowDel::Update() {
   const core::FlagStore& store = core::roomStore(room_);
+  if (store.size() > core::usedFlag(kSlots)) {
+    const std::vector<bool>& flags = store.flags;
+    update([&flags](int f) -> bool { return flags[static_cast<std::size_t>(f)]; });
+  } else {
+    update([&store](int f) { return store.get(f); });
+  }
+}
+
+template <class Read>
+void IconShowDel::update(Read&& read) {
   for (int n = 1; n <= kSlots; ++n) {
     const platform::Obj& icon = Item[n - 1];
     // The used flag is read only for a held item.
-    if (!store.get(core::heldFlag(n)))
+    if (!read(core::heldFlag(n)))
       detail::setShown(icon, false);
     else
-      detail::setShown(icon, !store.get(core::usedFlag(n)));
+      detail::setShown(icon, !read(core::usedFlag(n)));
   }
 }
 

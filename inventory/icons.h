@@ -21,6 +21,8 @@ class IconShowDel : public platform::Component {
   void Update() override;
 
  private:
+  template <class Read>
+  void update(Read&& read);
   int room_;
 };
 

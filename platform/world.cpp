@@ -12,9 +12,9 @@
 
 namespace platform {
 namespace {
-IWorld* currentWorld = nullptr;
 Services currentServices;
 }  // namespace
+using detail::currentWorld;
 
 void fail(const std::string& message) { throw EngineError(message); }
 
@@ -45,9 +45,9 @@ std::string describe(const Arg& arg) {
   return "";
 }
 
-IWorld& world() {
-  if (!currentWorld) fail("no world is running");
-  return *currentWorld;
+void detail::noWorld() { fail("no world is running"); }
+void detail::objectGone(ObjectId id) {
+  fail(id.generation == 0 ? "object reference is empty" : "object has been destroyed");
 }
 void setWorld(IWorld* w) { currentWorld = w; }
 
@@ -109,12 +109,6 @@ Obj Obj::findNamed(std::string_view name) { return Obj(world().findNamed(name));
 
 bool Obj::alive() const { return currentWorld && currentWorld->object(id_) != nullptr; }
 
-ObjectRecord& Obj::record() const {
-  ObjectRecord* r = world().object(id_);
-  if (!r) fail(id_.generation == 0 ? "object reference is empty" : "object has been destroyed");
-  return *r;
-}
-
 std::string Obj::path() const {
   std::string p = record().name;
   for (Obj up = parent(); up.alive(); up = up.parent()) p = up.name() + "/" + p;
@@ -124,11 +118,6 @@ std::string Obj::path() const {
 bool Obj::activeInHierarchy() const {
   record();
   return world().activeInHierarchy(id_);
-}
-
-void Obj::setActive(bool active) const {
-  if (record().activeSelf == active) return;
-  world().setActive(id_, active);
 }
 
 std::vector<Obj> Obj::children() const {
@@ -220,11 +209,15 @@ FrameLoopHandle Component::frameLoop() const { return world().frameLoop(id_); }
 
 void PostBox::post(Item item) {
   std::lock_guard lock(mutex_);
-  if (!closed_) items_.push_back(std::move(item));
+  if (closed_) return;
+  items_.push_back(std::move(item));
+  waiting_.store(true, std::memory_order_release);
 }
 
 std::vector<PostBox::Item> PostBox::take() {
+  if (!waiting_.load(std::memory_order_acquire)) return {};
   std::lock_guard lock(mutex_);
+  waiting_.store(false, std::memory_order_relaxed);
   return std::exchange(items_, {});
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // The scene graph as game code sees it: generation-checked object handles forwarding to the
 // running world (the engine), which owns every object and component.
+#include <atomic>
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -21,7 +23,7 @@ class AudioSource;
 // What the engine stores per object. Game code reaches it through Obj.
 struct ObjectRecord {
   std::string name;
-  bool activeSelf = true;
+  bool activeSelf = true;  // changed only through IWorld::setActive, which keeps the hierarchy cache
   Vec3 position;
   float rotation = 0;  // degrees around z
   Vec2 size;
@@ -53,6 +55,8 @@ class PostBox {
   std::mutex mutex_;
   bool closed_ = false;
   std::vector<Item> items_;
+  // Set with items_ under the lock; a frame finding it clear takes nothing without locking.
+  std::atomic<bool> waiting_{false};
 };
 
 // A component's way back to the frame loop from another thread (an ad service's event):
@@ -72,11 +76,22 @@ class FrameLoopHandle {
   ComponentId owner_;
 };
 
+// An object slot as handles read it: its record while the slot's generation is the handle's.
+struct ObjectSlotView {
+  std::uint32_t generation = 0;
+  ObjectRecord* record = nullptr;
+};
+
 class IWorld {
  public:
   virtual ~IWorld() = default;
-  // Structure. Lookups return nullptr for a destroyed object or removed component.
-  virtual ObjectRecord* object(ObjectId id) = 0;
+  // Structure. Lookups return nullptr for a destroyed object or removed component. An object
+  // is read straight from the world's slot table: by index, refused on a generation mismatch.
+  ObjectRecord* object(ObjectId id) const {
+    if (id.index >= objectSlotCount_ || id.generation == 0) return nullptr;
+    const ObjectSlotView& s = objectSlots_[id.index];
+    return s.generation == id.generation ? s.record : nullptr;
+  }
   virtual Component* component(ComponentId id) = 0;
   virtual void setActive(ObjectId id, bool active) = 0;
   virtual bool activeInHierarchy(ObjectId id) = 0;
@@ -106,10 +121,30 @@ class IWorld {
   virtual void moveLocal(ObjectId id, Vec3 target, float seconds) = 0;
   virtual bool fadeToScene(const std::string& scene, float seconds) = 0;
   virtual std::string activeScene() const = 0;
+
+ protected:
+  // The world republishes its table whenever a slot is added, filled or emptied.
+  void publishObjectSlots(const ObjectSlotView* slots, std::size_t count) {
+    objectSlots_ = slots;
+    objectSlotCount_ = count;
+  }
+
+ private:
+  const ObjectSlotView* objectSlots_ = nullptr;
+  std::size_t objectSlotCount_ = 0;
 };
 
+namespace detail {
+inline IWorld* currentWorld = nullptr;
+[[noreturn]] void noWorld();
+[[noreturn]] void objectGone(ObjectId id);
+}  // namespace detail
+
 // The running world; throws EngineError when no engine runs.
-IWorld& world();
+inline IWorld& world() {
+  if (!detail::currentWorld) detail::noWorld();
+  return *detail::currentWorld;
+}
 void setWorld(IWorld* world);
 
 class Obj {
@@ -129,7 +164,9 @@ class Obj {
   bool activeSelf() const { return record().activeSelf; }
   bool activeInHierarchy() const;
   // Setting the state an object already has does nothing.
-  void setActive(bool active) const;
+  void setActive(bool active) const {
+    if (record().activeSelf != active) world().setActive(id_, active);
+  }
 
   Vec3 localPosition() const { return record().position; }
   void setLocalPosition(Vec3 position) const { record().position = position; }
@@ -157,7 +194,11 @@ class Obj {
   void destroy() const;
   void keepAlive() const;
 
-  ObjectRecord& record() const;  // throws EngineError when the object is gone
+  // Throws EngineError when the object is gone.
+  ObjectRecord& record() const {
+    if (ObjectRecord* r = world().object(id_)) return *r;
+    detail::objectGone(id_);
+  }
 
  private:
   ObjectId id_;

@@ -211,6 +211,38 @@ TEST_F(EngineObjects, SettingTheSameActiveStateChangesNothing) {
   EXPECT_TRUE(journal().empty()) << "components already awoken are not woken again";
 }
 
+TEST_F(EngineObjects, ActiveInHierarchyFollowsEveryAncestorAndAReusedSlotStartsAfresh) {
+  writeScene("nest", R"({"objects": [{"name": "Top", "children": [{"name": "Mid", "children": [
+    {"name": "Leaf", "components": [{"type": "Probe", "fields": {"label": "leaf", "logUpdates": true}}]}]}]}]})");
+  ASSERT_TRUE(eng().loadScene("nest"));
+  host().frames(1);
+  Obj top = Obj::find("Top"), mid = Obj::find("Top/Mid"), leaf = Obj::find("Top/Mid/Leaf");
+  journal().clear();
+  EXPECT_TRUE(leaf.activeInHierarchy());
+  top.setActive(false);
+  EXPECT_FALSE(leaf.activeInHierarchy());
+  host().frames(1);
+  mid.setActive(false);
+  top.setActive(true);
+  EXPECT_FALSE(leaf.activeInHierarchy()) << "Mid is still off";
+  host().frames(1);
+  EXPECT_TRUE(journal().empty()) << "no update while an ancestor is off";
+  mid.setActive(true);
+  EXPECT_TRUE(leaf.activeInHierarchy());
+  host().frames(1);
+  EXPECT_EQ(journal(), std::vector<std::string>{"Update leaf"});
+
+  // The hidden tree goes and its slots take the objects of a new load, all shown.
+  top.setActive(false);
+  EXPECT_FALSE(leaf.activeInHierarchy());
+  top.destroy();
+  host().frames(1);
+  ASSERT_TRUE(eng().loadScene("nest"));
+  EXPECT_FALSE(leaf.alive());
+  EXPECT_TRUE(Obj::find("Top/Mid/Leaf").activeInHierarchy());
+  EXPECT_EQ(platform::world().findLive("Probe"), probe("Top/Mid/Leaf"));
+}
+
 TEST_F(EngineObjects, PostedWorkRunsOnTheFrameLoopAndIsDroppedForAGoneComponent) {
   Probe* a = probe("Root/A");
   Probe* b = probe("Root/B");
