@@ -88,10 +88,10 @@ std::optional<Exit> runGame(const std::vector<std::string>& args) {
   return Exit{WIFEXITED(status) ? WEXITSTATUS(status) : -1, usage.ru_maxrss};
 }
 
-// A replay script of `frames` frames, in dir.
-std::string framesScript(const bench::ScratchDir& dir, int frames) {
+// A replay script of `frames` frames that checks it is still in `scene`, in dir.
+std::string framesScript(const bench::ScratchDir& dir, int frames, const std::string& scene) {
   const std::string file = (dir.path() / "frames.replay").string();
-  std::ofstream(file) << "frames " << frames << "\n";
+  std::ofstream(file) << "frames " << frames << "\nexpect scene " << scene << "\n";
   return file;
 }
 
@@ -149,7 +149,7 @@ BENCHMARK(BM_StartUpToFirstFrame)->Unit(benchmark::kMillisecond);
 // The executable from exec to exit, playing one frame of the first scene headless.
 void BM_ProcessStartUpToFirstFrame(benchmark::State& state) {
   bench::ScratchDir dir;
-  const std::string script = framesScript(dir, 1);
+  const std::string script = framesScript(dir, 1, "splash");
   long rss = 0;
   for (auto _ : state) {
     std::optional<Exit> e = runGame({"--data-dir", dir.path().string(), "--replay", script});
@@ -167,7 +167,7 @@ BENCHMARK(BM_ProcessStartUpToFirstFrame)->Unit(benchmark::kMillisecond)->UseReal
 void BM_LargestSceneProcess(benchmark::State& state) {
   const std::string scene = bench::largestRoomScene();
   bench::ScratchDir dir;
-  const std::string script = framesScript(dir, 60);
+  const std::string script = framesScript(dir, 60, scene);
   long rss = 0;
   for (auto _ : state) {
     std::optional<Exit> e = runGame({"--data-dir", dir.path().string(), "--scene", scene, "--replay", script});
