@@ -1,7 +1,6 @@
 #include "rooms/room.h"
 
 #include <deque>
-#include <mutex>
 #include <optional>
 
 #include "core/flag_store.h"
@@ -181,9 +180,7 @@ void registerForEveryRoom(platform::TypeRegistry& registry,
 }
 
 const core::Script& keep(core::Script script) {
-  static std::mutex mutex;
   static std::deque<core::Script> kept;
-  std::lock_guard lock(mutex);
   return kept.emplace_back(std::move(script));
 }
 
