@@ -368,11 +368,9 @@ bool matches(const NameRule& r, std::string_view name, const Use& u) {
 }
 
 std::string shown(const NameRule& r, std::string_view name, const Use& u) {
-  std::string q = u.qualifier == "std" ? "std::" : u.qualifier == "::" ? "::" : "";
-  if (r.form == Form::Namespace) return "std::" + std::string(name);
-  if (r.form == Form::StdName) return "std::" + std::string(name);
-  if (r.form == Form::Call) return q + std::string(name) + "(";
-  return q + std::string(name);
+  if (r.form == Form::Namespace || r.form == Form::StdName) return "std::" + std::string(name);
+  const std::string q = u.qualifier == "std" ? "std::" : u.qualifier == "::" ? "::" : "";
+  return q + std::string(name) + (r.form == Form::Call ? "(" : "");
 }
 
 void scanNames(const std::string& file, std::string_view s, const Lines& lines, std::vector<Finding>& found) {
