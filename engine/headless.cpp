@@ -63,6 +63,7 @@ platform::ScreenImage HeadlessDevice::captureScreen() {
 
 #include "engine/fader.h"
 #include "engine/layout.h"
+#include "platform/log.h"
 
 namespace engine {
 
@@ -86,8 +87,16 @@ void HeadlessHost::frames(int count, double dt) {
 }
 
 void HeadlessHost::wait(double seconds, double dt) {
-  auto n = static_cast<int>(std::ceil(seconds / dt - 1e-9));
-  frames(std::max(n, 0), dt);
+  // A wait too long for an int of frames (or not a number) is a caller's fault, not a reason
+  // to cast out of range; no caller means to run a year of frames.
+  const double n = std::ceil(seconds / dt - 1e-9);
+  if (n <= 0) return;
+  if (!(n <= kMaxWaitFrames)) {
+    platform::log::error("HeadlessHost.wait: ", seconds, " s in frames of ", dt,
+                         " s is not a count of at most ", kMaxWaitFrames, " frames; nothing was run");
+    return;
+  }
+  frames(static_cast<int>(n), dt);
 }
 
 bool HeadlessHost::tap(const std::string& path, std::string* why) {

@@ -105,7 +105,9 @@ class HeadlessHost {
   static constexpr double kFrame = 1.0 / 60;
   // Steps frames, each counted as drawn.
   void frames(int count, double dt = kFrame);
-  // Steps whole frames until at least the given time has passed.
+  // Steps whole frames until at least the given time has passed; a wait of more than a day of
+  // frames, or one that is not a number, is logged and runs nothing.
+  static constexpr int kMaxWaitFrames = 60 * 60 * 60 * 24;
   void wait(double seconds, double dt = kFrame);
   // Presses the button at PATH as a player would and runs one frame. False (with a reason)
   // when there is no active, interactable button there, or (with player taps) when it is off

@@ -1,10 +1,10 @@
 #include "inventory/tables.h"
 
 #include <bit>
-#include <regex>
 #include <set>
 
 #include "core/flag_store.h"
+#include "core/names.h"
 
 namespace inventory {
 
@@ -37,8 +37,8 @@ core::ObjectRule shownWhileNot(std::string name, std::string object, int flag) {
 }
 
 bool variantObjectName(const std::string& name) {
-  static const std::regex form("Icon([1-9]|10)_[1-9][0-9]?");
-  return std::regex_match(name, form);
+  core::NameReader r(name);
+  return r.word("Icon") && r.number(1, 10) && r.word("_") && r.number(1, 99) && r.end();
 }
 
 std::vector<std::string> checkVariants(const core::ObjectRules& rules, const std::string& owner) {

@@ -1,8 +1,11 @@
 #include "puzzles/tables.h"
 
-#include <regex>
+#include <initializer_list>
+#include <optional>
+#include <string_view>
 
 #include "core/flag_store.h"
+#include "core/names.h"
 #include "core/strips.h"
 
 namespace puzzles {
@@ -18,6 +21,20 @@ std::string stepName(std::size_t index) { return "mo" + std::to_string(index + 1
 namespace {
 
 std::string kinko(int n) { return "kinko" + std::to_string(n); }
+
+// The room of a class name No<RR><kind><N><tail> (RR 02 to 15, N 1 to 9: No02box1Answer), or
+// none for a name of another form.
+std::optional<int> classRoom(const std::string& name, std::initializer_list<std::string_view> kinds,
+                             std::string_view tail) {
+  core::NameReader r(name);
+  if (!r.word("No")) return std::nullopt;
+  const std::optional<int> room = r.digits(2);
+  if (!room || *room < 2 || *room > 15) return std::nullopt;
+  bool kind = false;
+  for (std::string_view k : kinds) kind = kind || r.word(k);
+  if (kind && r.number(1, 9) && r.word(tail) && r.end()) return room;
+  return std::nullopt;
+}
 
 Steps resultSteps(const LockRow& row) {
   switch (row.result.kind) {
@@ -128,9 +145,9 @@ Script timelineScript(const Timeline& t, const Script& base) {
 std::vector<std::string> check(const LockRow& row, const Script& base) {
   std::vector<std::string> faults;
   auto fault = [&](const std::string& what) { faults.push_back(row.name + ": " + what); };
-  static const std::regex name("No(0[2-9]|1[0-5])box[1-9]Answer");
-  if (!std::regex_match(row.name, name)) fault("is not a lock class name");
-  else if (std::stoi(row.name.substr(2, 2)) != base.room) fault("is not a lock of room " + std::to_string(base.room));
+  const std::optional<int> room = classRoom(row.name, {"box"}, "Answer");
+  if (!room) fault("is not a lock class name");
+  else if (*room != base.room) fault("is not a lock of room " + std::to_string(base.room));
   if (row.dials < 1) fault("needs at least one dial");
   if (row.values < 2) fault("a dial needs at least two values");
   if (static_cast<int>(row.code.size()) != row.dials)
@@ -149,10 +166,10 @@ std::vector<std::string> check(const LockRow& row, const Script& base) {
 
 std::vector<std::string> check(const Timeline& t, const Script& base) {
   std::vector<std::string> faults;
-  static const std::regex name("No(0[2-9]|1[0-5])A[nm]ime[1-9]");
-  if (!std::regex_match(t.name, name))
+  const std::optional<int> room = classRoom(t.name, {"Anime", "Amime"}, "");
+  if (!room)
     faults.push_back(t.name + ": is not an animation class name");
-  else if (std::stoi(t.name.substr(2, 2)) != base.room)
+  else if (*room != base.room)
     faults.push_back(t.name + ": is not an animation of room " + std::to_string(base.room));
   if (t.trigger.empty()) faults.push_back(t.name + ": has no trigger");
   if (t.cues.empty()) faults.push_back(t.name + ": its trigger has no branch");

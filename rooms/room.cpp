@@ -1,10 +1,10 @@
 #include "rooms/room.h"
 
 #include <deque>
-#include <mutex>
-#include <regex>
+#include <optional>
 
 #include "core/flag_store.h"
+#include "core/names.h"
 
 namespace rooms {
 
@@ -56,9 +56,10 @@ core::Script controllerScript(const RoomData& r) {
 }
 
 namespace {
+// Kesi1 .. Kesi99.
 bool propName(const std::string& name) {
-  static const std::regex form("Kesi[1-9][0-9]?");
-  return std::regex_match(name, form);
+  core::NameReader r(name);
+  return r.word("Kesi") && r.number(1, 99) && r.end();
 }
 
 void add(std::vector<std::string>& to, std::vector<std::string> more) {
@@ -104,24 +105,37 @@ std::vector<InventoryWrites> waysThrough(const core::Operation& op) {
 // The one use whose selected item and used-up item differ.
 bool namedException(int room, const std::string& operation) { return room == 12 && operation == "Item9use1no12"; }
 
+// Idou03no02, LRboxno02.
+bool moveRule(const std::string& name) {
+  core::NameReader idou(name), lr(name);
+  return (idou.word("Idou") && idou.digits(2) && idou.word("no") && idou.digits(2) && idou.end()) ||
+         (lr.word("LRboxno") && lr.digits(2) && lr.end());
+}
+
+// Item4use1no02: item 4.
+std::optional<int> useHandlerItem(const std::string& name) {
+  core::NameReader r(name);
+  std::optional<int> item;
+  if (r.word("Item") && (item = r.digits()) && r.word("use") && r.digits() && r.word("no") && r.digits(2) && r.end())
+    return item;
+  return std::nullopt;
+}
+
 // The forms every room's controller keeps: a move rule writes only state flags and hides no
 // frame; a use that consumes an item sets its used flag, clears its selected flag and hides
 // its frame, all for the one item the handler applies.
 std::vector<std::string> checkForms(const RoomData& r, const std::string& owner) {
-  static const std::regex moveRule("Idou[0-9]{2}no[0-9]{2}|LRboxno[0-9]{2}");
-  static const std::regex useHandler("Item([0-9]+)use[0-9]+no[0-9]{2}");
   std::vector<std::string> faults;
   for (const core::Operation& op : r.controller->operations) {
     const std::string at = owner + " " + op.name + ": ";
-    std::smatch use;
-    if (std::regex_match(op.name, moveRule)) {
+    if (moveRule(op.name)) {
       for (const InventoryWrites& way : waysThrough(op)) {
         for (int flag : way.itemFlags)
           faults.push_back(at + "a move rule writes item flag " + std::to_string(flag));
         if (!way.framesHidden.empty()) faults.push_back(at + "a move rule hides a frame");
       }
-    } else if (std::regex_match(op.name, use, useHandler)) {
-      const int item = std::stoi(use[1].str());
+    } else if (const std::optional<int> used = useHandlerItem(op.name)) {
+      const int item = *used;
       for (const InventoryWrites& way : waysThrough(op)) {
         if (way.usedSet.empty() && way.selectedCleared.empty() && way.framesHidden.empty()) continue;
         const bool one = way.usedSet.size() == 1 && way.selectedCleared.size() == 1 && way.framesHidden.size() == 1;
@@ -166,9 +180,7 @@ void registerForEveryRoom(platform::TypeRegistry& registry,
 }
 
 const core::Script& keep(core::Script script) {
-  static std::mutex mutex;
   static std::deque<core::Script> kept;
-  std::lock_guard lock(mutex);
   return kept.emplace_back(std::move(script));
 }
 

@@ -50,6 +50,8 @@ void registerForEveryRoom(platform::TypeRegistry& registry,
                           const std::function<std::vector<platform::TypeInfo>(const RoomData&)>& make);
 
 // Data that must outlive registration (the scripts components run), kept for the process.
+// Called only while types register, which the host does once, on one thread, like every
+// other change to the type registry.
 const core::Script& keep(core::Script script);
 
 // The rooms' data, one function per file.

@@ -58,7 +58,8 @@ int bannerWidth(float safeAreaWidth, float screenWidth, float deviceScale) {
                  " is not a positive number; the banner width is taken in pixels");
     return static_cast<int>(pixels);
   }
-  return static_cast<int>(pixels / deviceScale);
+  // A tiny positive scale would carry the width past int.
+  return static_cast<int>(std::min(pixels / deviceScale, kWidest));
 }
 
 Banner::~Banner() {

@@ -1,8 +1,7 @@
 #include "screens/game_select.h"
 
-#include <cstdio>
-
 #include "core/flag_store.h"
+#include "core/names.h"
 #include "core/sound.h"
 #include "platform/services.h"
 #include "screens/common.h"
@@ -54,12 +53,9 @@ void registerGameSelectTypes(platform::TypeRegistry& registry) {
   for (int room = core::kFirstRoom; room <= core::kLastRoom; ++room)
     select.field("CLEAR" + std::to_string(room), GameSelect::kMarks[room - core::kFirstRoom]);
   select.field("KAKUSI", &GameSelect::KAKUSI);
-  for (int room = core::kFirstRoom; room <= core::kLastRoom; ++room) {
-    char name[16];
-    std::snprintf(name, sizeof name, "GameNo%02d", room);
-    select.op(name, platform::ArgKind::None,
+  for (int room = core::kFirstRoom; room <= core::kLastRoom; ++room)
+    select.op("GameNo" + core::twoDigits(room), platform::ArgKind::None,
               [room](GameSelect& g, const platform::Arg&) { g.GameNo(room); });
-  }
   select.op("AllEND", &GameSelect::AllEND)
       .op("ENDclose", &GameSelect::ENDclose)
       .op("PrivacyPolicyPUSH", &GameSelect::PrivacyPolicyPUSH)

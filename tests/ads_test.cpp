@@ -122,7 +122,8 @@ TEST(BannerWidth, IsTheSafeAreaOverTheDeviceScaleTruncatedAndNeverDividesByABadS
                  Case{-1, 1440, 3.5f, 411, false}, Case{nan, 720, 2, 360, false},
                  Case{1079.9f, 1080, 1, 1079, false}, Case{1080, 1080, 0, 1080, true},
                  Case{1080, 1080, -2, 1080, true}, Case{1080, 1080, nan, 1080, true},
-                 Case{1080, 1080, inf, 1080, true}, Case{0, nan, 2, 0, false}}) {
+                 Case{1080, 1080, inf, 1080, true}, Case{0, nan, 2, 0, false},
+                 Case{1080, 1080, 1e-30f, 1000000, false}}) {
     SCOPED_TRACE(testing::Message() << c.safe << " / " << c.screen << " at " << c.scale);
     platform::LogCapture logs;
     EXPECT_EQ(screens::bannerWidth(c.safe, c.screen, c.scale), c.width);

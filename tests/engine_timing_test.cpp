@@ -1,4 +1,7 @@
 // Timed calls, tweens and the scene fader, on the virtual clock.
+#include <cmath>
+#include <limits>
+
 #include "engine/fader.h"
 #include "support.h"
 
@@ -179,6 +182,26 @@ TEST_F(Timing, TapsAreNotBlockedDuringAFade) {
   journal().clear();
   EXPECT_TRUE(host().tap("A"));
   EXPECT_EQ(calls(), std::vector<std::string>{"Ping a"});
+}
+
+// The virtual clock's waits: whole frames up to the time asked; a count no int of frames holds,
+// or no number at all, runs nothing and says so instead of wrapping round.
+TEST_F(Timing, WaitsRunWholeFramesAndRefuseCountsBeyondADay) {
+  struct Case {
+    double seconds;
+    double frames;
+    bool logged;
+  } cases[] = {{0.5, 30, false}, {0.01, 1, false}, {0, 0, false}, {-3, 0, false},
+               {40000000, 0, true}, {1e308, 0, true}, {std::nan(""), 0, true},
+               {std::numeric_limits<double>::infinity(), 0, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.seconds);
+    const double before = eng().time();
+    platform::LogCapture logs;
+    host().wait(c.seconds);
+    EXPECT_NEAR(eng().time() - before, c.frames * engine::HeadlessHost::kFrame, 1e-9);
+    EXPECT_EQ(logs.contains("HeadlessHost.wait"), c.logged);
+  }
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
 // The number locks through the real component, each room's puzzles alone in a scene.
-#include <regex>
-
+#include "core/names.h"
 #include "puzzle_support.h"
 #include "rooms/room.h"
 
@@ -617,10 +616,14 @@ TEST_F(LockContinue, StartsEveryDialAtZeroWithTheRoomsFlagsRestored) {
     }
   }
   // Nothing but flags went to the stored settings: no dial value was ever written.
-  static const std::regex flagKey("gd[0-9]{3}|no[0-9]{1,2}flag[0-9]{3}");
+  auto flagKey = [](const std::string& key) {
+    core::NameReader global(key), room(key);
+    if (global.word("gd") && global.digits(3) && global.end()) return true;
+    return room.word("no") && (room.digits(1) || room.digits(2)) && room.word("flag") && room.digits(3) && room.end();
+  };
   EXPECT_FALSE(gameHost().settings().values().empty());
   for (const auto& [key, value] : gameHost().settings().values())
-    EXPECT_TRUE(std::regex_match(key, flagKey)) << key << " = " << value;
+    EXPECT_TRUE(flagKey(key)) << key << " = " << value;
 }
 
 // ---- the safes on the virtual clock

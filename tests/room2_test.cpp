@@ -302,4 +302,74 @@ TEST(RoomTables, TheCheckHoldsEveryMoveRuleAndConsumingUseToItsForm) {
   }
 }
 
+// Each table's class and field names are read to the letter: a near miss is not of the form.
+TEST(RoomTables, NameFormsTakeExactlyTheirNames) {
+  using namespace core;
+  enum Form { Move, ConsumingUse, UseOfItem2, Prop, Lock, Animation, IconVariant };
+  struct Case {
+    Form form;
+    std::string name;
+    bool ofTheForm;
+  };
+  auto contains = [](const std::vector<std::string>& faults, const std::string& text) {
+    for (const std::string& f : faults)
+      if (f.find(text) != std::string::npos) return true;
+    return false;
+  };
+  // Whether the check takes the name as one of its form, each by a fault only that form gets.
+  auto taken = [&](const Case& c) {
+    switch (c.form) {
+      case Move:
+      case ConsumingUse:
+      case UseOfItem2: {
+        rooms::RoomData r = rooms::roomData(4);
+        r.controller = rooms::RoomTable{};
+        if (c.form == Move) r.controller->operations = {always(c.name, {set(13)})};
+        if (c.form == ConsumingUse) r.controller->operations = {guarded(c.name, {on(12)}, {set(22), clear(12)})};
+        if (c.form == UseOfItem2)
+          r.controller->operations = {guarded(c.name, {on(12)}, {set(22), clear(12), hideFrame(2)})};
+        const std::vector<std::string> faults = rooms::check(r);
+        return c.form == UseOfItem2 ? faults.empty() : !faults.empty();
+      }
+      case Prop: {
+        rooms::RoomData r = rooms::roomData(9);
+        r.props[3] = hideWhile("Del4No09", {c.name}, 120);
+        return rooms::check(r).empty();
+      }
+      case Lock: {
+        const puzzles::LockRow l{c.name, 4, 10, {8, 6, 9, 3}, {}, {}, {4}, puzzles::toView(8)};
+        return !contains(puzzles::check(l, rooms::roomData(2).base()), "is not a lock class name");
+      }
+      case Animation: {
+        puzzles::Timeline t = rooms::roomData(7).timelines.at(0);
+        t.name = c.name;
+        return !contains(puzzles::check(t, rooms::roomData(7).base()), "is not an animation class name");
+      }
+      case IconVariant: return inventory::variantObjectName(c.name);
+    }
+    return false;
+  };
+  const std::vector<Case> cases = {
+      {Move, "Idou01no04", true},       {Move, "LRboxno50", true},        {Move, "Idou1no04", false},
+      {Move, "Idou001no04", false},     {Move, "Idou01no4", false},       {Move, "Idou01no04x", false},
+      {Move, "LRboxno5", false},        {Move, "Idou01LRboxno04", false}, {Move, "idou01no04", false},
+      {ConsumingUse, "Item2use3no04", true},   {ConsumingUse, "Item2use12no04", true},
+      {ConsumingUse, "Itemuse3no04", false},   {ConsumingUse, "Item2use3no004", false},
+      {ConsumingUse, "Item2usexno04", false},  {ConsumingUse, "Item2use3no04 ", false},
+      {UseOfItem2, "Item2use1no04", true},     {UseOfItem2, "Item02use1no04", true},
+      {UseOfItem2, "Item12use1no04", false},
+      {Prop, "Kesi4", true},   {Prop, "Kesi99", true},  {Prop, "Kesi0", false},  {Prop, "Kesi01", false},
+      {Prop, "Kesi100", false}, {Prop, "Kesi", false},  {Prop, "kesi1", false},
+      {Lock, "No02box1Answer", true},   {Lock, "No15box9Answer", true},   {Lock, "No01box1Answer", false},
+      {Lock, "No16box1Answer", false},  {Lock, "No2box1Answer", false},   {Lock, "No02box0Answer", false},
+      {Lock, "No02box10Answer", false}, {Lock, "No02box1Answers", false}, {Lock, "No02box1", false},
+      {Animation, "No07Anime1", true},  {Animation, "No07Amime9", true},  {Animation, "No07Anme1", false},
+      {Animation, "No07Anime0", false}, {Animation, "No00Anime1", false}, {Animation, "No07Anime1a", false},
+      {IconVariant, "Icon1_1", true},   {IconVariant, "Icon10_99", true}, {IconVariant, "Icon11_1", false},
+      {IconVariant, "Icon0_1", false},  {IconVariant, "Icon01_1", false}, {IconVariant, "Icon1_01", false},
+      {IconVariant, "Icon1_100", false}, {IconVariant, "Icon1-1", false}, {IconVariant, "Icon1_", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(taken(c), c.ofTheForm) << c.name;
+}
+
 }  // namespace

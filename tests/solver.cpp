@@ -19,6 +19,7 @@
 #include "app/game_types.h"
 #include "content/generator/map.h"
 #include "core/flag_store.h"
+#include "core/names.h"
 #include "core/strips.h"
 #include "engine/fader.h"
 #include "engine/headless.h"
@@ -341,8 +342,7 @@ struct Solver::Impl {
         if (button->onClick.size() == 1) {
           const auto& b = button->onClick.front();
           for (int n = 1; n <= core::kItems; ++n) {
-            char slot[16];
-            std::snprintf(slot, sizeof slot, "ITEM%02dwaku", n);
+            const std::string slot = "ITEM" + core::twoDigits(n) + "waku";
             if (b.component == "ItemWakuNo" + std::to_string(room) && b.operation == slot) slotItem[i] = n;
             if (b.component == "MoveAboutItemsNo" + std::to_string(room) && b.operation == "OpenItem" + std::to_string(n))
               lookItem[i] = n;

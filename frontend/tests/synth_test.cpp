@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <set>
+#include <string>
 
 namespace frontend {
 namespace {
@@ -28,8 +29,7 @@ TEST(Synth, TellsEffectClipsFromMusic) {
 TEST(Synth, EveryEffectNumberSoundsShortAndDifferent) {
   std::set<std::vector<std::int16_t>> seen;
   for (int n = 0; n <= 96; ++n) {
-    char name[8];
-    std::snprintf(name, sizeof name, "se%02d", n);
+    const std::string name = (n < 10 ? "se0" : "se") + std::to_string(n);
     Pcm p = placeholderClip(name);
     EXPECT_GT(p.samples.size(), 0u) << name;
     EXPECT_LT(p.samples.size(), static_cast<std::size_t>(p.rate / 2)) << name;  // under half a second

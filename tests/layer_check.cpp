@@ -1,0 +1,40 @@
+// layer_check --root DIR --layer game|platform FOLDER...: prints every include and call in
+// the folders' sources that their layer may not reach; exits 1 when there is one, 2 when the
+// command or a folder is wrong.
+#include <cstdio>
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "layers.h"
+
+int main(int argc, char** argv) {
+  std::string root;
+  std::string layerName;
+  std::vector<std::string> folders;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    if ((a == "--root" || a == "--layer") && i + 1 < argc)
+      (a == "--root" ? root : layerName) = argv[++i];
+    else
+      folders.push_back(a);
+  }
+  if (root.empty() || (layerName != "game" && layerName != "platform") || folders.empty()) {
+    std::fprintf(stderr, "usage: layer_check --root DIR --layer game|platform FOLDER...\n");
+    return 2;
+  }
+  const layers::Layer layer = layerName == "game" ? layers::Layer::Game : layers::Layer::Platform;
+  int faults = 0;
+  try {
+    for (const std::string& folder : folders) {
+      const std::vector<layers::Finding> found = layers::scanFolder(root, folder, layer);
+      for (const layers::Finding& f : found) std::printf("%s\n", layers::describe(f, layer).c_str());
+      if (found.empty()) std::printf("%s/ keeps to its layer\n", folder.c_str());
+      faults += static_cast<int>(found.size());
+    }
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "layer_check: %s\n", e.what());
+    return 2;
+  }
+  return faults == 0 ? 0 : 1;
+}

@@ -1,0 +1,438 @@
+#include "layers.h"
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace layers {
+
+namespace {
+
+// What a forbidden thing reaches, and the way game code gets there instead.
+struct Reach {
+  std::string_view why;
+  std::string_view route;
+};
+
+constexpr Reach kEngine{"the engine", "the interfaces in platform/ (platform/world.h, platform/component.h, platform/services.h)"};
+constexpr Reach kFrontend{"the desktop front end", "the services in platform/services.h and platform/ads.h, which it implements"};
+constexpr Reach kApp{"the executable", "platform/; the executable assembles the game, not the other way round"};
+constexpr Reach kContent{"the content generator", "scenes through the scene loader, the build's texts through platform::config()"};
+constexpr Reach kSdl{"SDL", "the services in platform/services.h (audio, device, share) and platform/ads.h"};
+constexpr Reach kFiles{"files",
+                       "platform::settings() for what is stored, platform::config() for the build's texts, "
+                       "platform::share() for pictures"};
+constexpr Reach kConsole{"the console", "platform/log.h"};
+constexpr Reach kClock{"the clock",
+                       "platform::world().time(), the frame loop's clock (virtual under test), and "
+                       "Component::Invoke(operation, seconds) to act later"};
+constexpr Reach kThreads{"threads",
+                         "the frame loop: Component::Invoke for later work, Component::frameLoop() "
+                         "(platform::FrameLoopHandle) for events from other threads"};
+constexpr Reach kSystem{"the operating system", "the services in platform/services.h"};
+constexpr Reach kEnvironment{"the environment", "platform::device() (language, platform kind) and platform::config()"};
+constexpr Reach kProcesses{"other processes", "platform::device().openUrl() for links"};
+// What platform/ may not include: the layers built on it.
+constexpr std::string_view kBelow =
+    "platform/ is the layer beneath; the engine and the front end implement its interfaces";
+
+struct IncludeRule {
+  std::string_view header;
+  bool prefix;  // "engine/" refuses every header under engine/
+  const Reach* reach;
+  bool platformToo;  // refused in platform/ as well as in game code
+};
+
+const IncludeRule kIncludes[] = {
+    {"engine/", true, &kEngine, true},
+    {"frontend/", true, &kFrontend, true},
+    {"app/", true, &kApp, true},
+    {"content/", true, &kContent, false},
+    {"SDL", true, &kSdl, true},  // SDL.h, SDL_mixer.h, SDL2/...
+    {"fstream", false, &kFiles, false},
+    {"filesystem", false, &kFiles, false},
+    {"cstdio", false, &kFiles, false},
+    {"stdio.h", false, &kFiles, false},
+    {"iostream", false, &kConsole, false},
+    {"chrono", false, &kClock, false},
+    {"ctime", false, &kClock, false},
+    {"time.h", false, &kClock, false},
+    {"thread", false, &kThreads, false},
+    {"mutex", false, &kThreads, false},
+    {"shared_mutex", false, &kThreads, false},
+    {"condition_variable", false, &kThreads, false},
+    {"future", false, &kThreads, false},
+    {"atomic", false, &kThreads, false},  // game code runs on the frame loop alone
+    {"semaphore", false, &kThreads, false},
+    {"latch", false, &kThreads, false},
+    {"barrier", false, &kThreads, false},
+    {"stop_token", false, &kThreads, false},
+    {"pthread.h", false, &kThreads, false},
+    {"unistd.h", false, &kSystem, false},
+    {"fcntl.h", false, &kSystem, false},
+    {"sys/", true, &kSystem, false},
+    {"dirent.h", false, &kSystem, false},
+    {"signal.h", false, &kSystem, false},
+    {"csignal", false, &kSystem, false},
+};
+
+// Headers game code may include though the list above refuses them, each with its reason.
+struct Allowed {
+  std::string_view header;
+  std::string_view reason;
+};
+const Allowed kAllowed[] = {
+    {"cstdio", "std::snprintf formats the zero-padded names (STAGE001, no02FlagManager); its file and console "
+               "calls are refused one by one below"},
+};
+
+enum class Form {
+  StdName,    // std::NAME
+  Namespace,  // std::NAME, or NAME:: unqualified
+  Call,       // NAME(, ::NAME( or std::NAME(, not a member's
+  Name,       // NAME, ::NAME or std::NAME, not a member's
+  Prefix,     // any name starting so
+};
+
+struct NameRule {
+  Form form;
+  std::string_view name;
+  const Reach* reach;
+};
+
+const NameRule kNames[] = {
+    {Form::Namespace, "chrono", &kClock},
+    {Form::Namespace, "this_thread", &kThreads},
+    {Form::Namespace, "filesystem", &kFiles},
+    {Form::StdName, "thread", &kThreads},
+    {Form::StdName, "jthread", &kThreads},
+    {Form::StdName, "async", &kThreads},
+    {Form::StdName, "mutex", &kThreads},
+    {Form::StdName, "recursive_mutex", &kThreads},
+    {Form::StdName, "timed_mutex", &kThreads},
+    {Form::StdName, "shared_mutex", &kThreads},
+    {Form::StdName, "lock_guard", &kThreads},
+    {Form::StdName, "unique_lock", &kThreads},
+    {Form::StdName, "scoped_lock", &kThreads},
+    {Form::StdName, "shared_lock", &kThreads},
+    {Form::StdName, "call_once", &kThreads},
+    {Form::StdName, "condition_variable", &kThreads},
+    {Form::StdName, "condition_variable_any", &kThreads},
+    {Form::StdName, "atomic", &kThreads},
+    {Form::StdName, "atomic_flag", &kThreads},
+    {Form::StdName, "future", &kThreads},
+    {Form::StdName, "promise", &kThreads},
+    {Form::StdName, "packaged_task", &kThreads},
+    {Form::StdName, "counting_semaphore", &kThreads},
+    {Form::StdName, "binary_semaphore", &kThreads},
+    {Form::StdName, "latch", &kThreads},
+    {Form::StdName, "barrier", &kThreads},
+    {Form::StdName, "ifstream", &kFiles},
+    {Form::StdName, "ofstream", &kFiles},
+    {Form::StdName, "fstream", &kFiles},
+    {Form::StdName, "filebuf", &kFiles},
+    {Form::StdName, "cout", &kConsole},
+    {Form::StdName, "cerr", &kConsole},
+    {Form::StdName, "clog", &kConsole},
+    {Form::StdName, "cin", &kConsole},
+    {Form::Call, "fopen", &kFiles},
+    {Form::Call, "freopen", &kFiles},
+    {Form::Call, "fclose", &kFiles},
+    {Form::Call, "fflush", &kFiles},
+    {Form::Call, "fread", &kFiles},
+    {Form::Call, "fwrite", &kFiles},
+    {Form::Call, "fgets", &kFiles},
+    {Form::Call, "fputs", &kFiles},
+    {Form::Call, "fgetc", &kFiles},
+    {Form::Call, "fputc", &kFiles},
+    {Form::Call, "fprintf", &kFiles},
+    {Form::Call, "fscanf", &kFiles},
+    {Form::Call, "fseek", &kFiles},
+    {Form::Call, "ftell", &kFiles},
+    {Form::Call, "rename", &kFiles},
+    {Form::Call, "tmpfile", &kFiles},
+    {Form::Call, "tmpnam", &kFiles},
+    {Form::Call, "printf", &kConsole},
+    {Form::Call, "puts", &kConsole},
+    {Form::Call, "putchar", &kConsole},
+    {Form::Call, "scanf", &kConsole},
+    {Form::Call, "getchar", &kConsole},
+    {Form::Call, "perror", &kConsole},
+    {Form::Call, "time", &kClock},
+    {Form::Call, "clock", &kClock},
+    {Form::Call, "difftime", &kClock},
+    {Form::Call, "mktime", &kClock},
+    {Form::Call, "localtime", &kClock},
+    {Form::Call, "gmtime", &kClock},
+    {Form::Call, "strftime", &kClock},
+    {Form::Call, "timespec_get", &kClock},
+    {Form::Call, "gettimeofday", &kClock},
+    {Form::Call, "clock_gettime", &kClock},
+    {Form::Call, "sleep", &kClock},
+    {Form::Call, "usleep", &kClock},
+    {Form::Call, "nanosleep", &kClock},
+    {Form::Call, "getenv", &kEnvironment},
+    {Form::Call, "secure_getenv", &kEnvironment},
+    {Form::Call, "setenv", &kEnvironment},
+    {Form::Call, "putenv", &kEnvironment},
+    {Form::Call, "system", &kProcesses},
+    {Form::Call, "popen", &kProcesses},
+    {Form::Call, "fork", &kProcesses},
+    {Form::Name, "FILE", &kFiles},
+    {Form::Name, "stdin", &kConsole},
+    {Form::Name, "stdout", &kConsole},
+    {Form::Name, "stderr", &kConsole},
+    {Form::Prefix, "SDL_", &kSdl},
+    {Form::Prefix, "Mix_", &kSdl},
+    {Form::Prefix, "TTF_", &kSdl},
+    {Form::Prefix, "IMG_", &kSdl},
+    {Form::Prefix, "pthread_", &kThreads},
+};
+
+bool identChar(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
+bool digit(char c) { return c >= '0' && c <= '9'; }
+bool space(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+// The source twice over, newlines kept so offsets keep their lines: with comments blanked
+// (where includes are read), and with string and character literals blanked as well (where
+// names are read).
+struct Stripped {
+  std::string noComments;
+  std::string code;
+};
+
+Stripped strip(std::string_view s) {
+  Stripped out{std::string(s), std::string(s)};
+  const std::size_t n = s.size();
+  auto blank = [&](std::size_t from, std::size_t to, bool comment) {
+    for (std::size_t i = from; i < std::min(to, n); ++i) {
+      if (s[i] == '\n') continue;
+      if (comment) out.noComments[i] = ' ';
+      out.code[i] = ' ';
+    }
+  };
+  // The end of a quoted literal starting at `open`: past its closing quote, or the line's end.
+  auto quoted = [&](std::size_t open) {
+    std::size_t i = open + 1;
+    while (i < n && s[i] != s[open] && s[i] != '\n') i += s[i] == '\\' ? 2 : 1;
+    return std::min(i + 1, n);
+  };
+  std::size_t i = 0;
+  while (i < n) {
+    const char c = s[i];
+    if (c == '/' && i + 1 < n && s[i + 1] == '/') {
+      const std::size_t end = std::min(s.find('\n', i), n);
+      blank(i, end, true);
+      i = end;
+    } else if (c == '/' && i + 1 < n && s[i + 1] == '*') {
+      const std::size_t close = s.find("*/", i + 2);
+      const std::size_t end = close == std::string_view::npos ? n : close + 2;
+      blank(i, end, true);
+      i = end;
+    } else if (c == '"') {
+      std::size_t p = i;
+      while (p > 0 && identChar(s[p - 1])) --p;
+      const std::string_view prefix = s.substr(p, i - p);
+      if (prefix == "R" || prefix == "u8R" || prefix == "uR" || prefix == "UR" || prefix == "LR") {
+        const std::size_t open = std::min(s.find('(', i), n);
+        const std::string close = ")" + std::string(s.substr(i + 1, open - i - 1)) + "\"";
+        const std::size_t at = s.find(close, open);
+        const std::size_t end = at == std::string_view::npos ? n : at + close.size();
+        blank(i + 1, end - 1, false);
+        i = end;
+      } else {
+        const std::size_t end = quoted(i);
+        blank(i + 1, end - 1, false);
+        i = end;
+      }
+    } else if (c == '\'') {
+      const std::size_t end = quoted(i);
+      blank(i + 1, end - 1, false);
+      i = end;
+    } else if (digit(c) && (i == 0 || !identChar(s[i - 1]))) {
+      // A number, read whole so a digit separator (1'000) starts no character literal.
+      ++i;
+      while (i < n && (identChar(s[i]) || s[i] == '.' || s[i] == '\'' ||
+                       ((s[i] == '+' || s[i] == '-') && (s[i - 1] == 'e' || s[i - 1] == 'E' ||
+                                                         s[i - 1] == 'p' || s[i - 1] == 'P'))))
+        ++i;
+    } else {
+      ++i;
+    }
+  }
+  return out;
+}
+
+class Lines {
+ public:
+  explicit Lines(std::string_view text) {
+    for (std::size_t i = 0; i < text.size(); ++i)
+      if (text[i] == '\n') breaks_.push_back(i);
+  }
+  int of(std::size_t offset) const {
+    return static_cast<int>(std::lower_bound(breaks_.begin(), breaks_.end(), offset) - breaks_.begin()) + 1;
+  }
+
+ private:
+  std::vector<std::size_t> breaks_;
+};
+
+std::size_t skipSpace(std::string_view s, std::size_t i) {
+  while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
+  return i;
+}
+
+const IncludeRule* refusedInclude(std::string_view header, Layer layer) {
+  if (layer == Layer::Game)
+    for (const Allowed& a : kAllowed)
+      if (a.header == header) return nullptr;
+  for (const IncludeRule& r : kIncludes) {
+    if (layer == Layer::Platform && !r.platformToo) continue;
+    if (r.prefix ? header.starts_with(r.header) : header == r.header) return &r;
+  }
+  return nullptr;
+}
+
+// Every #include line's header; the line itself is blanked out of `code` so its words are
+// not read again as names.
+void scanIncludes(const std::string& file, Stripped& text, const Lines& lines, Layer layer,
+                  std::vector<Finding>& found) {
+  const std::string_view s = text.noComments;
+  std::size_t start = 0;
+  while (start < s.size()) {
+    const std::size_t end = std::min(s.find('\n', start), s.size());
+    std::size_t i = skipSpace(s, start);
+    if (i < end && s[i] == '#') {
+      i = skipSpace(s, i + 1);
+      if (s.substr(i, 7) == "include") {
+        i = skipSpace(s, i + 7);
+        const char close = i < end && s[i] == '<' ? '>' : '"';
+        const std::size_t last = s.find(close, i + 1);
+        if (i < end && (s[i] == '<' || s[i] == '"') && last < end) {
+          const std::string_view header = s.substr(i + 1, last - i - 1);
+          if (const IncludeRule* r = refusedInclude(header, layer))
+            found.push_back({file, lines.of(start), "#include " + std::string(s.substr(i, last - i + 1)),
+                             std::string(r->reach->why),
+                             std::string(layer == Layer::Game ? r->reach->route : kBelow)});
+        }
+        std::fill(text.code.begin() + static_cast<std::ptrdiff_t>(start),
+                  text.code.begin() + static_cast<std::ptrdiff_t>(end), ' ');
+      }
+    }
+    start = end + 1;
+  }
+}
+
+// How a name stands: what qualifies it, whether it is a member's, what follows it.
+struct Use {
+  std::string_view qualifier;  // "std", "::" for the global one, empty for none
+  bool member = false;         // after . or ->
+  char next = 0;               // the first character after it that is not blank
+  bool nextScope = false;      // followed by ::
+};
+
+Use useAt(std::string_view s, std::size_t from, std::size_t to) {
+  Use u;
+  std::size_t j = to;
+  while (j < s.size() && space(s[j])) ++j;
+  if (j < s.size()) u.next = s[j];
+  u.nextScope = s.substr(j, 2) == "::";
+  std::size_t i = from;
+  while (i > 0 && space(s[i - 1])) --i;
+  if (i >= 1 && s[i - 1] == '.') u.member = true;
+  if (i >= 2 && s[i - 2] == '-' && s[i - 1] == '>') u.member = true;
+  if (i >= 2 && s[i - 2] == ':' && s[i - 1] == ':') {
+    i -= 2;
+    while (i > 0 && space(s[i - 1])) --i;
+    std::size_t q = i;
+    while (q > 0 && identChar(s[q - 1])) --q;
+    u.qualifier = q == i ? std::string_view("::") : s.substr(q, i - q);
+  }
+  return u;
+}
+
+bool matches(const NameRule& r, std::string_view name, const Use& u) {
+  const bool plain = u.qualifier.empty() || u.qualifier == "std" || u.qualifier == "::";
+  switch (r.form) {
+    case Form::StdName: return name == r.name && u.qualifier == "std";
+    case Form::Namespace:
+      return name == r.name && (u.qualifier == "std" || ((u.qualifier.empty() || u.qualifier == "::") && u.nextScope));
+    case Form::Call: return name == r.name && plain && !u.member && u.next == '(';
+    case Form::Name: return name == r.name && plain && !u.member;
+    case Form::Prefix: return name.starts_with(r.name) && !u.member;
+  }
+  return false;
+}
+
+std::string shown(const NameRule& r, std::string_view name, const Use& u) {
+  if (r.form == Form::Namespace || r.form == Form::StdName) return "std::" + std::string(name);
+  const std::string q = u.qualifier == "std" ? "std::" : u.qualifier == "::" ? "::" : "";
+  return q + std::string(name) + (r.form == Form::Call ? "(" : "");
+}
+
+void scanNames(const std::string& file, std::string_view s, const Lines& lines, std::vector<Finding>& found) {
+  std::size_t i = 0;
+  while (i < s.size()) {
+    if (!identChar(s[i]) || digit(s[i]) || (i > 0 && identChar(s[i - 1]))) {
+      ++i;
+      continue;
+    }
+    std::size_t end = i;
+    while (end < s.size() && identChar(s[end])) ++end;
+    const std::string_view name = s.substr(i, end - i);
+    const Use use = useAt(s, i, end);
+    for (const NameRule& r : kNames) {
+      if (!matches(r, name, use)) continue;
+      found.push_back({file, lines.of(i), shown(r, name, use), std::string(r.reach->why), std::string(r.reach->route)});
+      break;
+    }
+    i = end;
+  }
+}
+
+bool source(const std::filesystem::path& p) {
+  static const std::vector<std::string> kinds = {".h", ".hpp", ".cpp", ".cc", ".cxx", ".inl", ".ipp"};
+  return std::find(kinds.begin(), kinds.end(), p.extension().string()) != kinds.end();
+}
+
+}  // namespace
+
+std::string describe(const Finding& f, Layer layer) {
+  const std::string who = layer == Layer::Game ? "game code" : "platform/";
+  return f.file + ":" + std::to_string(f.line) + ": " + f.what + " reaches " + f.why + ", which " + who +
+         " may not; the route: " + f.route;
+}
+
+std::vector<Finding> scanSource(const std::string& file, std::string_view text, Layer layer) {
+  Stripped stripped = strip(text);
+  const Lines lines(text);
+  std::vector<Finding> found;
+  scanIncludes(file, stripped, lines, layer, found);
+  if (layer == Layer::Game) scanNames(file, stripped.code, lines, found);
+  std::stable_sort(found.begin(), found.end(), [](const Finding& a, const Finding& b) { return a.line < b.line; });
+  return found;
+}
+
+std::vector<Finding> scanFolder(const std::filesystem::path& root, const std::string& folder, Layer layer) {
+  const std::filesystem::path dir = root / folder;
+  if (!std::filesystem::is_directory(dir)) throw std::runtime_error(dir.string() + ": no such folder");
+  std::vector<std::filesystem::path> files;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(dir))
+    if (entry.is_regular_file() && source(entry.path())) files.push_back(entry.path());
+  std::sort(files.begin(), files.end());
+  std::vector<Finding> found;
+  for (const std::filesystem::path& p : files) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (!in) throw std::runtime_error(p.string() + ": cannot be read");
+    const std::string name = (std::filesystem::path(folder) / p.lexically_relative(dir)).generic_string();
+    for (Finding& f : scanSource(name, text.str(), layer)) found.push_back(std::move(f));
+  }
+  return found;
+}
+
+}  // namespace layers
