@@ -31,6 +31,7 @@
 #include <sys/resource.h>
 
 #include "engine/settings_store.h"
+#include "environment.h"
 #include "room_support.h"
 #include "rooms/room.h"
 #include "screens/common.h"
@@ -73,19 +74,6 @@ const std::map<std::string, const char*> kDeadEnds = {
     {"fixture-b", "the replay runner's second fixture, the last of its script: it has no button"},
 };
 
-std::optional<std::uint64_t> fromEnvironment(const char* name, std::string& problem) {
-  const char* text = std::getenv(name);
-  if (!text || !*text) return std::nullopt;
-  char* end = nullptr;
-  errno = 0;
-  const unsigned long long value = std::strtoull(text, &end, 10);
-  if (errno || *end || text[0] == '-' || value > std::numeric_limits<int>::max()) {
-    problem = std::string(name) + "=" + text + " is not a whole number";
-    return std::nullopt;
-  }
-  return value;
-}
-
 // Whether every key is one of the game's: a global flag's below the global store's size, or
 // one of a room's 256; its value 0 or 1.
 std::string foreignKey(const std::map<std::string, std::int32_t>& values, int globalFlags) {
@@ -107,10 +95,9 @@ class Monkey : public testing::TestWithParam<std::string> {
  protected:
   void SetUp() override {
     game::registerAllTypes();
-    std::string problem;
-    seed_ = fromEnvironment("ESCAPE_MONKEY_SEED", problem).value_or(kDefaultSeed);
-    steps_ = static_cast<int>(fromEnvironment("ESCAPE_MONKEY_STEPS", problem).value_or(kDefaultSteps));
-    ASSERT_TRUE(problem.empty()) << problem;
+    seed_ = testing_support::environmentNumber("ESCAPE_MONKEY_SEED", kDefaultSeed);
+    steps_ = static_cast<int>(
+        testing_support::environmentNumber("ESCAPE_MONKEY_STEPS", kDefaultSteps, std::numeric_limits<int>::max()));
     // Each scene's own stream, so that one scene's run replays alone.
     rng_.seed(seed_ ^ engine::fnv1a64(GetParam()));
     android_ = rng_() % 2;

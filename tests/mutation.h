@@ -5,26 +5,22 @@
 // ESCAPE_MUTATION_ROUNDS=N runs a longer search.
 #include <algorithm>
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 #include <string_view>
 #include <vector>
 
-namespace testing_support {
+#include "environment.h"
 
-inline std::uint64_t envNumber(const char* name, std::uint64_t fallback) {
-  const char* v = std::getenv(name);
-  if (!v || !*v) return fallback;
-  return std::strtoull(v, nullptr, 10);
-}
+namespace testing_support {
 
 struct MutationRun {
   std::uint64_t firstSeed;
   std::uint64_t rounds;
 };
 
-inline MutationRun mutationRun(std::uint64_t ciRounds) {
-  return {envNumber("ESCAPE_MUTATION_SEED", 20240611), envNumber("ESCAPE_MUTATION_ROUNDS", ciRounds)};
+// Round r of a run has the seed firstSeed + r.
+inline MutationRun mutationRun(std::uint64_t ciRounds, std::uint64_t defaultSeed = 20240611) {
+  return {environmentNumber("ESCAPE_MUTATION_SEED", defaultSeed), environmentNumber("ESCAPE_MUTATION_ROUNDS", ciRounds)};
 }
 
 inline std::string replayHint(std::uint64_t seed) {

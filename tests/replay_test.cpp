@@ -20,6 +20,7 @@
 #include <sstream>
 
 #include "engine/replay.h"
+#include "mutation.h"
 #include "support.h"
 
 using namespace testing_support;
@@ -343,13 +344,6 @@ std::vector<std::pair<std::string, std::string>> realReplays() {
   return out;
 }
 
-std::uint64_t fromEnvironment(const char* name, std::uint64_t fallback) {
-  const char* v = std::getenv(name);
-  std::uint64_t n = fallback;
-  if (v && *v) std::from_chars(v, v + std::strlen(v), n);
-  return n;
-}
-
 // Where the blank-separated pieces of the text lie.
 std::vector<std::pair<std::size_t, std::size_t>> pieces(const std::string& text) {
   auto space = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
@@ -518,11 +512,10 @@ TEST(ReplayMutants, EachIsRefusedWithAMessageOrParsesSound) {
     ASSERT_EQ(unsound(s, text), "") << name;
     for (const ReplayStep& step : s.steps) known.insert(step.written);
   }
-  const std::uint64_t seed = fromEnvironment("ESCAPE_MUTATION_SEED", 20250114);
-  const std::uint64_t rounds = fromEnvironment("ESCAPE_MUTATION_ROUNDS", 3000);
+  const testing_support::MutationRun run = testing_support::mutationRun(3000, 20250114);
   int refused = 0, failures = 0;
-  for (std::uint64_t round = 0; round < rounds && failures < 5; ++round) {
-    std::mt19937_64 rng(seed + round);
+  for (std::uint64_t round = 0; round < run.rounds && failures < 5; ++round) {
+    std::mt19937_64 rng(run.firstSeed + round);
     const auto& [name, original] = replays[rng() % replays.size()];
     std::string text = stretch(original, rng);
     for (int m = 1 + static_cast<int>(rng() % 3); m > 0; --m) mutate(text, rng);
@@ -530,12 +523,12 @@ TEST(ReplayMutants, EachIsRefusedWithAMessageOrParsesSound) {
     refused += s.ok() ? 0 : 1;
     if (const std::string why = unsound(s, text, known); !why.empty()) {
       ++failures;
-      ADD_FAILURE() << why << "\n  mutant of a stretch of " << name << " with ESCAPE_MUTATION_SEED=" << seed + round
-                    << " ESCAPE_MUTATION_ROUNDS=1";
+      ADD_FAILURE() << why << "\n  mutant of a stretch of " << name << ", "
+                    << testing_support::replayHint(run.firstSeed + round);
     }
   }
-  std::cout << rounds << " mutants from seed " << seed << ": " << refused << " refused\n";
-  EXPECT_GE(4 * static_cast<std::uint64_t>(refused), rounds) << "the mutations should mostly break something";
+  std::cout << run.rounds << " mutants from seed " << run.firstSeed << ": " << refused << " refused\n";
+  EXPECT_GE(4 * static_cast<std::uint64_t>(refused), run.rounds) << "the mutations should mostly break something";
 }
 
 }  // namespace

@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "core/flag_store.h"
+#include "mutation.h"
 #include "platform/log.h"
 
 namespace {
@@ -992,25 +993,23 @@ void loadMutantAndSaveItBack(const fs::path& path, const std::string& mutant) {
   ASSERT_EQ(readBytes(path), engine::formatSettings(s.values()));
 }
 
-std::uint64_t numberFromEnvironment(const char* name, std::uint64_t fallback) {
-  const char* text = std::getenv(name);
-  return text && *text ? std::strtoull(text, nullptr, 10) : fallback;
+// Tests that save thousands of times durably: on a memory filesystem the syncs cost nothing.
+fs::path fastDisk() {
+  const fs::path shm = "/dev/shm";
+  return ::access(shm.c_str(), W_OK) == 0 ? shm : fs::path(::testing::TempDir());
 }
 
 TEST(SettingsMutation, EveryMutantOfARealSaveLoadsSoundOrIsSetAsideAndSavesBackWhatItKept) {
   // ESCAPE_MUTATION_ROUNDS=100000 for a long run; ESCAPE_MUTATION_SEED replays a failure.
-  const std::uint64_t seed = numberFromEnvironment("ESCAPE_MUTATION_SEED", 20240917);
-  const std::uint64_t rounds = numberFromEnvironment("ESCAPE_MUTATION_ROUNDS", 1000);
-  // Every round saves durably; on a memory filesystem the syncs cost nothing.
-  const fs::path shm = "/dev/shm";
-  TempDir dir(::access(shm.c_str(), W_OK) == 0 ? shm : fs::path(::testing::TempDir()));
+  const testing_support::MutationRun run = testing_support::mutationRun(1000, 20240917);
+  TempDir dir(fastDisk());
   const fs::path path = dir / "settings.txt";
   const std::string original = engine::formatSettings(realSave());
   int setAside = 0;
-  for (std::uint64_t round = 0; round < rounds; ++round) {
-    std::mt19937_64 rng(seed * 1000003u + round);
+  for (std::uint64_t round = 0; round < run.rounds; ++round) {
+    std::mt19937_64 rng(run.firstSeed + round);
     const std::string mutant = mutate(original, rng);
-    SCOPED_TRACE("ESCAPE_MUTATION_SEED=" + std::to_string(seed) + ", round " + std::to_string(round));
+    SCOPED_TRACE(testing_support::replayHint(run.firstSeed + round));
     loadMutantAndSaveItBack(path, mutant);
     if (HasFailure()) break;
     setAside += mutant != original;
@@ -1021,11 +1020,6 @@ TEST(SettingsMutation, EveryMutantOfARealSaveLoadsSoundOrIsSetAsideAndSavesBackW
 // ---- the journal
 
 fs::path journalOf(const fs::path& path) { return SettingsFile(path).journalPath(); }
-
-fs::path fastDisk() {
-  const fs::path shm = "/dev/shm";
-  return ::access(shm.c_str(), W_OK) == 0 ? shm : fs::path(::testing::TempDir());
-}
 
 // A file holding kGood and a journal of three saves made by the store itself.
 class SettingsJournal : public ::testing::Test {
@@ -1296,8 +1290,7 @@ TEST_F(SettingsJournal, AFullDiskFailsTheSaveAndKeepsWhatWasSaved) {
 }
 
 TEST(SettingsJournalMutation, EveryMutantLoadsAWholePrefixOfTheSavesAndSavesBackWhatItKept) {
-  const std::uint64_t seed = numberFromEnvironment("ESCAPE_MUTATION_SEED", 20250102);
-  const std::uint64_t rounds = numberFromEnvironment("ESCAPE_MUTATION_ROUNDS", 1000) / 2;
+  const testing_support::MutationRun run = testing_support::mutationRun(500, 20250102);
   TempDir dir(fastDisk());
   const fs::path path = dir / "settings.txt";
   const Values base = realSave();
@@ -1319,10 +1312,10 @@ TEST(SettingsJournalMutation, EveryMutantLoadsAWholePrefixOfTheSavesAndSavesBack
     }
   }
   const std::string journal = readBytes(journalOf(path));
-  for (std::uint64_t round = 0; round < rounds; ++round) {
-    std::mt19937_64 rng(seed * 1000003u + round);
+  for (std::uint64_t round = 0; round < run.rounds; ++round) {
+    std::mt19937_64 rng(run.firstSeed + round);
     const std::string mutant = mutate(journal, rng);
-    SCOPED_TRACE("ESCAPE_MUTATION_SEED=" + std::to_string(seed) + ", round " + std::to_string(round));
+    SCOPED_TRACE(testing_support::replayHint(run.firstSeed + round));
     writeBytes(path, file);
     writeBytes(journalOf(path), mutant);
     platform::LogCapture capture;
