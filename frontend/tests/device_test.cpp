@@ -163,13 +163,9 @@ TEST(DesktopOpener, RunsTheFirstOpenerOnThePathWithTheAddressAsItsOneArgument) {
   for (const fs::path& d : {plain, folder, real, later}) fs::create_directory(d);
   std::ofstream(plain / "xdg-open") << "#!/bin/sh\nexit 0\n";  // not executable
   fs::create_directory(folder / "xdg-open");
-  auto opener = [&](const fs::path& dir, const std::string& body) {
-    std::ofstream(dir / "xdg-open") << "#!/bin/sh\n" << body;
-    fs::permissions(dir / "xdg-open", fs::perms::owner_all);
-  };
   const fs::path got = dirs.path() / "got";
-  opener(real, "printf '%s\\n' \"$#\" \"$1\" > '" + got.string() + "'\n");
-  opener(later, "exit 0\n");
+  frontend_test::writeOpener(real, got, 0);
+  frontend_test::writeOpener(later, dirs.path() / "not-this-one", 0);
   const std::string path = plain.string() + "::" + folder.string() + ":" + real.string() + ":" +
                            later.string();
   EXPECT_EQ(DesktopOpener::find("xdg-open", path), real / "xdg-open");
@@ -183,12 +179,7 @@ TEST(DesktopOpener, RunsTheFirstOpenerOnThePathWithTheAddressAsItsOneArgument) {
     EXPECT_EQ(run.failures(), std::vector<std::string>{});
     usleep(1000);
   }
-  std::ifstream in(got);
-  std::string count, argument;
-  std::getline(in, count);
-  std::getline(in, argument);
-  EXPECT_EQ(count, "1");
-  EXPECT_EQ(argument, address);
+  EXPECT_EQ(frontend_test::openerRecord(got), std::make_pair(std::string("1"), address));
 }
 
 TEST(DesktopDevice, CountsOnlyALiveNonLoopbackInterfaceAsANetwork) {

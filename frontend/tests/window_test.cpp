@@ -135,6 +135,11 @@ class WindowTest : public ::testing::Test {
     frames(host, 60);
   }
 
+  static void openMenu(DesktopHost& host) {
+    clickOn(host, "Windows/MenuButton");
+    frames(host, 60);
+  }
+
   static void windowEvent(DesktopHost& host, Uint8 what) {
     SDL_Event e{};
     e.type = SDL_WINDOWEVENT;
@@ -628,17 +633,12 @@ TEST_F(GameWindowTest, ALinkTheDesktopCannotOpenShowsItsAddress) {
     SCOPED_TRACE(c.what);
     frontend_test::TempDir bin;
     const std::filesystem::path got = bin.path() / "got";
-    if (c.opener) {
-      std::ofstream(bin.path() / "xdg-open") << "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$1\" > '"
-                                             << got.string() << "'\nexit " << *c.opener << "\n";
-      std::filesystem::permissions(bin.path() / "xdg-open", std::filesystem::perms::owner_all);
-    }
+    if (c.opener) frontend_test::writeOpener(bin.path(), got, *c.opener);
     frontend_test::ScopedEnv path("PATH", bin.path().c_str());
     auto host = open({540, 960});
     ASSERT_TRUE(host);
     enterRoom(*host, "no02room1");
-    clickOn(*host, "Windows/MenuButton");
-    frames(*host, 60);
+    openMenu(*host);
     clickOn(*host, "Windows/Menu/Hint");
     frames(*host, 60);
     EXPECT_EQ(host->engine().notice(), "");
@@ -654,12 +654,8 @@ TEST_F(GameWindowTest, ALinkTheDesktopCannotOpenShowsItsAddress) {
     const std::string notice = host->engine().notice();
     if (c.opener == 0) {
       EXPECT_EQ(notice, "");
-      std::ifstream in(got);
-      std::string count, argument;
-      std::getline(in, count);
-      std::getline(in, argument);
-      EXPECT_EQ(count, "1") << "the address is the opener's one argument";
-      EXPECT_EQ(argument, forum);
+      EXPECT_EQ(frontend_test::openerRecord(got), std::make_pair(std::string("1"), forum))
+          << "the address is the opener's one argument";
     } else {
       EXPECT_NE(notice.find(forum), std::string::npos) << notice;
       EXPECT_NE(notice.find("could not be opened"), std::string::npos) << notice;
@@ -673,8 +669,7 @@ TEST_F(GameWindowTest, ShareSavesTheRoomWithoutTheMenuAndOpensIt) {
   ASSERT_TRUE(host);
   enterRoom(*host, "no02room1");
   const platform::ScreenImage room = host->capture();
-  clickOn(*host, "Windows/MenuButton");
-  frames(*host, 60);
+  openMenu(*host);
   // Twice within the second: two captures, the second replacing the first while the first
   // one's notice is up.
   clickOn(*host, "Windows/Menu/Share");
@@ -757,8 +752,7 @@ TEST_F(GameWindowTest, ARefusedShareTellsThePlayer) {
     auto host = open({540, 960});
     ASSERT_TRUE(host);
     enterRoom(*host, "no02room1");
-    clickOn(*host, "Windows/MenuButton");
-    frames(*host, 60);
+    openMenu(*host);
     clickOn(*host, "Windows/Menu/Share");
     frames(*host, 80);
     EXPECT_TRUE(host->share().requests().empty());
