@@ -24,12 +24,23 @@ std::string fileUrl(const std::filesystem::path& path) {
   return out;
 }
 
+namespace {
+
+bool insideAPath(char c) {
+  return std::isalnum(static_cast<unsigned char>(c)) || c == '/' || c == '.' || c == '_' ||
+         c == '-' || c == '~';
+}
+
+}  // namespace
+
 std::string homeShortened(std::string text, std::string_view home) {
   while (home.size() > 1 && home.back() == '/') home.remove_suffix(1);
   if (home.size() < 2 || home.front() != '/') return text;  // no home, or the root
   for (std::size_t at = text.find(home); at != std::string::npos; at = text.find(home, at)) {
+    // The home folder itself, not a folder of the same name deeper in another path.
     const std::size_t end = at + home.size();
-    if (end == text.size() || text[end] == '/') {
+    const bool starts = at == 0 || !insideAPath(text[at - 1]);
+    if (starts && (end == text.size() || text[end] == '/')) {
       text.replace(at, home.size(), "~");
       at += 1;
     } else {

@@ -16,6 +16,7 @@ TEST(DesktopShare, NoticesWriteTheHomeFolderAsATilde) {
       {"/home/ann/a and /home/ann/b", "/home/ann", "~/a and ~/b"},
       {"/home/anna/.cache/x", "/home/ann", "/home/anna/.cache/x"},  // someone else's folder
       {"/tmp/escape-pack-1000/x", "/home/ann", "/tmp/escape-pack-1000/x"},
+      {"/srv/home/ann/x", "/home/ann", "/srv/home/ann/x"},
       {"/home/ann/x", "", "/home/ann/x"},  // no home known
       {"/x", "/", "/x"},
   };
