@@ -107,11 +107,13 @@ RoomData build() {
         {{on(Item1Got), on(Item6Applied)}, 3}}},
       firstPage(10, Item10Got),
   };
-  // Lock, dials, values, code, refused unless, flags set, sounds, result.
   r.locks = {
-      {"No02box1Answer", 4, 10, {8, 6, 9, 3}, {}, {}, {SeSuccess}, toView(8)},
-      {"No02box2Answer", 4, 5, {2, 1, 3, 4}, {off(Item4Got)}, {}, {SeSuccess}, toView(42)},
-      {"No02box3Answer", 3, 10, {2, 5, 7}, {off(Item7Got)}, {}, {SeSuccess}, toView(44)},
+      {.name = "No02box1Answer", .dials = 4, .values = 10, .code = {8, 6, 9, 3},
+       .sounds = {SeSuccess}, .result = toView(8)},
+      {.name = "No02box2Answer", .dials = 4, .values = 5, .code = {2, 1, 3, 4},
+       .guard = {off(Item4Got)}, .sounds = {SeSuccess}, .result = toView(42)},
+      {.name = "No02box3Answer", .dials = 3, .values = 10, .code = {2, 5, 7},
+       .guard = {off(Item7Got)}, .sounds = {SeSuccess}, .result = toView(44)},
   };
   r.props = {
       hideWhile("Del1No48", {"Kesi1"}, Item8Applied),

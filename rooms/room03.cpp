@@ -96,10 +96,11 @@ RoomData build() {
         {{on(Item1Got), on(Item4Applied)}, 3}}},
       firstPage(10, Item10Got),
   };
-  // Lock, dials, values, code, refused unless, flags set, sounds, result[, order, dial step, public result].
   r.locks = {
-      {"No03box1Answer", 4, 10, {0, 7, 3, 8}, {}, {}, {SeSuccess}, toView(8)},
-      {"No03box2Answer", 3, 10, {3, 5, 8}, {on(Item7Applied), off(Item1Got)}, {}, {SeSuccess}, toView(39)},
+      {.name = "No03box1Answer", .dials = 4, .values = 10, .code = {0, 7, 3, 8},
+       .sounds = {SeSuccess}, .result = toView(8)},
+      {.name = "No03box2Answer", .dials = 3, .values = 10, .code = {3, 5, 8},
+       .guard = {on(Item7Applied), off(Item1Got)}, .sounds = {SeSuccess}, .result = toView(39)},
   };
   r.props = {
       hideWhile("Del1No03", {"Kesi1"}, Item2Got),

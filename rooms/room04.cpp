@@ -95,13 +95,17 @@ RoomData build() {
       firstPage(7, Item7Got),
       firstPage(8, Item8Got),
   };
-  // Lock, dials, values, code, refused unless, flags set, sounds, result[, order, dial step, public result].
   r.locks = {
-      {"No04box1Answer", 3, 9, {8, 3, 6}, {on(Item4Applied)}, {}, {SeSuccess}, toView(12)},
-      {"No04box2Answer", 4, 10, {6, 2, 0, 9}, {on(Item7Applied)}, {}, {SeSuccess}, toView(16)},
-      {"No04box3Answer", 3, 10, {7, 3, 8}, {on(Idou09Done)}, {}, {SeSuccess}, toView(24)},
-      {"No04box4Answer", 3, 10, {3, 6, 8}, {on(Item6Applied), off(Item2Got)}, {}, {SeSuccess}, toView(39)},
-      {"No04box5Answer", 3, 6, {2, 5, 3}, {off(Item7Got)}, {}, {SeSuccess}, toView(41)},
+      {.name = "No04box1Answer", .dials = 3, .values = 9, .code = {8, 3, 6},
+       .guard = {on(Item4Applied)}, .sounds = {SeSuccess}, .result = toView(12)},
+      {.name = "No04box2Answer", .dials = 4, .values = 10, .code = {6, 2, 0, 9},
+       .guard = {on(Item7Applied)}, .sounds = {SeSuccess}, .result = toView(16)},
+      {.name = "No04box3Answer", .dials = 3, .values = 10, .code = {7, 3, 8},
+       .guard = {on(Idou09Done)}, .sounds = {SeSuccess}, .result = toView(24)},
+      {.name = "No04box4Answer", .dials = 3, .values = 10, .code = {3, 6, 8},
+       .guard = {on(Item6Applied), off(Item2Got)}, .sounds = {SeSuccess}, .result = toView(39)},
+      {.name = "No04box5Answer", .dials = 3, .values = 6, .code = {2, 5, 3},
+       .guard = {off(Item7Got)}, .sounds = {SeSuccess}, .result = toView(41)},
   };
   r.props = {
       hideWhile("Del1No04", {"Kesi1"}, Item4Applied),

@@ -124,12 +124,14 @@ RoomData build() {
       byFlag(9, Item9Got, Item4Applied, 1, 2),
       byFlag(10, Item10Got, Idou02Done, 1, 2),
   };
-  // Lock, dials, values, code, refused unless, flags set, sounds, result[, order, dial step, public result].
   r.locks = {
-      {"No05box1Answer", 3, 10, {7, 7, 7}, {}, {}, {SeSuccess}, toView(22)},
-      {"No05box2Answer", 3, 10, {5, 4, 9}, {}, {}, {SeSuccess}, toView(46)},
+      {.name = "No05box1Answer", .dials = 3, .values = 10, .code = {7, 7, 7},
+       .sounds = {SeSuccess}, .result = toView(22)},
+      {.name = "No05box2Answer", .dials = 3, .values = 10, .code = {5, 4, 9},
+       .sounds = {SeSuccess}, .result = toView(46)},
       // A row of twelve two-state switches.
-      {"No05box3Answer", 12, 2, {1, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0}, {}, {}, {SeSuccess}, toView(52)},
+      {.name = "No05box3Answer", .dials = 12, .values = 2, .code = {1, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0},
+       .sounds = {SeSuccess}, .result = toView(52)},
   };
   r.props = {
       hideWhile("Del1No05", {"Kesi1"}, Item6Applied),

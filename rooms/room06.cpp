@@ -81,11 +81,13 @@ RoomData build() {
       byFlag(6, held(6), Item4Applied, 1, 2),
       firstPage(7, held(7)),
   };
-  // Lock, dials, values, code, refused unless, flags set, sounds, result[, order, dial step, public result].
   r.locks = {
-      {"No06box1Answer", 3, 8, {4, 2, 7}, {}, {Box1Solved}, {SeSuccess}, toView(22)},
-      {"No06box2Answer", 3, 10, {2, 1, 0}, {off(held(2))}, {}, {SeSuccess}, toView(31)},
-      {"No06box3Answer", 3, 10, {2, 9, 4}, {on(Item5Applied), off(held(1))}, {}, {SeSuccess}, toView(33)},
+      {.name = "No06box1Answer", .dials = 3, .values = 8, .code = {4, 2, 7},
+       .flags = {Box1Solved}, .sounds = {SeSuccess}, .result = toView(22)},
+      {.name = "No06box2Answer", .dials = 3, .values = 10, .code = {2, 1, 0},
+       .guard = {off(held(2))}, .sounds = {SeSuccess}, .result = toView(31)},
+      {.name = "No06box3Answer", .dials = 3, .values = 10, .code = {2, 9, 4},
+       .guard = {on(Item5Applied), off(held(1))}, .sounds = {SeSuccess}, .result = toView(33)},
   };
   r.props = {
       hideWhile("Del1No50", {"Kesi1"}, Box1Solved),

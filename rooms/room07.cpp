@@ -109,10 +109,11 @@ RoomData build() {
       firstPage(9, Item9Got),
       firstPage(10, Item10Got),
   };
-  // Lock, dials, values, code, refused unless, flags set, sounds, result[, order, dial step, public result].
   r.locks = {
-      {"No07box1Answer", 3, 10, {1, 8, 5}, {}, {}, {SeSuccess}, toView(48)},
-      {"No07box2Answer", 3, 10, {6, 4, 2}, {on(Item9Got)}, {}, {SeSuccess}, toView(53)},
+      {.name = "No07box1Answer", .dials = 3, .values = 10, .code = {1, 8, 5},
+       .sounds = {SeSuccess}, .result = toView(48)},
+      {.name = "No07box2Answer", .dials = 3, .values = 10, .code = {6, 4, 2},
+       .guard = {on(Item9Got)}, .sounds = {SeSuccess}, .result = toView(53)},
   };
   // Class, trigger, props, view operations, trigger branches, steps mo1 ..[, extra fields, operations].
   r.timelines = {

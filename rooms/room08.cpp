@@ -109,9 +109,9 @@ RoomData build() {
       firstPage(9, Item9Got),
       firstPage(10, Item10Got),
   };
-  // Lock, dials, values, code, refused unless, flags set, sounds, result[, order, dial step, public result].
   r.locks = {
-      {"No08box1Answer", 3, 10, {3, 6, 4}, {off(Item4Got)}, {}, {SeSuccess}, toView(29)},
+      {.name = "No08box1Answer", .dials = 3, .values = 10, .code = {3, 6, 4},
+       .guard = {off(Item4Got)}, .sounds = {SeSuccess}, .result = toView(29)},
   };
   // Class, trigger, props, view operations, trigger branches, steps mo1 ..[, extra fields, operations].
   r.timelines = {

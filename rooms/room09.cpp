@@ -132,13 +132,17 @@ RoomData build() {
       // Its two states; pages 3 and 4 are shown by the controller only.
       byFlag(10, Item10Got, Item10Toggled, 1, 2),
   };
-  // Lock, dials, values, code, refused unless, flags set, sounds, result[, order, dial step, public result].
   r.locks = {
-      {"No09box1Answer", 4, 10, {8, 7, 1, 9}, {off(Item5Got), on(Idou18Done)}, {}, {SeSuccess}, toView(33)},
+      {.name = "No09box1Answer", .dials = 4, .values = 10, .code = {8, 7, 1, 9},
+       .guard = {off(Item5Got), on(Idou18Done)}, .sounds = {SeSuccess}, .result = toView(33)},
       // Opens once; its second flag arms the room's animation.
-      {"No09box2Answer", 4, 10, {9, 6, 5, 8}, {off(Box2Solved)}, {Box2Solved, Anime1Pending}, {SeSuccess, SeAnimation}, toView(56)},
-      {"No09box3Answer", 4, 10, {7, 1, 2, 9}, {}, {}, {SeSuccess}, toView(72)},
-      {"No09box4Answer", 4, 10, {8, 3, 4, 2}, {on(Item7Applied)}, {}, {SeSuccess}, toView(75)},
+      {.name = "No09box2Answer", .dials = 4, .values = 10, .code = {9, 6, 5, 8},
+       .guard = {off(Box2Solved)}, .flags = {Box2Solved, Anime1Pending}, .sounds = {SeSuccess, SeAnimation},
+       .result = toView(56)},
+      {.name = "No09box3Answer", .dials = 4, .values = 10, .code = {7, 1, 2, 9},
+       .sounds = {SeSuccess}, .result = toView(72)},
+      {.name = "No09box4Answer", .dials = 4, .values = 10, .code = {8, 3, 4, 2},
+       .guard = {on(Item7Applied)}, .sounds = {SeSuccess}, .result = toView(75)},
   };
   // Class, trigger, props, view operations, trigger branches, steps mo1 ..[, extra fields, operations].
   r.timelines = {

@@ -118,12 +118,15 @@ RoomData build() {
       firstPage(9, Item9Got),
       firstPage(10, Item10Got),
   };
-  // Lock, dials, values, code, refused unless, flags set, sounds, result[, order, dial step, public result].
   r.locks = {
-      {"No10box1Answer", 4, 6, {5, 1, 3, 4}, {}, {}, {SeSuccess}, toView(15)},
-      {"No10box2Answer", 4, 10, {1, 8, 6, 7}, {on(Item2Applied)}, {}, {SeSuccess}, toView(19)},
-      {"No10box3Answer", 4, 10, {4, 7, 2, 6}, {on(Item8Applied)}, {Box3Solved}, {SeSuccess}, toView(26)},
-      {"No10box4Answer", 3, 7, {6, 4, 1}, {}, {}, {SeSuccess}, toView(61)},
+      {.name = "No10box1Answer", .dials = 4, .values = 6, .code = {5, 1, 3, 4},
+       .sounds = {SeSuccess}, .result = toView(15)},
+      {.name = "No10box2Answer", .dials = 4, .values = 10, .code = {1, 8, 6, 7},
+       .guard = {on(Item2Applied)}, .sounds = {SeSuccess}, .result = toView(19)},
+      {.name = "No10box3Answer", .dials = 4, .values = 10, .code = {4, 7, 2, 6},
+       .guard = {on(Item8Applied)}, .flags = {Box3Solved}, .sounds = {SeSuccess}, .result = toView(26)},
+      {.name = "No10box4Answer", .dials = 3, .values = 7, .code = {6, 4, 1},
+       .sounds = {SeSuccess}, .result = toView(61)},
   };
   // Class, trigger, props, view operations, trigger branches, steps mo1 ..[, extra fields, operations].
   r.timelines = {

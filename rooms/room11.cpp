@@ -176,13 +176,16 @@ RoomData build() {
         {{on(Item10Applied), on(Item4Applied), on(Item6Applied)}, 4}}},
       firstPage(10, Item10Got),
   };
-  // Lock, dials, values, code, refused unless, flags set, sounds, result[, order, dial step, public result].
   r.locks = {
       // Moves the close-up strip to item 7's third page; the view strip stays.
-      {"No11box1Answer", 3, 10, {9, 2, 5}, {on(Item2Applied)}, {}, {SeSuccess}, toPage(7, 3)},
-      {"No11box2Answer", 4, 10, {7, 6, 5, 4}, {on(Idou11Done)}, {}, {SeSuccess}, toView(27), Order::Default, DialStep::Plain, true},
-      {"No11box3Answer", 4, 10, {3, 6, 5, 2}, {on(Item5Applied)}, {}, {SeSuccess}, toView(49)},
-      {"No11box4Answer", 4, 10, {5, 4, 7, 6}, {}, {Box4Solved}, {SeSuccess}, toView(74)},
+      {.name = "No11box1Answer", .dials = 3, .values = 10, .code = {9, 2, 5},
+       .guard = {on(Item2Applied)}, .sounds = {SeSuccess}, .result = toPage(7, 3)},
+      {.name = "No11box2Answer", .dials = 4, .values = 10, .code = {7, 6, 5, 4},
+       .guard = {on(Idou11Done)}, .sounds = {SeSuccess}, .result = toView(27), .publicResult = true},
+      {.name = "No11box3Answer", .dials = 4, .values = 10, .code = {3, 6, 5, 2},
+       .guard = {on(Item5Applied)}, .sounds = {SeSuccess}, .result = toView(49)},
+      {.name = "No11box4Answer", .dials = 4, .values = 10, .code = {5, 4, 7, 6},
+       .flags = {Box4Solved}, .sounds = {SeSuccess}, .result = toView(74)},
   };
   r.props = {
       showWhile("Del2No16", {"Kesi2"}, Item3Applied),

@@ -177,13 +177,16 @@ RoomData build() {
       byFlag(9, Item9Got, Item4Applied, 1, 2),
       firstPage(10, Item10Got),
   };
-  // Lock, dials, values, code, refused unless, flags set, sounds, result[, order, dial step, public result].
   r.locks = {
       // The safe: opens once.
-      {"No12box1Answer", 3, 8, {4, 2, 7}, {off(Box1Solved)}, {Box1Solved}, {SeSuccess, SeAnimation}, safe(4, 3), Order::Safe},
+      {.name = "No12box1Answer", .dials = 3, .values = 8, .code = {4, 2, 7},
+       .guard = {off(Box1Solved)}, .flags = {Box1Solved}, .sounds = {SeSuccess, SeAnimation},
+       .result = safe(4, 3), .order = Order::Safe},
       // Opens once and moves nothing; its flag shows it opened.
-      {"No12box2Answer", 3, 10, {4, 8, 5}, {on(Item8Got), off(Box2Solved)}, {Box2Solved}, {SeSuccess}, noMove()},
-      {"No12box3Answer", 4, 5, {4, 1, 3, 2}, {}, {}, {SeSuccess}, toView(48), Order::Default, DialStep::L},
+      {.name = "No12box2Answer", .dials = 3, .values = 10, .code = {4, 8, 5},
+       .guard = {on(Item8Got), off(Box2Solved)}, .flags = {Box2Solved}, .sounds = {SeSuccess}, .result = noMove()},
+      {.name = "No12box3Answer", .dials = 4, .values = 5, .code = {4, 1, 3, 2},
+       .sounds = {SeSuccess}, .result = toView(48), .dialStep = DialStep::L},
   };
   // Class, trigger, props, view operations, trigger branches, steps mo1 ..[, extra fields, operations].
   r.timelines = {

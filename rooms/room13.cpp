@@ -129,13 +129,17 @@ RoomData build() {
       firstPage(9, Item9Got),
       firstPage(10, Item10Got),
   };
-  // Lock, dials, values, code, refused unless, flags set, sounds, result[, order, dial step, public result].
   r.locks = {
-      {"No13box1Answer", 4, 10, {1, 6, 9, 5}, {off(Item2Got)}, {}, {SeSuccess}, toView(24)},
-      {"No13box2Answer", 4, 10, {5, 8, 3, 1}, {}, {}, {SeSuccess}, toView(31), Order::Default, DialStep::L},
-      {"No13box3Answer", 3, 10, {3, 7, 1}, {}, {}, {SeSuccess}, toView(37), Order::Default, DialStep::L},
+      {.name = "No13box1Answer", .dials = 4, .values = 10, .code = {1, 6, 9, 5},
+       .guard = {off(Item2Got)}, .sounds = {SeSuccess}, .result = toView(24)},
+      {.name = "No13box2Answer", .dials = 4, .values = 10, .code = {5, 8, 3, 1},
+       .sounds = {SeSuccess}, .result = toView(31), .dialStep = DialStep::L},
+      {.name = "No13box3Answer", .dials = 3, .values = 10, .code = {3, 7, 1},
+       .sounds = {SeSuccess}, .result = toView(37), .dialStep = DialStep::L},
       // The safe: opens again until item 9 has been taken.
-      {"No13box4Answer", 3, 10, {8, 2, 6}, {off(Item9Got)}, {Box4Solved}, {SeSuccess, SeAnimation}, safe(62, 63), Order::Safe},
+      {.name = "No13box4Answer", .dials = 3, .values = 10, .code = {8, 2, 6},
+       .guard = {off(Item9Got)}, .flags = {Box4Solved}, .sounds = {SeSuccess, SeAnimation},
+       .result = safe(62, 63), .order = Order::Safe},
   };
   // Class, trigger, props, view operations, trigger branches, steps mo1 ..[, extra fields, operations].
   r.timelines = {

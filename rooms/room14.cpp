@@ -127,12 +127,17 @@ RoomData build() {
       firstPage(9, Item9Got),
       firstPage(10, Item10Got),
   };
-  // Lock, dials, values, code, refused unless, flags set, sounds, result[, order, dial step, public result].
   r.locks = {
-      {"No14box1Answer", 3, 6, {3, 5, 2}, {on(Item7Applied)}, {}, {SeWrong, SeSuccess}, toView(30)},
-      {"No14box2Answer", 3, 10, {5, 5, 5}, {on(Item4Applied)}, {}, {SeSuccess}, toView(33), Order::Default, DialStep::L},
-      {"No14box3Answer", 4, 10, {3, 8, 2, 2}, {on(Item7Applied2)}, {Box3Solved}, {SeSuccess}, toView(42), Order::Default, DialStep::L},
-      {"No14box4Answer", 3, 10, {8, 7, 3}, {on(Item10Applied)}, {}, {SeSuccess}, toView(46), Order::ResultFirst, DialStep::Plain, true},
+      {.name = "No14box1Answer", .dials = 3, .values = 6, .code = {3, 5, 2},
+       .guard = {on(Item7Applied)}, .sounds = {SeWrong, SeSuccess}, .result = toView(30)},
+      {.name = "No14box2Answer", .dials = 3, .values = 10, .code = {5, 5, 5},
+       .guard = {on(Item4Applied)}, .sounds = {SeSuccess}, .result = toView(33), .dialStep = DialStep::L},
+      {.name = "No14box3Answer", .dials = 4, .values = 10, .code = {3, 8, 2, 2},
+       .guard = {on(Item7Applied2)}, .flags = {Box3Solved}, .sounds = {SeSuccess},
+       .result = toView(42), .dialStep = DialStep::L},
+      {.name = "No14box4Answer", .dials = 3, .values = 10, .code = {8, 7, 3},
+       .guard = {on(Item10Applied)}, .sounds = {SeSuccess},
+       .result = toView(46), .order = Order::ResultFirst, .publicResult = true},
   };
   // Class, trigger, props, view operations, trigger branches, steps mo1 ..[, extra fields, operations].
   r.timelines = {

@@ -127,11 +127,14 @@ RoomData build() {
       firstPage(9, Item9Got),
       firstPage(10, Item10Got),
   };
-  // Lock, dials, values, code, refused unless, flags set, sounds, result[, order, dial step, public result].
   r.locks = {
-      {"No15box1Answer", 4, 5, {1, 3, 2, 4}, {}, {}, {SeWrong, SeSuccess}, toView(8)},
-      {"No15box2Answer", 4, 10, {2, 1, 2, 5}, {}, {}, {SeSuccess, SeWrong}, toView(22), Order::Default, DialStep::L},
-      {"No15box3Answer", 4, 6, {5, 3, 2, 4}, {on(Item3Got)}, {}, {SeSuccess}, toView(27), Order::ResultFirst, DialStep::Plain, true},
+      {.name = "No15box1Answer", .dials = 4, .values = 5, .code = {1, 3, 2, 4},
+       .sounds = {SeWrong, SeSuccess}, .result = toView(8)},
+      {.name = "No15box2Answer", .dials = 4, .values = 10, .code = {2, 1, 2, 5},
+       .sounds = {SeSuccess, SeWrong}, .result = toView(22), .dialStep = DialStep::L},
+      {.name = "No15box3Answer", .dials = 4, .values = 6, .code = {5, 3, 2, 4},
+       .guard = {on(Item3Got)}, .sounds = {SeSuccess},
+       .result = toView(27), .order = Order::ResultFirst, .publicResult = true},
   };
   // Class, trigger, props, view operations, trigger branches, steps mo1 ..[, extra fields, operations].
   r.timelines = {
