@@ -69,8 +69,8 @@ core::Script answerScript(const LockRow& row, const core::Script& base);
 // One branch of a trigger: the conditions, the immediate effects in order, and whether the
 // steps are then requested.
 struct Cue {
-  std::vector<Cond> when;
-  Steps now;
+  std::vector<Cond> when = {};  // none: always
+  Steps now = {};
   bool requestsSteps = true;
 };
 
@@ -80,6 +80,7 @@ struct Timed {
   Steps effects;
 };
 
+// One animation; rows name their fields, as lock rows do.
 struct Timeline {
   std::string name;                 // No07Anime1
   std::string trigger;              // Anime1, Anime2 or Amime1

@@ -115,12 +115,11 @@ RoomData build() {
       {.name = "No07box2Answer", .dials = 3, .values = 10, .code = {6, 4, 2},
        .guard = {on(Item9Got)}, .sounds = {SeSuccess}, .result = toView(53)},
   };
-  // Class, trigger, props, view operations, trigger branches, steps mo1 ..[, extra fields, operations].
   r.timelines = {
-      {"No07Anime1", "Anime1", {"bed1", "bed2", "bed3", "bed4", "bed5"}, {57},
-       {{{on(Anime1Pending)}, {}}},
-       {{1, {hide("bed1")}}, {1.5f, {hide("bed2")}}, {2, {hide("bed3")}}, {2.5f, {hide("bed4")}}, {3, {hide("bed5")}},
-        {3.5f, {view(57), clear(Anime1Pending)}}}},
+      {.name = "No07Anime1", .trigger = "Anime1", .props = {"bed1", "bed2", "bed3", "bed4", "bed5"}, .views = {57},
+       .cues = {{.when = {on(Anime1Pending)}}},
+       .steps = {{1, {hide("bed1")}}, {1.5f, {hide("bed2")}}, {2, {hide("bed3")}}, {2.5f, {hide("bed4")}},
+                 {3, {hide("bed5")}}, {3.5f, {view(57), clear(Anime1Pending)}}}},
   };
   r.props = {
       hideWhile("Del1No50", {"Kesi1"}, Item6Applied),

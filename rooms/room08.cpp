@@ -113,11 +113,10 @@ RoomData build() {
       {.name = "No08box1Answer", .dials = 3, .values = 10, .code = {3, 6, 4},
        .guard = {off(Item4Got)}, .sounds = {SeSuccess}, .result = toView(29)},
   };
-  // Class, trigger, props, view operations, trigger branches, steps mo1 ..[, extra fields, operations].
   r.timelines = {
-      {"No08Anime1", "Anime1", {"bed1"}, {31},
-       {{{on(Anime1Pending)}, {}}},
-       {{1.5f, {hide("bed1"), sound(60)}}, {3, {view(31), clear(Anime1Pending)}}}},
+      {.name = "No08Anime1", .trigger = "Anime1", .props = {"bed1"}, .views = {31},
+       .cues = {{.when = {on(Anime1Pending)}}},
+       .steps = {{1.5f, {hide("bed1"), sound(60)}}, {3, {view(31), clear(Anime1Pending)}}}},
   };
   r.props = {
       hideWhile("Del1No08", {"Kesi1"}, Item8Got),

@@ -144,11 +144,11 @@ RoomData build() {
       {.name = "No09box4Answer", .dials = 4, .values = 10, .code = {8, 3, 4, 2},
        .guard = {on(Item7Applied)}, .sounds = {SeSuccess}, .result = toView(75)},
   };
-  // Class, trigger, props, view operations, trigger branches, steps mo1 ..[, extra fields, operations].
   r.timelines = {
-      {"No09Anime1", "Anime1", {"bed1", "bed2", "bed3"}, {55},
-       {{{on(Anime1Pending)}, {}}},
-       {{1, {hide("bed1")}}, {2.5f, {hide("bed2")}}, {4, {hide("bed3")}}, {5.5f, {view(55), clear(Anime1Pending)}}}},
+      {.name = "No09Anime1", .trigger = "Anime1", .props = {"bed1", "bed2", "bed3"}, .views = {55},
+       .cues = {{.when = {on(Anime1Pending)}}},
+       .steps = {{1, {hide("bed1")}}, {2.5f, {hide("bed2")}}, {4, {hide("bed3")}},
+                 {5.5f, {view(55), clear(Anime1Pending)}}}},
   };
   r.props = {
       hideWhile("Del1No09", {"Kesi1"}, Box2Solved),

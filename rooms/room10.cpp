@@ -128,15 +128,15 @@ RoomData build() {
       {.name = "No10box4Answer", .dials = 3, .values = 7, .code = {6, 4, 1},
        .sounds = {SeSuccess}, .result = toView(61)},
   };
-  // Class, trigger, props, view operations, trigger branches, steps mo1 ..[, extra fields, operations].
   r.timelines = {
-      {"No10Anime1", "Anime1", {"bed1", "bed2"}, {26},
-       {{{on(Anime1Pending)}, {}}},
-       {{1.5f, {hide("bed1")}}, {3, {hide("bed2")}}, {4.5f, {view(26), clear(Anime1Pending)}}}},
-      {"No10Anime2", "Anime2", {"bed1", "bed2", "bed3", "bed4", "bed5", "bed6"}, {43},
-       {{{on(Anime2Pending)}, {}}},
-       {{1, {hide("bed1")}}, {2, {hide("bed2"), sound(68)}}, {3.5f, {hide("bed3"), sound(SeAnimation)}},
-        {4.5f, {hide("bed4")}}, {5.5f, {hide("bed5")}}, {6.5f, {hide("bed6")}}, {8, {view(43), clear(Anime2Pending)}}}},
+      {.name = "No10Anime1", .trigger = "Anime1", .props = {"bed1", "bed2"}, .views = {26},
+       .cues = {{.when = {on(Anime1Pending)}}},
+       .steps = {{1.5f, {hide("bed1")}}, {3, {hide("bed2")}}, {4.5f, {view(26), clear(Anime1Pending)}}}},
+      {.name = "No10Anime2", .trigger = "Anime2", .props = {"bed1", "bed2", "bed3", "bed4", "bed5", "bed6"},
+       .views = {43}, .cues = {{.when = {on(Anime2Pending)}}},
+       .steps = {{1, {hide("bed1")}}, {2, {hide("bed2"), sound(68)}}, {3.5f, {hide("bed3"), sound(SeAnimation)}},
+                 {4.5f, {hide("bed4")}}, {5.5f, {hide("bed5")}}, {6.5f, {hide("bed6")}},
+                 {8, {view(43), clear(Anime2Pending)}}}},
   };
   r.props = {
       hideWhile("Del1No10", {"Kesi1"}, Item8Got),

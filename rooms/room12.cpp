@@ -188,12 +188,11 @@ RoomData build() {
       {.name = "No12box3Answer", .dials = 4, .values = 5, .code = {4, 1, 3, 2},
        .sounds = {SeSuccess}, .result = toView(48), .dialStep = DialStep::L},
   };
-  // Class, trigger, props, view operations, trigger branches, steps mo1 ..[, extra fields, operations].
   r.timelines = {
       // Runs once: the trigger sets its own done flag.
-      {"No12Amime1", "Amime1", {"bed1", "bed2", "bed3", "bed4"}, {36, 37},
-       {{{off(Amime1Done)}, {view(37), set(Amime1Done), sound(SeMechanism), sound(74)}}},
-       {{1, {hide("bed1")}}, {2, {hide("bed2")}}, {3, {hide("bed3")}}, {4, {hide("bed4")}}, {6, {view(36)}}}},
+      {.name = "No12Amime1", .trigger = "Amime1", .props = {"bed1", "bed2", "bed3", "bed4"}, .views = {36, 37},
+       .cues = {{.when = {off(Amime1Done)}, .now = {view(37), set(Amime1Done), sound(SeMechanism), sound(74)}}},
+       .steps = {{1, {hide("bed1")}}, {2, {hide("bed2")}}, {3, {hide("bed3")}}, {4, {hide("bed4")}}, {6, {view(36)}}}},
   };
   r.props = {
       hideWhile("Del1No12", {"Kesi1"}, Box1Solved),

@@ -141,19 +141,17 @@ RoomData build() {
        .guard = {off(Item9Got)}, .flags = {Box4Solved}, .sounds = {SeSuccess, SeAnimation},
        .result = safe(62, 63), .order = Order::Safe},
   };
-  // Class, trigger, props, view operations, trigger branches, steps mo1 ..[, extra fields, operations].
   r.timelines = {
       // Runs once; a later trigger only plays the press sound.
-      {"No13Amime1", "Amime1", {"bed1"}, {8, 9},
-       {{{on(Amime1Done)}, {sound(SePress)}, false},
-        {{}, {view(9), set(Amime1Done), sound(SePress), sound(78)}}},
-       {{1, {hide("bed1")}}, {3, {view(8)}}}},
+      {.name = "No13Amime1", .trigger = "Amime1", .props = {"bed1"}, .views = {8, 9},
+       .cues = {{.when = {on(Amime1Done)}, .now = {sound(SePress)}, .requestsSteps = false},
+                {.now = {view(9), set(Amime1Done), sound(SePress), sound(78)}}},
+       .steps = {{1, {hide("bed1")}}, {3, {view(8)}}}},
       // No guard: every trigger repeats; its last step is the room's escape.
-      {"No13Anime2", "Amime1", {"bed1", "bed2"}, {68},
-       {{{}, {view(68), sound(81), sound(82)}}},
-       {{2, {hide("bed1")}}, {4, {hide("bed2")}}, {5, {cleared(13), fadeTo("no13ending1", 2), saveGlobal()}}},
-       {},
-       {always("GdSave", {saveGlobal()})}},
+      {.name = "No13Anime2", .trigger = "Amime1", .props = {"bed1", "bed2"}, .views = {68},
+       .cues = {{.now = {view(68), sound(81), sound(82)}}},
+       .steps = {{2, {hide("bed1")}}, {4, {hide("bed2")}}, {5, {cleared(13), fadeTo("no13ending1", 2), saveGlobal()}}},
+       .extraOperations = {always("GdSave", {saveGlobal()})}},
   };
   r.props = {
       hideWhile("Del1No13", {"Kesi1"}, Amime1Done),

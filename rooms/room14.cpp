@@ -139,15 +139,14 @@ RoomData build() {
        .guard = {on(Item10Applied)}, .sounds = {SeSuccess},
        .result = toView(46), .order = Order::ResultFirst, .publicResult = true},
   };
-  // Class, trigger, props, view operations, trigger branches, steps mo1 ..[, extra fields, operations].
   r.timelines = {
       // Two branches: only the first requests the steps; the second leaves the water running.
-      {"No14Amime1", "Amime1", {"Race1"}, {60, 61, 62},
-       {{{on(Item9Applied)}, {view(61), play("Taki_BGM"), set(Amime1Done)}},
-        {{off(Item9Applied)}, {view(60), play("Taki_BGM")}, false}},
-       {{6, {hide("Race1"), stop("Taki_BGM")}}, {8, {view(62)}}},
-       {{"Taki_BGM", true, "water14"}},
-       {always("BgmPlay", {play("Taki_BGM")}), always("BgmStop", {stop("Taki_BGM")})}},
+      {.name = "No14Amime1", .trigger = "Amime1", .props = {"Race1"}, .views = {60, 61, 62},
+       .cues = {{.when = {on(Item9Applied)}, .now = {view(61), play("Taki_BGM"), set(Amime1Done)}},
+                {.when = {off(Item9Applied)}, .now = {view(60), play("Taki_BGM")}, .requestsSteps = false}},
+       .steps = {{6, {hide("Race1"), stop("Taki_BGM")}}, {8, {view(62)}}},
+       .extraFields = {{"Taki_BGM", true, "water14"}},
+       .extraOperations = {always("BgmPlay", {play("Taki_BGM")}), always("BgmStop", {stop("Taki_BGM")})}},
   };
   r.props = {
       hideWhile("Del1No14", {"Kesi1"}, Item7Applied),

@@ -136,17 +136,16 @@ RoomData build() {
        .guard = {on(Item3Got)}, .sounds = {SeSuccess},
        .result = toView(27), .order = Order::ResultFirst, .publicResult = true},
   };
-  // Class, trigger, props, view operations, trigger branches, steps mo1 ..[, extra fields, operations].
   r.timelines = {
       // The pair: Item4Applied lets exactly one of them act.
-      {"No15Amime1", "Amime1", races, {1, 14},
-       {{{off(Item4Applied)}, {view(14), sound(SeWrong), sound(94), set(Amime1Done)}}},
-       raceSteps({view(1), show("Race1"), show("Race2"), show("Race3"), show("Race4"), show("Race5"), show("Race6"),
-                  show("Race7")})},
+      {.name = "No15Amime1", .trigger = "Amime1", .props = races, .views = {1, 14},
+       .cues = {{.when = {off(Item4Applied)}, .now = {view(14), sound(SeWrong), sound(94), set(Amime1Done)}}},
+       .steps = raceSteps({view(1), show("Race1"), show("Race2"), show("Race3"), show("Race4"), show("Race5"),
+                           show("Race6"), show("Race7")})},
       // Its props stay hidden after the last step.
-      {"No15Anime2", "Amime1", races, {1, 15},
-       {{{on(Item4Applied)}, {view(15), sound(SeWrong), sound(94), set(Amime1Done)}}},
-       raceSteps({view(1)})},
+      {.name = "No15Anime2", .trigger = "Amime1", .props = races, .views = {1, 15},
+       .cues = {{.when = {on(Item4Applied)}, .now = {view(15), sound(SeWrong), sound(94), set(Amime1Done)}}},
+       .steps = raceSteps({view(1)})},
   };
   r.props = {
       hideWhile("Del1No15", {"Kesi1"}, Item4Got),
