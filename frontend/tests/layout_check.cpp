@@ -269,7 +269,8 @@ std::vector<std::string> reachablePaths(engine::Engine& engine) {
 }
 
 constexpr double kSettle = 1.2;  // a window's move, a fade to another scene
-constexpr const char* kStory = "Windows/Story/Close";
+// A room's first visit opens its story over the how-to-play window over the room.
+constexpr const char* kFirstVisit[] = {"Windows/Story/Close", "Windows/Howto/Close"};
 
 }  // namespace
 
@@ -280,10 +281,11 @@ void visitScreens(const std::function<std::unique_ptr<engine::HeadlessHost>()>& 
     std::unique_ptr<engine::HeadlessHost> host = fresh();
     if (!host->engine().loadScene(scene)) return nullptr;
     host->wait(screens::kLoadingCoverSeconds + 0.1);
-    if (host->reachable(kStory)) {
-      host->tap(kStory);
-      host->wait(kSettle);
-    }
+    for (const char* close : kFirstVisit)
+      if (host->reachable(close)) {
+        host->tap(close);
+        host->wait(kSettle);
+      }
     for (const std::string& p : presses) {
       if (!host->tap(p)) return nullptr;
       host->wait(kSettle);

@@ -68,7 +68,7 @@ void checkPressables(engine::Engine& engine, int windowWidth, int windowHeight, 
 std::vector<engine::HitArea> reachable(engine::Engine& engine, int windowWidth, int windowHeight);
 
 // The screens a player sees of a scene, each visited in turn on a host of its own: as loaded
-// once its loading cover has lifted; a room once its first-visit story is closed, with each
+// once its loading cover has lifted; a room once its first-visit windows are closed, with each
 // view of the strip and each close-up page shown (the strips moved as the room's controller
 // moves them); then what each button reachable there shows once pressed, and what each
 // button that press brought shows once pressed in turn (a window and the windows it opens),
