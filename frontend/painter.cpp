@@ -137,14 +137,15 @@ SDL_Texture* Painter::texture(const FittedText& fitted, platform::Color c) {
   return made.texture;
 }
 
-void Painter::text(std::string_view s, const Quad& q, platform::Color c, float fontPixels, float scale) {
+void Painter::text(std::string_view s, const Quad& q, platform::Color c, float fontPixels, float scale,
+                   platform::ObjectId object) {
   if (!fitter().hasFonts()) {
     if (!warnedNoFont_) log::warning("no font found: texts are not drawn");
     warnedNoFont_ = true;
     return;
   }
   if (std::lround(fontPixels) < 4 || c.a <= 0) return;  // too small to read at this window size
-  const FittedText& fitted = fitInQuad(fitter(), s, q, fontPixels, scale);
+  const FittedText& fitted = fitInQuad(fitter(), s, q, fontPixels, scale, object);
   SDL_Texture* t = texture(fitted, c);
   if (!t) return;
   SDL_SetTextureAlphaMod(t, sdlColor(c).a);
@@ -164,7 +165,7 @@ void Painter::draw(const DrawList& list) {
   SDL_RenderSetClipRect(renderer_, &canvas);
   for (const DrawItem& item : list.items) {
     if (item.kind == DrawItem::Kind::Text) {
-      text(item.text, item.quad, item.color, item.fontPixels, v.scale);
+      text(item.text, item.quad, item.color, item.fontPixels, v.scale, item.object);
     } else if (!item.sprite.empty() && spriteTexture(item.sprite)) {
       sprite(item);
     } else {

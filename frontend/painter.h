@@ -48,7 +48,8 @@ class Painter {
   };
   void fill(const Quad& q, platform::Color c);
   void sprite(const DrawItem& item);
-  void text(std::string_view s, const Quad& q, platform::Color c, float fontPixels, float scale);
+  void text(std::string_view s, const Quad& q, platform::Color c, float fontPixels, float scale,
+            platform::ObjectId object = {});
   SDL_Texture* texture(const FittedText& fitted, platform::Color c);
   SDL_Texture* spriteTexture(const std::string& sprite);
 

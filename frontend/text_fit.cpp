@@ -192,17 +192,29 @@ TextFitter::Breaks TextFitter::breaks(std::string_view text) {
 }
 
 const FittedText& TextFitter::fit(std::string_view text, float boxWidth, float boxHeight,
-                                  float fontPixels, float floorPx) {
+                                  float fontPixels, float floorPx, platform::ObjectId object) {
   const int pixels = std::max(1, static_cast<int>(std::lround(fontPixels)));
   const KeyView key{text, static_cast<int>(std::floor(std::max(boxWidth, 0.0f))),
                     static_cast<int>(std::floor(std::max(boxHeight, 0.0f))), pixels,
                     std::clamp(static_cast<int>(std::lround(floorPx)), 1, pixels)};
-  if (auto it = kept_.find(key); it != kept_.end()) return it->second;
-  if (kept_.size() >= kKeptFittings) kept_.clear();  // texts that change every frame
-  FittedText made = compute(text, key.width, key.height, key.pixels, key.floor);
-  made.serial = ++serials_;
-  return kept_.emplace(Key{std::string(text), key.width, key.height, key.pixels, key.floor}, std::move(made))
-      .first->second;
+  Last* last = nullptr;
+  if (object.generation != 0) {
+    if (object.index >= last_.size()) last_.resize(std::size_t{object.index} + 1);
+    last = &last_[object.index];
+    if (last->generation == object.generation && last->key && Equal{}(*last->key, key)) return *last->fitted;
+  }
+  auto it = kept_.find(key);
+  if (it == kept_.end()) {
+    if (kept_.size() >= kKeptFittings) {  // texts that change every frame
+      kept_.clear();
+      last_.assign(last_.size(), Last{});
+    }
+    FittedText made = compute(text, key.width, key.height, key.pixels, key.floor);
+    made.serial = ++serials_;
+    it = kept_.emplace(Key{std::string(text), key.width, key.height, key.pixels, key.floor}, std::move(made)).first;
+  }
+  if (last) *last = {object.generation, &it->first, &it->second};
+  return it->second;
 }
 
 FittedText TextFitter::compute(std::string_view text, int width, int height, int pixels, int floor) {
@@ -293,8 +305,8 @@ FittedText TextFitter::compute(std::string_view text, int width, int height, int
 }
 
 const FittedText& fitInQuad(TextFitter& fitter, std::string_view text, const engine::Quad& quad,
-                            float fontPixels, float canvasScale) {
-  return fitter.fit(text, quad.width, quad.height, fontPixels, floorPixels(fontPixels, canvasScale));
+                            float fontPixels, float canvasScale, platform::ObjectId object) {
+  return fitter.fit(text, quad.width, quad.height, fontPixels, floorPixels(fontPixels, canvasScale), object);
 }
 
 }  // namespace frontend

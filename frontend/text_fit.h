@@ -60,8 +60,9 @@ class TextFitter {
   // The text in a box of the given pixels, at fontPixels or smaller down to floorPixels
   // (a box side of 0 or less: no limit that way). Kept until the fitter has more than
   // kKeptFittings; a reference lives until the next call.
+  // An object given, its last fitting is tried first: a frame's texts are mostly last frame's.
   const FittedText& fit(std::string_view text, float boxWidth, float boxHeight, float fontPixels,
-                        float floorPixels);
+                        float floorPixels, platform::ObjectId object = {});
   static constexpr std::size_t kKeptFittings = 4096;
 
   TTF_Font* font(std::size_t file, int pixels);
@@ -112,15 +113,21 @@ class TextFitter {
   struct LineBreaker;  // ICU's, kept from text to text
   std::unique_ptr<LineBreaker> lines_;
   std::unordered_map<Key, FittedText, Hash, Equal> kept_;
+  struct Last {
+    std::uint32_t generation = 0;
+    const Key* key = nullptr;  // in kept_
+    const FittedText* fitted = nullptr;
+  };
+  std::vector<Last> last_;  // by object index
   std::uint64_t serials_ = 0;
   bool ttf_ = false;
 };
 
 // A text in a quad of a draw list, as the painter draws it (upright, the quad turns it).
 const FittedText& fitInQuad(TextFitter& fitter, std::string_view text, const engine::Quad& quad,
-                            float fontPixels, float canvasScale);
+                            float fontPixels, float canvasScale, platform::ObjectId object = {});
 inline const FittedText& fitItem(TextFitter& fitter, const engine::DrawItem& item, float canvasScale) {
-  return fitInQuad(fitter, item.text, item.quad, item.fontPixels, canvasScale);
+  return fitInQuad(fitter, item.text, item.quad, item.fontPixels, canvasScale, item.object);
 }
 
 }  // namespace frontend
