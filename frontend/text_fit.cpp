@@ -39,6 +39,22 @@ long cjkFace(std::string_view language) {
   return 0;
 }
 
+std::int32_t codePointAt(std::string_view s, std::size_t byte) {
+  if (byte >= s.size()) return -1;
+  UChar32 c = 0;
+  auto k = static_cast<int32_t>(byte);
+  U8_NEXT(reinterpret_cast<const uint8_t*>(s.data()), k, static_cast<int32_t>(s.size()), c);
+  return c;
+}
+
+std::int32_t codePointBefore(std::string_view s, std::size_t byte) {
+  if (byte == 0 || byte > s.size()) return -1;
+  UChar32 c = 0;
+  auto k = static_cast<int32_t>(byte);
+  U8_PREV(reinterpret_cast<const uint8_t*>(s.data()), 0, k, c);
+  return c;
+}
+
 float floorPixels(float fontPixels, float canvasScale) {
   return std::max(fontPixels * kShrinkFloor, std::min(fontPixels, kReadableUnits * canvasScale));
 }
@@ -54,21 +70,8 @@ icu::Locale breakLocale(std::string_view language) {
   return icu::Locale("en");
 }
 
-// The code point starting at byte i, or before byte i; -1 off either end.
-UChar32 at(std::string_view s, std::size_t i) {
-  if (i >= s.size()) return -1;
-  UChar32 c = 0;
-  auto k = static_cast<int32_t>(i);
-  U8_NEXT(reinterpret_cast<const uint8_t*>(s.data()), k, static_cast<int32_t>(s.size()), c);
-  return c;
-}
-UChar32 before(std::string_view s, std::size_t i) {
-  if (i == 0 || i > s.size()) return -1;
-  UChar32 c = 0;
-  auto k = static_cast<int32_t>(i);
-  U8_PREV(reinterpret_cast<const uint8_t*>(s.data()), 0, k, c);
-  return c;
-}
+UChar32 at(std::string_view s, std::size_t i) { return codePointAt(s, i); }
+UChar32 before(std::string_view s, std::size_t i) { return codePointBefore(s, i); }
 std::size_t stepBack(std::string_view s, std::size_t i) {
   auto k = static_cast<int32_t>(i);
   U8_BACK_1(reinterpret_cast<const uint8_t*>(s.data()), 0, k);

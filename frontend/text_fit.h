@@ -37,6 +37,10 @@ float floorPixels(float fontPixels, float canvasScale);
 
 inline constexpr std::string_view kEllipsis = "\u2026";
 
+// The code point starting at a byte of a UTF-8 text, or ending just before it; -1 off its ends.
+std::int32_t codePointAt(std::string_view s, std::size_t byte);
+std::int32_t codePointBefore(std::string_view s, std::size_t byte);
+
 struct FittedText {
   std::vector<std::string> lines;  // top to bottom, each drawn centred
   int pixels = 0;                  // the size they are drawn at

@@ -3,7 +3,6 @@
 #include <SDL_ttf.h>
 #include <unicode/uchar.h>
 #include <unicode/uscript.h>
-#include <unicode/utf8.h>
 
 #include <algorithm>
 #include <cmath>
@@ -54,20 +53,8 @@ Fitting painterFitting(TextFitter& fitter) {
 
 namespace {
 
-UChar32 at(std::string_view s, std::size_t i) {
-  if (i >= s.size()) return -1;
-  UChar32 c = 0;
-  auto k = static_cast<int32_t>(i);
-  U8_NEXT(reinterpret_cast<const uint8_t*>(s.data()), k, static_cast<int32_t>(s.size()), c);
-  return c;
-}
-UChar32 before(std::string_view s, std::size_t i) {
-  if (i == 0 || i > s.size()) return -1;
-  UChar32 c = 0;
-  auto k = static_cast<int32_t>(i);
-  U8_PREV(reinterpret_cast<const uint8_t*>(s.data()), 0, k, c);
-  return c;
-}
+UChar32 at(std::string_view s, std::size_t i) { return frontend::codePointAt(s, i); }
+UChar32 before(std::string_view s, std::size_t i) { return frontend::codePointBefore(s, i); }
 
 // A letter or digit of a script that puts blanks between its words; Japanese, Chinese and
 // Korean break between characters.
