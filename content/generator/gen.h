@@ -83,9 +83,10 @@ void addRoomWindows(json& objects, int room);
 // The loading cover "NowLoading" over everything, lifted by its own timer; the last root, so it
 // is drawn over the whole scene and takes every press while it is up.
 void addLoadingCover(json& objects);
-// The inventory bar "Inventory": slots, icons, variants, frames and its components.
+// The inventory bar "Inventory" across the foot of a room's screen: slots, icons, variants,
+// frames with the look buttons, and its components.
 bool hasInventory(int room);
-json inventoryBar(int room, float y, float slotSize);
+json inventoryBar(int room);
 
 // A room's locks, animations and scene props. `places` gives each piece (a lock or animation
 // class, a Kesi prop) the object it lies in and its position there.

@@ -164,14 +164,17 @@ class Reader {
     return {static_cast<float>(x), static_cast<float>(y)};
   }
 
-  MapRect rect(const json& v, const std::string& where, float width, float height) const {
+  // `stretch` is how many canvas units one map unit up is on the screen.
+  MapRect rect(const json& v, const std::string& where, float width, float height, float stretch) const {
     if (!v.is_array() || v.size() != 4) fault(where, "must be [X, Y, W, H]");
     for (const json& n : v)
       if (!coordinate(n))
         fault(where, "must be [X, Y, W, H], each a number from -" + std::to_string(static_cast<int>(kMaxCoordinate)) +
                          " to " + std::to_string(static_cast<int>(kMaxCoordinate)));
     const double x = v[0].get<double>(), y = v[1].get<double>(), w = v[2].get<double>(), h = v[3].get<double>();
-    if (!(w >= 60 && h >= 60)) fault(where, "is too small to press (60 x 60 at least)");
+    if (!(w >= kLeastPressable && h * stretch >= kLeastPressable))
+      fault(where, "is too small to press (" + std::to_string(static_cast<int>(kLeastPressable)) + " x " +
+                       std::to_string(static_cast<int>(std::ceil(kLeastPressable / stretch))) + " at least)");
     if (std::abs(x) + w / 2 > width / 2 || std::abs(y) + h / 2 > height / 2) fault(where, "reaches beyond the picture");
     return {static_cast<float>(x), static_cast<float>(y), static_cast<float>(w), static_cast<float>(h)};
   }
@@ -204,12 +207,12 @@ class Reader {
     return false;
   }
 
-  Hotspot hotspot(const json& h, const std::string& where, float width, float height) const {
+  Hotspot hotspot(const json& h, const std::string& where, float width, float height, float stretch) const {
     keys(h, where, {"caption", "rect", "call"});
     Hotspot out;
     out.caption = text(h, "caption", where);
     if (!h.contains("rect")) fault(where, "needs \"rect\"");
-    out.rect = rect(h["rect"], where + " \"rect\"", width, height);
+    out.rect = rect(h["rect"], where + " \"rect\"", width, height, stretch);
     auto [type, op] = resolve(text(h, "call", where), where + " \"call\"");
     out.type = type;
     out.operation = op;
@@ -229,11 +232,12 @@ class Reader {
     if (v.contains("right")) out.right = viewNumber(v, "right", at);
     if (v.contains("back")) out.back = viewNumber(v, "back", at);
     list(v, "hotspots", at, false, [&](const json& h, const std::string& w) {
-      Hotspot hs = hotspot(h, at + " " + w, kViewWidth, kViewHeight);
-      if (overlaps(hs.rect, kMenuSpot)) fault(at + " " + w, "lies under the menu button");
-      if (overlaps(hs.rect, kMusicSpot)) fault(at + " " + w, "lies under the music button");
-      if ((out.left && overlaps(hs.rect, kLeftSpot)) || (out.right && overlaps(hs.rect, kRightSpot)) ||
-          (out.back && overlaps(hs.rect, kBackSpot)))
+      Hotspot hs = hotspot(h, at + " " + w, kViewWidth, kViewHeight, kViewStretch);
+      const MapRect shown = onScreen(hs.rect);
+      if (overlaps(shown, kMenuSpot)) fault(at + " " + w, "lies under the menu button");
+      if (overlaps(shown, kMusicSpot)) fault(at + " " + w, "lies under the music button");
+      if ((out.left && overlaps(shown, kLeftSpot)) || (out.right && overlaps(shown, kRightSpot)) ||
+          (out.back && overlaps(shown, kBackSpot)))
         fault(at + " " + w, "lies under a walking button");
       out.hotspots.push_back(std::move(hs));
     });
@@ -254,10 +258,10 @@ class Reader {
       if (!p.contains("at")) fault(at + " " + w, "needs \"at\"");
       std::tie(place.x, place.y) = point(p["at"], at + " " + w + " \"at\"");
       // A prop is drawn over the view's spots, so it must leave them uncovered.
-      const MapRect prop{place.x, place.y, kPropWidth, kPropHeight};
+      const MapRect prop{place.x, place.y * kViewStretch, kPropWidth, kPropHeight};
       bool covers = (out.left && overlaps(prop, kLeftSpot)) || (out.right && overlaps(prop, kRightSpot)) ||
                     (out.back && overlaps(prop, kBackSpot));
-      for (const Hotspot& h : out.hotspots) covers = covers || overlaps(prop, h.rect);
+      for (const Hotspot& h : out.hotspots) covers = covers || overlaps(prop, onScreen(h.rect));
       if (covers) fault(at + " " + w, "prop " + place.prop + " covers a spot a player presses");
       out.props.push_back(place);
     });
@@ -292,7 +296,7 @@ class Reader {
     out.caption = text(p, "caption", at);
     if (p.contains("clue")) out.clue = clue(p, at);
     list(p, "hotspots", at, false, [&](const json& h, const std::string& w) {
-      Hotspot hs = hotspot(h, at + " " + w, kPageWidth, kPageHeight);
+      Hotspot hs = hotspot(h, at + " " + w, kPageWidth, kPageHeight, 1);
       if (overlaps(hs.rect, kCloseSpot)) fault(at + " " + w, "lies under the close button");
       out.hotspots.push_back(std::move(hs));
     });

@@ -29,9 +29,12 @@
 //                { "calls": "STAGE*", "why": "..." } ]                  hotspot binds; * ends a
 // }                                                                     prefix
 //
-// Coordinates are canvas units from the view's (or page's) centre; a view is 1080 x 1000 and
-// a page 1040 x 640; every number is a finite one within 100000. Unknown keys, duplicate
-// keys, numbers beyond a double, a call of an operation that does not exist, an empty
+// Coordinates are map units from the view's (or page's) centre: a view's map is 1080 x 1000
+// and a page 1040 x 640; every number is a finite one within 100000. A page is drawn as it is;
+// a view is drawn stretched upwards to the screen's height above the bar, so a view's map
+// unit across is a canvas unit and one up is kViewStretch canvas units (onScreen below). What
+// a player presses is at least 105 canvas units on each side on the screen. Unknown keys,
+// duplicate keys, numbers beyond a double, a call of an operation that does not exist, an empty
 // caption and the other faults below refuse the map with its file, the place and the reason.
 #include <filesystem>
 #include <optional>
@@ -98,15 +101,35 @@ struct RoomMap {
 inline constexpr float kViewWidth = 1080, kViewHeight = 1000;
 inline constexpr float kPageWidth = 1040, kPageHeight = 640;
 
-// What every view carries at fixed places, which no hotspot may lie under and no prop cover:
-// the walking buttons, the music button (top left) and the menu button (top right).
-inline constexpr MapRect kLeftSpot{-470, -40, 120, 360};
-inline constexpr MapRect kRightSpot{470, -40, 120, 360};
-inline constexpr MapRect kBackSpot{0, -440, 420, 100};
-inline constexpr MapRect kMusicSpot{-470, 460, 120, 60};
-inline constexpr MapRect kMenuSpot{450, 300, 160, 80};
-inline constexpr MapRect kCloseSpot{-450, 250, 110, 110};  // on every close-up page
-inline constexpr float kPropWidth = 240, kPropHeight = 100;
+// ---- the room screen, in canvas units (1080 x 1920, y up, from the centre)
+// Top to bottom: the view, then the inventory bar. An item's close-up opens as a card over
+// the lower part of the view, just above the bar, and shades the rest of the view, which
+// stays in sight with its caption but takes no presses until the card is closed: a use from
+// the close-up that moves the view shows the new view above the card.
+inline constexpr float kViewStretch = 1.62f;
+inline constexpr float kViewScreenHeight = kViewHeight * kViewStretch;       // 1620
+inline constexpr float kViewY = 960 - kViewScreenHeight / 2;                 // 150
+inline constexpr float kBarHeight = 1920 - kViewScreenHeight;                // 300
+inline constexpr float kBarY = -960 + kBarHeight / 2;                        // -810
+inline constexpr float kCardEdge = 10;  // a dark edge round the page
+inline constexpr float kCardY = kBarY + kBarHeight / 2 + kCardEdge + kPageHeight / 2;  // -330
+
+inline constexpr float kLeastPressable = 105;  // a fingertip, 40 dp on a phone
+
+// A rectangle of a view's map as the view shows it, in canvas units from the view's centre.
+constexpr MapRect onScreen(const MapRect& r) { return {r.x, r.y * kViewStretch, r.w, r.h * kViewStretch}; }
+
+// What every view carries at fixed places, in canvas units from the view's centre, which no
+// hotspot may lie under and no prop cover: the walking buttons, the music button (top left)
+// and the menu button (top right), below the band the no-connection notice takes.
+inline constexpr MapRect kLeftSpot{-470, -65, 120, 580};
+inline constexpr MapRect kRightSpot{470, -65, 120, 580};
+inline constexpr MapRect kBackSpot{0, -715, 420, 160};
+inline constexpr MapRect kMusicSpot{-450, 580, 160, 120};
+inline constexpr MapRect kMenuSpot{450, 580, 160, 120};
+inline constexpr MapRect kCloseSpot{-450, 250, 110, 110};  // on every close-up page, page units
+// A prop's picture on the view, in canvas units.
+inline constexpr float kPropWidth = 240, kPropHeight = 160;
 
 bool overlaps(const MapRect& a, const MapRect& b);
 

@@ -36,31 +36,37 @@ json& at(json& objects, const std::string& path) {
   return *found;
 }
 
-// A lock: a panel of dials in a row, the answer button under them, the safe's four parts
-// above them. Every dial shows the picture of value 0 when the scene loads.
+// A lock: a panel of dials in a row (two rows for more than six, so each stays a fingertip
+// wide), the answer button under them, the safe's four parts above them. Every dial shows the
+// picture of value 0 when the scene loads.
 json lockPiece(const puzzles::LockRow& row, const std::string& path) {
   const float width = 860, dialGap = 12;  // clear of the menu button
-  const float dial = std::min(150.0f, (width - 40) / static_cast<float>(row.dials) - dialGap);
-  json lock = object(row.name, 0, 0, width, 420);
+  const int rows = row.dials > 6 ? 2 : 1, perRow = (row.dials + rows - 1) / rows;
+  const float dial = std::min(150.0f, (width - 40) / static_cast<float>(perRow) - dialGap);
+  const float height = 420 + static_cast<float>(rows - 1) * (dial + dialGap), top = height / 2;
+  json lock = object(row.name, 0, 0, width, height);
   image(lock, kLockPanel);
-  json caption = object("Caption", 0, 180, width, 50);
+  json caption = object("Caption", 0, top - 30, width, 50);
   text(caption, "a lock with " + std::to_string(row.dials) + " dials", 32);
   child(lock, caption);
   json fields = json::object();
   std::vector<std::string> buttons, pictures;
   for (int d = 1; d <= row.dials; ++d) {
-    const float x = (static_cast<float>(d) - (static_cast<float>(row.dials) + 1) / 2) * (dial + dialGap);
-    json o = object("Dial" + std::to_string(d), x, 40, dial, dial);
+    const int column = (d - 1) % perRow, line = (d - 1) / perRow;
+    const int inLine = std::min(perRow, row.dials - line * perRow);
+    const float x = (static_cast<float>(column) - static_cast<float>(inLine - 1) / 2) * (dial + dialGap);
+    const float y = top - 170 - static_cast<float>(line) * (dial + dialGap);
+    json o = object("Dial" + std::to_string(d), x, y, dial, dial);
     image(o, kDial, dialPicture(0));
     onClick(o, {call(path, row.name, "PushBotton" + std::to_string(d))});
     child(lock, o);
     buttons.push_back(path + "/Dial" + std::to_string(d));
   }
   for (int v = 0; v < row.values; ++v) pictures.push_back(dialPicture(v));
-  child(lock, button("Answer", 0, -120, 300, 90, "open", {call(path, row.name, "AnswerButton")}));
+  child(lock, button("Answer", 0, 90 - top, 300, 110, "open", {call(path, row.name, "AnswerButton")}));
   if (row.result.kind == puzzles::Result::Kind::Safe)
     for (int k = 1; k <= puzzles::kSafeObjects; ++k) {
-      json part = object("kinko" + std::to_string(k), (static_cast<float>(k) - 2.5f) * 200, 250, 180, 80);
+      json part = object("kinko" + std::to_string(k), (static_cast<float>(k) - 2.5f) * 200, top + 40, 180, 80);
       image(part, kSafePart);
       text(part, "door " + std::to_string(k), 28);
       child(lock, part);
@@ -95,7 +101,7 @@ json animationPiece(const puzzles::Timeline& t, const std::string& path) {
     child(anim, extra);
     fields[f.name] = path + "/" + f.name;
   }
-  child(anim, button("Trigger", 0, -90, 300, 90, "press", {call(path, t.name, t.trigger)}));
+  child(anim, button("Trigger", 0, -90, 300, 110, "press", {call(path, t.name, t.trigger)}));
   component(anim, t.name, fields);
   return anim;
 }
