@@ -21,13 +21,13 @@ using layout_check::Refusal;
 using layout_check::Rule;
 namespace languages = platform::languages;
 
-// The pressables of the shipped scenes are not yet the size of a fingertip, nor apart: their
-// sweep is switched on once the room screens are laid out for it. Their rules are checked on
-// the fixtures below either way.
-constexpr bool kShippedPressablesChecked = false;
+// The pressables of every screen of the shipped scenes: a fingertip each, none over another.
+// Their rules are checked on the fixtures below either way.
+constexpr bool kShippedPressablesChecked = true;
 // A text that does not fit its box even at its floor is cut short with an ellipsis, inside
-// the box: the last resort, accepted and listed until those boxes grow with the pressables.
-constexpr bool kShippedCutsRefused = false;
+// the box: the painter's last resort, refused in the shipped scenes (switched off, the cut
+// texts are listed instead).
+constexpr bool kShippedCutsRefused = true;
 
 struct Shape {
   const char* name;
@@ -322,7 +322,7 @@ TEST(LayoutNotices, ALongJapaneseNoticeGrowsToHoldItsLines) {
   const engine::DrawItem& strip = list.items[0];
   const engine::DrawItem& words = list.items[1];
   EXPECT_GT(strip.quad.height, 200);
-  EXPECT_NEAR(strip.quad.centre.y + strip.quad.height / 2, 960 + 920, 0.5) << "its foot stays where it was";
+  EXPECT_NEAR(strip.quad.centre.y + strip.quad.height / 2, 960 + 650, 0.5) << "its foot stays where it was";
   const FittedText& fitted = frontend::fitItem(f, words, 1);
   EXPECT_EQ(fitted.pixels, 38);
   EXPECT_GE(fitted.lines.size(), 4u);
