@@ -297,6 +297,9 @@ TEST(LayoutScreens, ARoomIsSeenInEveryViewPageAndWindowItOpens) {
   EXPECT_TRUE(reaches("View2 shown", "Rooms/PanelRooms/View2/Left")) << "the walking buttons of view 2";
   EXPECT_FALSE(reaches("View2 shown", "Rooms/PanelRooms/View1/Left"));
   EXPECT_TRUE(reaches("Page1_1 shown", "Items/PanelItems/Page1_1/Close"));
+  EXPECT_FALSE(reaches("Page1_1 shown", "Rooms/PanelRooms/View1/Left")) << "the card shades the view";
+  EXPECT_TRUE(reaches("item 9 selected", "Inventory/Slot9/Waku9/OpenItem9"));
+  EXPECT_FALSE(reaches("item 9 selected", "Inventory/Slot8/Waku8/OpenItem8")) << "one look button";
   bool menu = false, howto = false;
   for (const auto& [screen, paths] : seen) {
     menu = menu || (screen.ends_with("Windows/MenuButton") && reaches(screen, "Windows/Menu/Save"));
