@@ -296,7 +296,7 @@ TEST(ConfigFile, ADamagedFileIsRefusedWithItsPlaceAndGivesNoSettings) {
     const char* text;
     const char* says;
   } cases[] = {
-      {R"({"url": "https://example.org", "count": 1e400})", "line 1, column 41: the number 1e400 is beyond the range"},
+      {R"({"url": "https://example.org", "count": 1e400})", "line 1, column 41: count: the number 1e400 is beyond the range"},
       {"{\n  \"url\": 3\n}", "line 2, column 10: \"url\" must be text"},
       {R"({"url": "a", "url": "b"})", "the key \"url\" is given twice"},
       {R"(["https://example.org"])", "must be an object of text values"},
