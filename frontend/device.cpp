@@ -82,8 +82,7 @@ bool namesALanguage(std::string_view locale) {
 bool hasTexts(std::string_view locale) {
   namespace lang = platform::languages;
   const std::string name = languageName(locale);
-  if (name != lang::kEnglish)
-    return name == lang::kJapanese || name == lang::kKorean || name == lang::kChineseTraditional;
+  if (name != lang::kEnglish) return !lang::textKey(name).empty();
   const std::vector<std::string> tags = subtags(locale, {});
   return !tags.empty() && tags[0] == "en";
 }
