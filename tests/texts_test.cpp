@@ -77,16 +77,10 @@ TEST_F(TextFiles, RefusesWhatIsNotATableOfTheTranslationsAtItsLineAndColumn) {
   };
   for (Case c : cases) {
     SCOPED_TRACE(c.contents);
-    const std::size_t at = c.contents.find('@');
-    ASSERT_NE(at, std::string::npos);
-    c.contents.erase(at, 1);
-    const std::string before = c.contents.substr(0, at);
-    const std::size_t line = 1 + std::count(before.begin(), before.end(), '\n');
-    const std::size_t nl = before.rfind('\n');
-    const std::size_t column = nl == std::string::npos ? at + 1 : at - nl;
+    const std::string place = testing_support::takeMark(c.contents);
+    ASSERT_NE(place, "");
     write("broken.json", c.contents);
-    EXPECT_EQ(refusal(), (dir_.path() / "broken.json").string() + ": line " + std::to_string(line) +
-                             ", column " + std::to_string(column) + ": " + c.said);
+    EXPECT_EQ(refusal(), (dir_.path() / "broken.json").string() + ": " + place + ": " + c.said);
   }
   write("broken.json", R"(["Close"])");
   EXPECT_EQ(refusal(), (dir_.path() / "broken.json").string() + ": must hold one object, of texts by their English");

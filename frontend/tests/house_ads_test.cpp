@@ -71,18 +71,12 @@ TEST_F(HouseAdsFile, RefusesAFileNotAsDescribedAtItsLineAndColumn) {
   };
   for (auto [text, said] : cases) {
     SCOPED_TRACE(text);
-    const std::size_t at = text.find('@');
-    ASSERT_NE(at, std::string::npos);
-    text.erase(at, 1);
-    const std::string before = text.substr(0, at);
-    const std::size_t line = 1 + std::count(before.begin(), before.end(), '\n');
-    const std::size_t nl = before.rfind('\n');
-    const std::size_t column = nl == std::string::npos ? at + 1 : at - nl;
+    const std::string place = testing_support::takeMark(text);
+    ASSERT_NE(place, "");
     platform::LogCapture logs;
     const HouseAds house = read(text, "Japanese");
     ASSERT_EQ(logs.lines().size(), 1u);
-    EXPECT_EQ(logs.lines()[0].text, file().string() + ": line " + std::to_string(line) + ", column " +
-                                        std::to_string(column) + ": " + said);
+    EXPECT_EQ(logs.lines()[0].text, file().string() + ": " + place + ": " + said);
     EXPECT_EQ(house.close, "Close") << "what the file would have given stays plain";
     EXPECT_EQ(house.video.heading, "");
   }
