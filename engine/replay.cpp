@@ -338,7 +338,7 @@ class Runner {
         const std::size_t dot = w[1].find('.');
         platform::Component* c = o.component(w[1].substr(0, dot));
         if (!c) return w[0] + " has no component " + w[1].substr(0, dot);
-        return host_.engine().call(*c, w[1].substr(dot + 1), s.arg) ? "" : "no such operation";
+        return host_.engine().callToEnd(*c, w[1].substr(dot + 1), s.arg);
       }
       case Kind::Slider: {
         platform::Obj o = host_.find(w[0]);

@@ -1,7 +1,8 @@
 #pragma once
 // Plays a script against a headless host, one command a line:
 //   tap PATH                       press the button at PATH, then run one frame
-//   call PATH Type.Operation [ARG] call a public operation at once (an animation event)
+//   call PATH Type.Operation [ARG] call a public operation at once (an animation event);
+//                                  the line fails unless it runs to its end
 //   slider PATH VALUE              move a slider, then run one frame
 //   back                           press the back key, then run one frame
 //   wait SECONDS                   let time pass: 0 to 600 seconds in decimal (1, 0.5)
