@@ -83,6 +83,13 @@ constexpr Wording kScreenshotLink{
     "スクリーンショットを {} に保存しました。共有するリンクはクリップボードにあります。",
     "스크린샷을 {}에 저장했습니다. 공유할 링크가 클립보드에 있습니다.",
     "螢幕截圖已儲存為 {}。要分享的連結已複製到剪貼簿。"};
+constexpr Wording kScreenshotFailed{
+    "The screenshot could not be saved ({}).", "スクリーンショットを保存できませんでした({})。",
+    "스크린샷을 저장하지 못했습니다({}).", "無法儲存螢幕截圖({})。"};
+constexpr Wording kLinkFailed{
+    "The link could not be opened in a browser. Its address: {}",
+    "リンクをブラウザーで開けませんでした。アドレス: {}",
+    "링크를 브라우저에서 열지 못했습니다. 주소: {}", "無法在瀏覽器中開啟連結。網址:{}"};
 
 }  // namespace
 
@@ -98,6 +105,14 @@ std::string setAsideNotice(std::string_view language, const std::filesystem::pat
 
 std::string screenshotNotice(std::string_view language, const std::string& file, bool linkCopied) {
   return say(linkCopied ? kScreenshotLink : kScreenshot, language, {file});
+}
+
+std::string screenshotFailedNotice(std::string_view language, const std::string& why) {
+  return say(kScreenshotFailed, language, {why});
+}
+
+std::string linkFailedNotice(std::string_view language, const std::string& address) {
+  return say(kLinkFailed, language, {address});
 }
 
 }  // namespace engine

@@ -14,5 +14,8 @@ std::string saveFailedNotice(std::string_view language, const std::string& why);
 std::string setAsideNotice(std::string_view language, const std::filesystem::path& movedTo,
                            SetAsideCause cause = SetAsideCause::Damaged);
 std::string screenshotNotice(std::string_view language, const std::string& file, bool linkCopied);
+std::string screenshotFailedNotice(std::string_view language, const std::string& why);
+// The address in full, for the player to type.
+std::string linkFailedNotice(std::string_view language, const std::string& address);
 
 }  // namespace engine

@@ -22,9 +22,10 @@ bool invisibleVideoDriver(std::string_view driver, std::string_view asked) {
   return want.find(driver) == std::string::npos;
 }
 
-// The first preferred locale decides, as the system ranks them (on Linux: LANG, then
-// LANGUAGE).
+// The environment's locale settings decide; without them, the first of the library's
+// preferred locales.
 std::string systemLanguage() {
+  if (std::string chosen = environmentLanguage(); !chosen.empty()) return chosen;
   std::string lang, country;
   if (SDL_Locale* locales = SDL_GetPreferredLocales()) {
     if (locales[0].language) lang = locales[0].language;
@@ -130,8 +131,10 @@ bool DesktopHost::start(std::string* why) {
   audio_ = std::make_unique<DesktopAudio>(options_.contentDirs);
   auto sdlOpen = [](const std::string& a) { return SDL_OpenURL(a.c_str()) == 0; };
   DesktopDevice::Hooks hooks;
-  hooks.openUrl = options_.openUrl ? options_.openUrl : sdlOpen;
-  hooks.capture = [this] { return capture(); };
+  hooks.openUrl = options_.openUrl;
+  if (!hooks.openUrl) hooks.openUrl = [this](const std::string& a) { return opener_.open(a); };
+  hooks.notify = [this](std::string text) { engine().notify(std::move(text)); };
+  hooks.capture = [this] { return captureGame(); };
   hooks.screenSize = [this] {
     int pw = 0, ph = 0;
     SDL_GetRendererOutputSize(renderer_, &pw, &ph);
@@ -323,11 +326,15 @@ void DesktopHost::handle(const SDL_Event& e) {
   }
 }
 
-DrawList DesktopHost::current() {
+DrawList DesktopHost::game() {
   int pw = 0, ph = 0;
   SDL_GetRendererOutputSize(renderer_, &pw, &ph);
   LayoutInput in{engine().roots(), engine().fadeAlpha(), pointer_.pressed()};
-  DrawList list = layout(engine(), in, pw, ph);
+  return layout(engine(), in, pw, ph);
+}
+
+DrawList DesktopHost::current() {
+  DrawList list = game();
   // A served banner would go with the network; so do ours, and the scene's own word on it
   // (the no-connection band at the top) is never hidden.
   if (device_->reachability() != platform::Reachability::NotReachable)
@@ -342,9 +349,15 @@ platform::ScreenImage DesktopHost::capture() {
   return painter_->read();
 }
 
+platform::ScreenImage DesktopHost::captureGame() {
+  painter_->draw(game());
+  return painter_->read();
+}
+
 void DesktopHost::frame(double dt) {
   SDL_Event e;
   while (SDL_PollEvent(&e)) handle(e);
+  for (const std::string& address : opener_.failures()) device_->cannotOpen(address);
   if (closing() || away_) return;
   ads_->advance(dt);
   updatePause();

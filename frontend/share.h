@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/services.h"
@@ -14,6 +15,10 @@ namespace frontend {
 // A file:// address for an absolute path, every byte outside [A-Za-z0-9/._~-] escaped.
 std::string fileUrl(const std::filesystem::path& path);
 
+// TEXT with the home folder written as "~", as the desktop's own programs show it: a notice
+// tells the player where a file is without showing the user's name to whoever sees the screen.
+std::string homeShortened(std::string text, std::string_view home);
+
 class DesktopShare : public platform::IShare {
  public:
   struct Hooks {
@@ -21,7 +26,7 @@ class DesktopShare : public platform::IShare {
     std::function<bool(const std::string&)> openFile;      // a file:// address
     std::function<void(std::string)> notify;
   };
-  // The notice speaks the player's language.
+  // The notices (saved, or why not) speak the player's language.
   DesktopShare(std::filesystem::path cacheDir, std::string language, Hooks hooks);
 
   std::string saveImage(const platform::ScreenImage& image, const std::string& name,

@@ -257,7 +257,7 @@ TEST_F(Room11, KeptItemsActAgainExceptTheNoteWhichUnfoldsOnce) {
     EXPECT_EQ(sounds(), c.second);
     EXPECT_EQ(view(), c.again ? shown : kAway);
     EXPECT_EQ(closeUpX(), c.again ? page : pageX(1, 2));
-    EXPECT_TRUE(flag(10 + c.item)) << "still selected";
+    EXPECT_TRUE(flag(core::selectedFlag(c.item))) << "still selected";
     EXPECT_TRUE(frameShown(c.item));
   }
 }

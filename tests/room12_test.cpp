@@ -31,8 +31,8 @@ class Room12 : public RoomTest {
   }
   // Selects an item as the bar does, its frame with it.
   void select(int item) {
-    for (int n = 1; n <= 10; ++n) {
-      setFlag(10 + n, n == item);
+    for (int n = 1; n <= core::kItems; ++n) {
+      setFlag(core::selectedFlag(n), n == item);
       Obj::find(frame(n)).setActive(n == item);
     }
   }

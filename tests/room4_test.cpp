@@ -188,7 +188,7 @@ TEST_F(Room4, KeptItemsWorkOnEveryPressAndStaySelected) {
       EXPECT_EQ(view(), c.view);
       EXPECT_EQ(sounds(), c.sound);
       EXPECT_TRUE(flag(c.selected));
-      EXPECT_TRUE(frameShown(c.selected - 10));
+      EXPECT_TRUE(frameShown(core::selectedItem(c.selected)));
     }
   }
 }

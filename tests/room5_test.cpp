@@ -48,8 +48,8 @@ class Room5 : public RoomTest {
       EXPECT_EQ(sounds(), c.sounds) << "press " << press + 1;
     }
     for (int f = 0; f < 256; ++f) EXPECT_EQ(flag(f), expected[f]) << "flag " << f;
-    for (int n = 1; n <= 10; ++n) {
-      const bool wasSelected = std::count(c.before.begin(), c.before.end(), 10 + n) > 0;
+    for (int n = 1; n <= core::kItems; ++n) {
+      const bool wasSelected = std::count(c.before.begin(), c.before.end(), core::selectedFlag(n)) > 0;
       EXPECT_EQ(frameShown(n), wasSelected && n != c.frameHidden) << "frame " << n;
     }
   }
