@@ -91,6 +91,9 @@ int runRealTime(engine::HeadlessHost& host) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A line at a time, also into a file: a transcript and the log written to one file keep
+  // each line beside the log lines it caused.
+  std::setvbuf(stdout, nullptr, _IOLBF, BUFSIZ);
   Options options;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
