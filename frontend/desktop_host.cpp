@@ -339,7 +339,10 @@ DrawList DesktopHost::current() {
   // (the no-connection band at the top) is never hidden.
   if (device_->reachability() != platform::Reachability::NotReachable)
     addBanners(list, *ads_, house_);
-  if (std::string notice = engine().notice(); !notice.empty()) engine::addNotice(list, notice);
+  if (std::string notice = engine().notice(); !notice.empty())
+    engine::addNotice(list, notice, [this](const std::string& t, float w, float px) {
+      return painter_->textHeight(t, w, px);
+    });
   cardClose_ = addCard(list, *ads_, house_);
   return list;
 }

@@ -99,7 +99,6 @@ void words(DrawList& list, const Quad& q, const std::string& text, float fontUni
   item.color = {1, 1, 1, 1};
   item.text = text;
   item.fontPixels = fontUnits * list.view.scale;
-  item.wrapPixels = q.width;
   list.items.push_back(std::move(item));
 }
 

@@ -155,7 +155,7 @@ json musicWindow(int room) {
   std::string type = core::bgmManagerTypeName(room);
   json window = object("BgmWindow", core::kBgmWindowClosed.x, 0, 900, 600);
   image(window, colour::panel);
-  json title = object("Title", 0, 220);
+  json title = object("Title", 0, 220, 800, 100);
   text(title, "music", 48);
   child(window, title);
   json volume = object("Volume", 0, 60, 700, 60);

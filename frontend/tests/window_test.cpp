@@ -426,6 +426,34 @@ TEST_F(WindowTest, DrawsKoreanInGlyphsNotInBoxes) {
   EXPECT_NE(korean, other);
 }
 
+// A long caption in a small box is drawn inside it, shrunk and broken into lines, not in one
+// long line or in lines running above and below it.
+TEST_F(WindowTest, DrawsATextInsideItsBox) {
+  ContentDir content;
+  content.scene("words", R"({"objects": [
+    {"name": "Canvas", "size": [1080, 1920], "image": {"color": [0, 0, 0]},
+     "children": [
+       {"name": "Caption", "position": [0, 0], "size": [300, 120],
+        "text": {"text": "the dark gap behind the radiator, with a switch", "fontSize": 40,
+                 "color": [1, 1, 1]}}]}]})");
+  auto host = open({1080, 1920}, &content);
+  ASSERT_TRUE(host);
+  ASSERT_TRUE(host->engine().loadScene("words"));
+  frames(*host, 1);
+  platform::ScreenImage img = host->capture();
+  const Point topLeft = at(*host, -150, 60), bottomRight = at(*host, 150, -60);
+  int inside = 0, outside = 0;
+  for (int y = 0; y < img.height; ++y)
+    for (int x = 0; x < img.width; ++x) {
+      if (pixel(img, x, y).r < 64) continue;
+      const auto fx = static_cast<float>(x), fy = static_cast<float>(y);
+      const bool in = fx >= topLeft.x - 1 && fx <= bottomRight.x + 1 && fy >= topLeft.y - 1 && fy <= bottomRight.y + 1;
+      ++(in ? inside : outside);
+    }
+  EXPECT_GT(inside, 500);
+  EXPECT_EQ(outside, 0);
+}
+
 // 骨 is written differently in Japan, Taiwan and mainland China.
 TEST_F(WindowTest, TheSystemLanguagePicksTheRegionalShapesOfAHanCharacter) {
   ContentDir content;
