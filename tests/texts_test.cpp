@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "content/generator/texts.h"
+#include "engine/notices.h"
 #include "engine/texts.h"
 #include "support.h"
 
@@ -119,6 +120,28 @@ TEST_F(TextFiles, ThePlayersTextsFallBackToEnglishAndSaySoOnce) {
     EXPECT_EQ(none.translate("Close", "Korean"), "Close");
     ASSERT_EQ(logs.lines().size(), 1u);
     EXPECT_TRUE(logs.contains("no texts folder")) << logs.lines()[0].text;
+  }
+}
+
+// The notices are worded as the game runs, so the build refuses texts that lack any of them.
+TEST(NoticeTexts, TheBuildRefusesTextsLackingANoticesWords) {
+  const std::vector<std::string_view> notices = engine::Notices::english();
+  ASSERT_GE(notices.size(), 3u);
+  engine::Texts::Entries all;
+  for (std::string_view english : notices) all[std::string(english)] = {{"", "", ""}, "notices.json"};
+  EXPECT_NO_THROW(gen::requireNoticeTexts(engine::Texts(all)));
+  engine::Texts::Entries lacking = all;
+  lacking.erase(lacking.find(notices[0]));
+  lacking.erase(lacking.find(notices[2]));
+  try {
+    gen::requireNoticeTexts(engine::Texts(lacking));
+    FAIL() << "took texts without two notices";
+  } catch (const std::exception& e) {
+    const std::string said = e.what();
+    EXPECT_NE(said.find("2 notice texts have no entry"), std::string::npos) << said;
+    EXPECT_NE(said.find("notice: \"" + std::string(notices[0]) + "\""), std::string::npos) << said;
+    EXPECT_NE(said.find("notice: \"" + std::string(notices[2]) + "\""), std::string::npos) << said;
+    EXPECT_EQ(said.find(std::string(notices[1])), std::string::npos) << said;
   }
 }
 

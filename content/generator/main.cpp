@@ -18,6 +18,7 @@ int main(int argc, char** argv) {
   try {
     game::registerAllTypes();
     const engine::Texts table = engine::Texts::read(texts);
+    gen::requireNoticeTexts(table);
     gen::Sink sink;
     gen::buildRooms(sink, maps);
     gen::buildScreens(sink);

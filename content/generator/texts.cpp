@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "engine/notices.h"
 #include "screens/localizer.h"
 
 namespace gen {
@@ -146,6 +147,20 @@ void localise(Sink& sink, const engine::Texts& texts) {
                         "translations there):";
   for (const std::string& m : missing) message += "\n  " + m;
   throw std::runtime_error(message);
+}
+
+void requireNoticeTexts(const engine::Texts& texts) {
+  std::string missing;
+  std::size_t count = 0;
+  for (std::string_view english : engine::Notices::english()) {
+    if (texts.find(english)) continue;
+    missing += "\n  notice: " + inQuotes(std::string(english));
+    ++count;
+  }
+  if (count)
+    throw std::runtime_error(std::to_string(count) +
+                             " notice texts have no entry in content/texts (a new notice needs its "
+                             "translations there):" + missing);
 }
 
 }  // namespace gen

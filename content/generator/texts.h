@@ -23,4 +23,8 @@ int translationFontSize(const std::string& english, const std::string& translati
 // texts the table lacks, naming each one's scene and object path.
 void localise(Sink& sink, const engine::Texts& texts);
 
+// Throws for the notices' words (engine/notices.h) the texts lack, naming each: the game shows
+// them as it runs, so the build makes sure they are there.
+void requireNoticeTexts(const engine::Texts& texts);
+
 }  // namespace gen
