@@ -51,18 +51,18 @@ Texts::Entries readFile(const fs::path& file, const Texts::Entries& earlier) {
     entry.file = file.filename().string();
     std::array<bool, Texts::kLanguages> given{};
     for (const JsonValue& text : value) {
+      const std::string translation = json.where(text) + inQuotes(english) + ": " + inQuotes(text.key());
       const auto* known = std::find_if(std::begin(languages::kTranslated), std::end(languages::kTranslated),
                                        [&](const languages::Translated& t) { return t.key == text.key(); });
       if (known == std::end(languages::kTranslated))
         fault(json.where(text) + inQuotes(english) + ": unknown language " + inQuotes(text.key()) +
               " (only " + keyList() + ")");
-      if (!text.isString()) fault(json.where(text) + inQuotes(english) + ": " + inQuotes(text.key()) + " must be a string");
+      if (!text.isString()) fault(translation + " must be a string");
       const auto i = static_cast<std::size_t>(known - std::begin(languages::kTranslated));
       given[i] = true;
       entry.translations[i] = std::string(text.string());
       if (!text.string().empty() && details(text.string()) != details(english))
-        fault(json.where(text) + inQuotes(english) + ": " + inQuotes(text.key()) + " must hold \"{}\" as often as the English does (" +
-              std::to_string(details(english)) + ")");
+        fault(translation + " must hold \"{}\" as often as the English does (" + std::to_string(details(english)) + ")");
     }
     for (std::size_t i = 0; i < Texts::kLanguages; ++i)
       if (!given[i]) fault(at + "has no " + inQuotes(languages::kTranslated[i].key));

@@ -32,7 +32,7 @@ const JsonValue& member(const engine::JsonFile& file, const JsonValue& o, const 
 }
 
 std::string translated(const engine::JsonFile& file, const JsonValue& o, const char* name,
-                  const engine::Texts& texts, std::string_view language) {
+                       const engine::Texts& texts, std::string_view language) {
   const JsonValue& v = member(file, o, name);
   if (!v.isString()) throw Fault{file.where(v) + "\"" + name + "\" must be text"};
   return texts.translate(v.string(), language);
