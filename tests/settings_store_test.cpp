@@ -1455,6 +1455,12 @@ TEST(SettingsJournalMutation, EveryMutantLoadsAWholePrefixOfTheSavesAndSavesBack
   }
 }
 
+// The notices in the words the game ships.
+const engine::Notices& shipped() {
+  static const engine::Notices notices(engine::defaultContentDirs());
+  return notices;
+}
+
 }  // namespace
 
 // Only damaged contents are called damaged; anything else at the save's name is named.
@@ -1476,11 +1482,11 @@ TEST(SaveNotices, ASetAsideSaysWhatWasFound) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.english);
-    const std::string english = engine::setAsideNotice("English", "/x/settings.txt.damaged-1", c.cause);
+    const std::string english = shipped().setAside("English", "/x/settings.txt.damaged-1", c.cause);
     EXPECT_NE(english.find(c.english), std::string::npos) << english;
     EXPECT_EQ(english.find("was damaged") != std::string::npos, c.cause == SetAsideCause::Damaged) << english;
     EXPECT_NE(english.find("settings.txt.damaged-1"), std::string::npos) << english;
-    const std::string japanese = engine::setAsideNotice("Japanese", "/x/settings.txt.damaged-1", c.cause);
+    const std::string japanese = shipped().setAside("Japanese", "/x/settings.txt.damaged-1", c.cause);
     EXPECT_NE(japanese.find(c.japanese), std::string::npos) << japanese;
     EXPECT_NE(japanese.find("settings.txt.damaged-1"), std::string::npos) << japanese;
   }
@@ -1511,13 +1517,44 @@ TEST(SaveNotices, SpeakThePlayersLanguageAndCarryTheDetail) {
                         {"ChineseSimplified", "could not be saved"}, {"German", "could not be saved"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.language));
-    const std::string failed = engine::saveFailedNotice(c.language, "disk full");
+    const std::string failed = shipped().saveFailed(c.language, "disk full");
     EXPECT_NE(failed.find(c.expectPart), std::string::npos) << failed;
     EXPECT_NE(failed.find("disk full"), std::string::npos) << "the reason is kept";
-    const std::string aside = engine::setAsideNotice(c.language, "/x/y/settings.txt.damaged-1");
+    const std::string aside = shipped().setAside(c.language, "/x/y/settings.txt.damaged-1");
     EXPECT_NE(aside.find("settings.txt.damaged-1"), std::string::npos) << aside;
     EXPECT_EQ(aside.find("/x/y"), std::string::npos) << "the file's name, not its folder";
-    EXPECT_NE(engine::screenshotNotice(c.language, "/c/shared img.png", true).find("/c/shared img.png"),
+    EXPECT_NE(shipped().screenshot(c.language, "/c/shared img.png", true).find("/c/shared img.png"),
               std::string::npos);
+  }
+}
+
+// A notice shows whatever became of the text files: missing or damaged, they give the English
+// words, said once however many notices follow.
+TEST(SaveNotices, WithoutReadableTextsShowTheEnglishWordsAndSaySoOnce) {
+  TempDir dir;
+  fs::create_directories(dir / "no texts");
+  fs::create_directories(dir / "damaged" / "texts");
+  std::ofstream(dir / "damaged" / "texts" / "notices.json")
+      << R"({"Progress could not be saved ({}). The game keeps trying.": {"ja": "保存)";
+  const struct {
+    const char* folder;
+    std::string said;
+  } cases[] = {
+      {"no texts", "no texts folder in the content folders"},
+      {"damaged", (dir / "damaged" / "texts" / "notices.json").string() + ": line 1, column 76: "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.folder);
+    platform::LogCapture logs;
+    const engine::Notices notices({dir / c.folder});
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_EQ(notices.saveFailed("Japanese", "disk full"),
+                "Progress could not be saved (disk full). The game keeps trying.");
+      EXPECT_EQ(notices.setAside("Korean", "/x/settings.txt.damaged-1", engine::SetAsideCause::Folder),
+                "The save file could not be used: in its place there was a folder. It was set aside as "
+                "settings.txt.damaged-1.");
+    }
+    ASSERT_EQ(logs.lines().size(), 1u);
+    EXPECT_NE(logs.lines()[0].text.find(c.said), std::string::npos) << logs.lines()[0].text;
   }
 }
