@@ -239,14 +239,19 @@ TEST_F(Room8, TheLookButtonsOpenThePageTheFlagsDescribe) {
   }
 }
 
-// GdSave writes the global store: room 8 not yet cleared.
+// GdSave writes the whole global store: room 8 not yet cleared.
 TEST_F(Room8, GdSaveWritesTheGlobalStore) {
+  // Each key holds the opposite of its flag before, so every one must be written.
+  std::vector<int> want;
+  for (int i = 0; i < core::globalStore().size(); ++i) {
+    want.push_back(i % 3 == 0 && i != 17);
+    core::setGlobalFlag(i, want.back());
+    host().settings().set(core::globalSaveKey(i), 1 - want.back());
+  }
   op("GdSave");
-  host().frames(1);
+  for (int i = 0; i < static_cast<int>(want.size()); ++i)
+    EXPECT_EQ(host().settings().get(core::globalSaveKey(i)), want[static_cast<std::size_t>(i)]) << core::globalSaveKey(i);
   EXPECT_EQ(host().settings().get("gd017"), 0);
-  bool anyGlobal = false;
-  for (const auto& [key, value] : host().settings().values()) anyGlobal = anyGlobal || key.rfind("gd", 0) == 0;
-  EXPECT_TRUE(anyGlobal);
   EXPECT_TRUE(sounds().empty());
 }
 
