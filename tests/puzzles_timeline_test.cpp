@@ -518,6 +518,20 @@ TEST_F(TimelineWater, WithoutItemNineTheWaterStartsAndNothingFollows) {
   EXPECT_EQ(view(), 60);
 }
 
+// The branch the order table does not run: the view, then the water.
+TEST_F(TimelineWater, WithoutItemNineTheViewComesBeforeTheWater) {
+  enter(14);
+  platform::Obj::find("Puzzles/No14Amime1/Taki_BGM").destroy();
+  platform::LogCapture logs;
+  trigger("No14Amime1", "Amime1");
+  EXPECT_EQ(view(), 60);
+  enter(14);
+  platform::Obj::find("Rooms/PanelRooms").destroy();
+  trigger("No14Amime1", "Amime1");
+  EXPECT_FALSE(playing());
+  EXPECT_EQ(logs.errors().size(), 2u);
+}
+
 TEST_F(TimelineWater, WithItemNineTheWaterStopsWhenTheRaceHides) {
   enter(14, {119});
   trigger("No14Amime1", "Amime1");
