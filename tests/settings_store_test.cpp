@@ -1,5 +1,6 @@
 #include "engine/settings_store.h"
 #include "engine/notices.h"
+#include "engine/share.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -13,12 +14,16 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <fstream>
 #include <functional>
+#include <iostream>
+#include <map>
 #include <memory>
 #include <random>
 #include <sstream>
@@ -868,6 +873,119 @@ TEST(SettingsDataDir, FollowsXdgThenHomeThenWorkingFolder) {
     xdg.set(c.xdg);
     home.set(c.home);
     EXPECT_EQ(engine::defaultDataDir(), c.expected);
+  }
+}
+
+// ---- the screenshots' cache folder
+
+// What a folder tree holds, entry by entry, links not followed.
+struct Entry {
+  fs::file_type type;
+  fs::perms perms;
+  uid_t owner;
+  std::string content;  // a file's bytes, a link's target
+  bool operator==(const Entry&) const = default;
+};
+
+std::map<fs::path, Entry> tree(const fs::path& root) {
+  std::map<fs::path, Entry> out;
+  for (const fs::directory_entry& e : fs::recursive_directory_iterator(root)) {
+    struct stat st {};
+    EXPECT_EQ(::lstat(e.path().c_str(), &st), 0) << e.path();
+    const fs::file_status status = e.symlink_status();
+    std::string content;
+    if (fs::is_regular_file(status)) content = readBytes(e.path());
+    else if (fs::is_symlink(status)) content = fs::read_symlink(e.path()).string();
+    out[e.path()] = Entry{status.type(), status.permissions(), st.st_uid, content};
+  }
+  return out;
+}
+
+struct InFolder {
+  explicit InFolder(const fs::path& p) { fs::current_path(p); }
+  ~InFolder() { fs::current_path(was); }
+  fs::path was = fs::current_path();
+};
+
+// The picture goes into $XDG_CACHE_HOME/escape-pack only when that is a folder of this user's
+// own that no one else may enter; anything else is refused, or tightened first, and nothing
+// is written anywhere else.
+TEST(CacheFolder, WritesOnlyIntoAPrivateFolderOfItsOwn) {
+  const std::string name = "shared img.png";
+  const std::vector<std::uint8_t> png = {0x89, 'P', 'N', 'G', 1, 2, 3};
+  struct Setup {
+    const char* what;
+    bool relativeXdg;  // XDG_CACHE_HOME "cache" instead of the row's own absolute one
+    std::function<void(const fs::path& root)> make;
+    const char* written;  // where the picture lands, under the row's folder; nullptr: refused
+    bool asRoot = false;  // needs root to set up
+  };
+  const Setup setups[] = {
+      {"no folder yet: made private", false, [](const fs::path&) {}, "cache/escape-pack/shared img.png"},
+      {"the folder is a link to one elsewhere", false,
+       [](const fs::path& root) {
+         fs::create_directories(root / "cache");
+         fs::create_directory(root / "elsewhere");
+         fs::permissions(root / "elsewhere", fs::perms::owner_all);
+         fs::create_directory_symlink("../elsewhere", root / "cache" / "escape-pack");
+       },
+       nullptr},
+      {"the folder is another user's", false,
+       [](const fs::path& root) {
+         fs::create_directories(root / "cache" / "escape-pack");
+         fs::permissions(root / "cache" / "escape-pack", fs::perms::owner_all);
+         ASSERT_EQ(::chown((root / "cache" / "escape-pack").c_str(), 4242, 4242), 0) << std::strerror(errno);
+       },
+       nullptr, true},
+      {"others may write to the folder and a link waits at the picture's name", false,
+       [&name](const fs::path& root) {
+         fs::create_directories(root / "cache" / "escape-pack");
+         fs::permissions(root / "cache" / "escape-pack", fs::perms::all);
+         writeBytes(root / "outside.png", "keep");
+         fs::create_symlink(root / "outside.png", root / "cache" / "escape-pack" / name);
+       },
+       "cache/escape-pack/shared img.png"},
+      {"a relative XDG_CACHE_HOME: the home folder's instead", true,
+       [](const fs::path& root) { fs::create_directories(root / "cache"); },
+       "home/.cache/escape-pack/shared img.png"},
+  };
+  EnvVar xdg("XDG_CACHE_HOME");
+  EnvVar home("HOME");
+  for (const Setup& s : setups) {
+    SCOPED_TRACE(s.what);
+    if (s.asRoot && ::geteuid() != 0) {
+      std::cout << "row \"" << s.what << "\" not run: only root can hand a folder to another user\n";
+      continue;
+    }
+    TempDir dir;
+    const fs::path root = dir.path();
+    InFolder here(root);
+    xdg.set(s.relativeXdg ? "cache" : (root / "cache").c_str());
+    home.set((root / "home").c_str());
+    s.make(root);
+    const std::map<fs::path, Entry> before = tree(root);
+
+    std::string why;
+    const std::string got = engine::CacheFolder(engine::defaultCacheDir()).write(name, png, &why);
+    std::map<fs::path, Entry> after = tree(root);
+    std::map<fs::path, Entry> expected = before;
+    if (!s.written) {
+      EXPECT_EQ(got, "");
+      EXPECT_NE(why.find((root / "cache" / "escape-pack").string()), std::string::npos) << "names the folder: " << why;
+    } else {
+      const fs::path picture = root / s.written;
+      EXPECT_EQ(got, picture.string()) << why;
+      EXPECT_EQ(after[picture].type, fs::file_type::regular);
+      EXPECT_EQ(after[picture].content, std::string(png.begin(), png.end()));
+      expected[picture] = after[picture];
+      // The folders made on the way, and the picture's own, which only this user may enter.
+      for (fs::path p = picture.parent_path(); p != root; p = p.parent_path())
+        if (!before.count(p)) expected[p] = after[p];
+      expected[picture.parent_path()].perms = fs::perms::owner_all;
+    }
+    for (const auto& [path, entry] : after)
+      EXPECT_TRUE(expected.count(path) && expected.at(path) == entry) << "changed or new: " << path;
+    for (const auto& [path, entry] : expected) EXPECT_TRUE(after.count(path)) << "gone: " << path;
   }
 }
 
