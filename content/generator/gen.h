@@ -85,10 +85,12 @@ void addRoomWindows(json& objects, int room);
 // The loading cover "NowLoading" over everything, lifted by its own timer; the last root, so it
 // is drawn over the whole scene and takes every press while it is up.
 void addLoadingCover(json& objects);
-// The inventory bar "Inventory" across the foot of a room's screen: slots, icons, variants,
-// frames with the look buttons, and its components.
+// The inventory bar "Inventory" across the foot of a room's screen: slots, icons with the
+// items' names from the map, variants with their words, frames with the look buttons, and
+// its components.
+struct RoomMap;
 bool hasInventory(int room);
-json inventoryBar(int room);
+json inventoryBar(int room, const RoomMap& map);
 
 // A room's locks, animations and scene props. `places` gives each piece (a lock or animation
 // class, a Kesi prop) the object it lies in and its position there.

@@ -1,8 +1,9 @@
 // The inventory bar of a room scene, across the foot of the screen: ten slots in two rows of
-// five, each a button with its icon (the icon's variants under it, so an empty slot shows
-// none) and its selection frame beside it; the look button of an item is part of its frame,
-// so it shows exactly while the item is selected, in the column beside the slots; the bar's
-// four components on the bar itself, which is never hidden.
+// five, each a button with its icon, which shows the item's name (the icon's variants under
+// it, each a word for the state it shows, so an empty slot shows none) and its selection frame
+// beside it; the look button of an item is part of its frame, so it shows exactly while the
+// item is selected, in the column beside the slots; the bar's four components on the bar
+// itself, which is never hidden.
 #include <tuple>
 #include <vector>
 
@@ -18,7 +19,8 @@ namespace {
 // Six columns: five of slots, the last for the look button, which spans both rows.
 constexpr float kColumn = 176, kSlotWidth = 168, kSlotHeight = 132, kRow = 140;
 constexpr float kLookX = 2.5f * kColumn;
-constexpr float kFrame = 8;
+constexpr float kFrame = 6;
+constexpr float kStateHeight = 54;  // two lines of a variant's word  // in the gap round the slot, clear of its neighbours
 
 float slotX(int n) { return (static_cast<float>((n - 1) % 5) - 2.5f) * kColumn; }
 float slotY(int n) { return n <= 5 ? kRow / 2 : -kRow / 2; }
@@ -26,15 +28,16 @@ float slotY(int n) { return n <= 5 ? kRow / 2 : -kRow / 2; }
 std::string slotTap(int n) { return "ITEM" + std::string(n < 10 ? "0" : "") + std::to_string(n) + "waku"; }
 bool registered(const std::string& type) { return platform::TypeRegistry::global().find(type) != nullptr; }
 
-// The selection frame: an outline round the slot, over its icon's edge only.
+// The selection frame: an outline just outside the slot, so it covers none of its words.
 json selectionFrame(int n) {
   json frame = object("Waku" + std::to_string(n), 0, 0, kSlotWidth, kSlotHeight);
   const Rgb c = colour::frame;
-  const float w = kSlotWidth / 2 - kFrame / 2, h = kSlotHeight / 2 - kFrame / 2;
-  for (auto [name, x, y, width, height] : {std::tuple{"Top", 0.0f, h, kSlotWidth, kFrame},
-                                          std::tuple{"Bottom", 0.0f, -h, kSlotWidth, kFrame},
-                                          std::tuple{"Left", -w, 0.0f, kFrame, kSlotHeight},
-                                          std::tuple{"Right", w, 0.0f, kFrame, kSlotHeight}}) {
+  const float w = (kSlotWidth + kFrame) / 2, h = (kSlotHeight + kFrame) / 2;
+  const float across = kSlotWidth + 2 * kFrame, down = kSlotHeight + 2 * kFrame;
+  for (auto [name, x, y, width, height] : {std::tuple{"Top", 0.0f, h, across, kFrame},
+                                          std::tuple{"Bottom", 0.0f, -h, across, kFrame},
+                                          std::tuple{"Left", -w, 0.0f, kFrame, down},
+                                          std::tuple{"Right", w, 0.0f, kFrame, down}}) {
     json edge = object(name, x, y, width, height);
     image(edge, c);
     child(frame, edge);
@@ -46,7 +49,7 @@ json selectionFrame(int n) {
 
 bool hasInventory(int room) { return registered("ItemWakuNo" + std::to_string(room)); }
 
-json inventoryBar(int room) {
+json inventoryBar(int room, const RoomMap& map) {
   const std::string r = std::to_string(room);
   json bar = object("Inventory", 0, kBarY, kCanvasWidth, kBarHeight);
   image(bar, colour::panel);
@@ -68,21 +71,27 @@ json inventoryBar(int room) {
     image(slot, colour::quiet);
     if (selection) onClick(slot, {call("Inventory", "ItemWakuNo" + r, slotTap(n))});
 
-    json icon = object("Item" + std::to_string(n), 0, 16, kSlotWidth - 12, 92);
-    image(icon, {0.9f, 0.9f, 0.9f});
-    if (variants) {
-      // IconN_k belongs under icon N. A variant covers the ones after it, so the first
-      // still shown is the one read.
-      std::vector<std::string> own;
+    // IconN_k belongs under icon N. A variant covers the ones after it, so the first still
+    // shown is the one read.
+    std::vector<std::string> own;
+    if (variants)
       for (const auto& rule : *variants)
         for (const auto& name : rule.objects)
           if (name.rfind("Icon" + std::to_string(n) + "_", 0) == 0) own.push_back(name);
-      for (auto it = own.rbegin(); it != own.rend(); ++it) {
-        json v = object(*it, 0, -64, kSlotWidth - 12, 34);
-        image(v, {0.6f, 0.3f, 0.7f});
-        child(icon, v);
-        iconFields[*it] = slotPath + "/Item" + std::to_string(n) + "/" + *it;
-      }
+    // The name fills the slot, or its upper part where a variant's word may show below it.
+    const MapItem* named = map.item(n);
+    const float nameHeight = own.empty() ? kSlotHeight - 4 : 72;
+    const float iconY = (kSlotHeight - 4 - nameHeight) / 2;
+    json icon = object("Item" + std::to_string(n), 0, iconY, kSlotWidth - 4, nameHeight);
+    image(icon, {0.9f, 0.9f, 0.9f});
+    if (named) text(icon, named->name, 30, colour::dark);
+    const float below = -(kSlotHeight - 4) / 2 + kStateHeight / 2 - iconY;
+    for (auto it = own.rbegin(); it != own.rend(); ++it) {
+      json v = object(*it, 0, below, kSlotWidth - 4, kStateHeight);
+      image(v, {0.6f, 0.3f, 0.7f});
+      if (const std::string* word = named ? named->state(*it) : nullptr) text(v, *word, 22);
+      child(icon, v);
+      iconFields[*it] = slotPath + "/Item" + std::to_string(n) + "/" + *it;
     }
     child(slot, icon);
 

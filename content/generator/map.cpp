@@ -30,6 +30,18 @@ const MapPage* RoomMap::page(int item, int p) const {
   return nullptr;
 }
 
+const MapItem* RoomMap::item(int n) const {
+  for (const MapItem& i : items)
+    if (i.item == n) return &i;
+  return nullptr;
+}
+
+const std::string* MapItem::state(const std::string& icon) const {
+  for (const auto& [variant, word] : states)
+    if (variant == icon) return &word;
+  return nullptr;
+}
+
 std::filesystem::path mapFile(const std::filesystem::path& mapsDir, int room) {
   char name[32];
   std::snprintf(name, sizeof name, "room%02d.json", room);
@@ -63,7 +75,7 @@ class Reader {
       throw std::runtime_error(file_.string() + ": " + source.problem());
     const Json& j = source.root();
     if (!j.isObject()) fault("file", "must hold one object");
-    keys(j, "file", {"room", "start", "notes", "views", "pages", "unbound"});
+    keys(j, "file", {"room", "start", "notes", "views", "pages", "items", "unbound"});
     map_.room = integer(j, "room", "file", true);
     if (map_.room < core::kFirstRoom || map_.room > core::kLastRoom) fault("\"room\"", "is not a room");
     data_ = &rooms::roomData(map_.room);
@@ -74,6 +86,7 @@ class Reader {
 
     list(j, "views", "file", true, [&](const Json& v, const std::string& where) { map_.views.push_back(view(v, where)); });
     list(j, "pages", "file", false, [&](const Json& p, const std::string& where) { map_.pages.push_back(page(p, where)); });
+    list(j, "items", "file", false, [&](const Json& i, const std::string& where) { map_.items.push_back(item(i, where)); });
     list(j, "unbound", "file", false, [&](const Json& u, const std::string& where) {
       keys(u, where, {"calls", "why"});
       map_.unbound.push_back({text(u, "calls", where), text(u, "why", where)});
@@ -299,7 +312,48 @@ class Reader {
     return out;
   }
 
+  // Whether the object is a variant of item n's icon in the room's table: IconN_k.
+  bool variantOf(const std::string& icon, int n) const {
+    const std::vector<std::string> all = core::objectFields(data_->iconVariants);
+    return icon.rfind("Icon" + std::to_string(n) + "_", 0) == 0 && std::find(all.begin(), all.end(), icon) != all.end();
+  }
+
+  MapItem item(const Json& o, const std::string& where) const {
+    keys(o, where, {"item", "name", "states"});
+    MapItem out;
+    out.item = integer(o, "item", where, true);
+    if (out.item < 1 || out.item > core::kItems) fault(where + " \"item\"", "is not a slot of the bar (1 to 10)");
+    const std::string at = "item " + std::to_string(out.item);
+    if (map_.item(out.item)) fault(at, "is listed twice");
+    out.name = text(o, "name", at);
+    list(o, "states", at, false, [&](const Json& s, const std::string& w) {
+      keys(s, at + " " + w, {"icon", "state"});
+      const std::string icon = text(s, "icon", at + " " + w);
+      if (!variantOf(icon, out.item)) fault(at + " " + w, icon + " is not a variant of this item's icon");
+      if (out.state(icon)) fault(at + " " + w, icon + " is given twice");
+      out.states.emplace_back(icon, text(s, "state", at + " " + w));
+    });
+    return out;
+  }
+
   // ---- the map as a whole
+
+  // The items steps put in the bar (their held flags set), through their branches and the
+  // timed calls they make.
+  static void gives(const core::Script& script, const core::Steps& steps, std::set<int>& items,
+                    std::set<std::string>& followed) {
+    for (const core::Step& s : steps) {
+      if (const auto* f = std::get_if<core::steps::SetFlag>(&s.what)) {
+        if (const int n = core::heldItem(f->flag)) items.insert(n);
+      } else if (const auto* i = std::get_if<core::steps::If>(&s.what)) {
+        gives(script, i->then, items, followed);
+        gives(script, i->otherwise, items, followed);
+      } else if (const auto* l = std::get_if<core::steps::Later>(&s.what)) {
+        if (const core::Operation* op = script.operation(l->operation); op && followed.insert(l->operation).second)
+          for (const core::Branch& b : op->branches) gives(script, b.steps, items, followed);
+      }
+    }
+  }
 
   static bool showsView(const core::Steps& steps, std::set<int>* into) {
     bool any = false;
@@ -406,6 +460,23 @@ class Reader {
       }
       for (const MapPage& p : map_.pages) found = found || p.clue == l.name;
       if (!found) fault("views", "no view or page shows the code of " + l.name);
+    }
+
+    // Every item a bound press puts in the bar is named, and only those; every variant of a
+    // named item's icon has its word.
+    std::set<int> given;
+    for (const auto& [type, script] : all)
+      for (const core::Operation& op : script.operations) {
+        if (!bound.count({type, op.name})) continue;
+        std::set<std::string> followed;
+        for (const core::Branch& b : op.branches) gives(script, b.steps, given, followed);
+      }
+    for (int n : given)
+      if (!map_.item(n)) fault("items", "item " + std::to_string(n) + " can be in the bar but has no name");
+    for (const MapItem& i : map_.items) {
+      if (!given.count(i.item)) fault("item " + std::to_string(i.item), "no press the map binds puts it in the bar");
+      for (const std::string& icon : core::objectFields(data_->iconVariants))
+        if (variantOf(icon, i.item) && !i.state(icon)) fault("item " + std::to_string(i.item), icon + " has no state word");
     }
 
     // Every public operation is bound, or listed with the reason it is not.

@@ -25,9 +25,16 @@
 //       "props": [ { "prop": "Kesi1", "at": [X, Y], "caption": "..." } ] } ],  a Kesi prop here
 //   "pages": [ { "page": "9_1", "caption": "...", "note": "...", "clue": "...",
 //                "hotspots": [...] } ],                                      close-up pages
+//   "items": [ { "item": 3, "name": "lamp",                      the item's short name in the bar
+//                "states": [ { "icon": "Icon3_1", "state": "unlit" } ] } ],  a word for each
+//                                                          variant of its icon: what it shows
 //   "unbound": [ { "calls": "GdSave", "why": "..." },                  public operations no
 //                { "calls": "STAGE*", "why": "..." } ]                  hotspot binds; * ends a
 // }                                                                     prefix
+//
+// Every item a press the map binds can put in the bar is named, once; no other item is; every
+// variant of a named item's icon has its word. Names and words are translated like every
+// other text (content/texts).
 //
 // Coordinates are map units from the view's (or page's) centre: a view's map is 1080 x 1000
 // and a page 1040 x 640; every number is a finite one within 100000. A page is drawn as it is;
@@ -82,6 +89,14 @@ struct MapPage {
   std::vector<Hotspot> hotspots;
 };
 
+struct MapItem {
+  int item = 0;
+  std::string name;
+  std::vector<std::pair<std::string, std::string>> states;  // a variant object and its word
+
+  const std::string* state(const std::string& icon) const;
+};
+
 struct Unbound {
   std::string calls;  // an operation, or a prefix ending in *
   std::string why;
@@ -92,10 +107,12 @@ struct RoomMap {
   int start = 1;
   std::vector<MapView> views;
   std::vector<MapPage> pages;
+  std::vector<MapItem> items;
   std::vector<Unbound> unbound;
 
   const MapView* view(int n) const;
   const MapPage* page(int item, int p) const;
+  const MapItem* item(int n) const;
 };
 
 inline constexpr float kViewWidth = 1080, kViewHeight = 1000;
@@ -137,7 +154,7 @@ bool overlaps(const MapRect& a, const MapRect& b);
 // call exists, every public operation of the controller, the room's locks and animations is
 // bound or listed as unbound, every view that can show is in the map and has a way out, every
 // lock, animation and prop of the room lies on a view, every lock's code is shown somewhere
-// other than on the lock's own view. Throws std::runtime_error naming the
+// other than on the lock's own view, every item the bar can show is named. Throws std::runtime_error naming the
 // file, the place and the fault.
 RoomMap readMap(const std::filesystem::path& file);
 

@@ -236,7 +236,7 @@ json roomScene(const rooms::RoomData& t, const RoomMap& map) {
     }
     throw std::runtime_error("map of room " + std::to_string(t.room) + " places no " + piece);
   });
-  objects.push_back(inventoryBar(t.room));
+  objects.push_back(inventoryBar(t.room, map));
   objects.push_back(controller(t));
   objects.push_back(closeUpStrip(map, hasInventory(t.room) ? "ITEM_CLOSE" : ""));
   objects.push_back(controls(t.room));
