@@ -154,8 +154,8 @@ bool overlaps(const MapRect& a, const MapRect& b);
 // call exists, every public operation of the controller, the room's locks and animations is
 // bound or listed as unbound, every view that can show is in the map and has a way out, every
 // lock, animation and prop of the room lies on a view, every lock's code is shown somewhere
-// other than on the lock's own view, every item the bar can show is named. Throws std::runtime_error naming the
-// file, the place and the fault.
+// other than on the lock's own view, every item the bar can show is named. Throws
+// std::runtime_error naming the file, the place and the fault.
 RoomMap readMap(const std::filesystem::path& file);
 
 // content/maps/roomNN.json in the source tree.
