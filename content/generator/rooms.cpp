@@ -93,19 +93,13 @@ std::string hotspotName(const RoomMap& map, const Hotspot& h) {
   return callsController(h, map.room) ? h.operation : h.type + "." + h.operation;
 }
 
-json viewPicture(const RoomMap& map, const MapView& v, bool walkedTo) {
+json viewPicture(const RoomMap& map, const MapView& v) {
   const std::string type = rooms::controllerTypeName(map.room);
   json pic = object("View" + std::to_string(v.view), core::kStripStep * float(v.view - 1), 0, kViewWidth, kViewHeight);
   image(pic, viewColour(v.view));
   json caption = object("Caption", kCaptionBox.x, kCaptionBox.y, kCaptionBox.w, kCaptionBox.h);
   text(caption, v.caption, kCaptionSize);
   child(pic, caption);
-  // Views a player reaches only through a rule keep their number, for bug reports.
-  if (!walkedTo) {
-    json number = object("Number", 470, -470, 120, 50);
-    text(number, std::to_string(v.view), 22, {1, 1, 1, 0.6f});
-    child(pic, number);
-  }
   std::map<std::string, int> used;
   for (const Hotspot& h : v.hotspots) {
     std::string name = hotspotName(map, h);
@@ -122,13 +116,9 @@ json viewPicture(const RoomMap& map, const MapView& v, bool walkedTo) {
 }
 
 json viewStrip(const RoomMap& map) {
-  std::set<int> walkedTo{map.start};
-  for (const MapView& v : map.views)
-    for (std::optional<int> to : {v.left, v.right, v.back})
-      if (to) walkedTo.insert(*to);
   json rooms = object("Rooms", 0, kViewY);
   json& strip = child(rooms, object("PanelRooms", core::viewPosition(map.start).x, 0));
-  for (const MapView& v : map.views) child(strip, viewPicture(map, v, walkedTo.count(v.view) > 0));
+  for (const MapView& v : map.views) child(strip, viewPicture(map, v));
   return rooms;
 }
 
