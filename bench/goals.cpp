@@ -215,5 +215,16 @@ int main(int argc, char** argv) {
   const std::optional<double> sceneRss = r.highest("BM_LargestSceneProcess", "max_rss_mib");
   report.goal("memory of the largest room scene: the executable's peak RSS", "BM_LargestSceneProcess",
               sceneRss ? std::optional<std::string>(format("%.1f MiB", *sceneRss)) : std::nullopt, std::nullopt);
+
+  // 6. A replay script read whole.
+  const std::optional<double> replayPeak = r.highest("BM_ReplayScriptMemory", "heap_peak_per_byte");
+  const std::optional<double> replayKept = r.highest("BM_ReplayScriptMemory", "heap_kept_per_byte");
+  const std::optional<double> replayMib = r.highest("BM_ReplayScriptMemory", "script_mib");
+  report.goal("a replay script read whole: heap peak <= 2x its size", "BM_ReplayScriptMemory",
+              replayPeak ? std::optional<std::string>(format("%.2fx at its peak, %.2fx held, of a %.1f MiB script",
+                                                             *replayPeak, replayKept.value_or(0),
+                                                             replayMib.value_or(0)))
+                         : std::nullopt,
+              replayPeak ? std::optional<bool>(*replayPeak <= 2) : std::nullopt);
   return report.failed() ? 1 : 0;
 }

@@ -76,7 +76,11 @@ std::string roomStoreTypeName(int room);         // no02FlagManager
 class GdManager : public SingletonBehaviour<GdManager, FlagStore> {
  public:
   static constexpr const char* kTypeName = "GdManager";
-  void Awake() override { keepFirstAlive(); }
+  // The kept copy holds what is on disk from its creation, whatever scene the game starts in,
+  // so no save of it can write defaults over saved progress.
+  void Awake() override {
+    if (keepFirstAlive()) LoadFlags();
+  }
   std::string keyOf(int index) const override { return globalSaveKey(index); }
 
  protected:

@@ -22,7 +22,8 @@ Assembly::Assembly(const AssemblyOptions& options, HostServices host)
   auto language = [device] { return device ? device->language() : std::string(); };
   settings_->onSaveFailed(
       [e, language](const std::string& why) { e->notify(saveFailedNotice(language(), why)); });
-  if (settings_->setAside()) e->notify(setAsideNotice(language(), *settings_->setAside()));
+  if (settings_->setAside())
+    e->notify(setAsideNotice(language(), *settings_->setAside(), settings_->setAsideCause()));
 }
 
 Assembly::~Assembly() {

@@ -5,10 +5,14 @@
 #include <string>
 #include <string_view>
 
+#include "engine/settings_store.h"
+
 namespace engine {
 
 std::string saveFailedNotice(std::string_view language, const std::string& why);
-std::string setAsideNotice(std::string_view language, const std::filesystem::path& movedTo);
+// Says what was found: a damaged save, or the thing that stood at its name.
+std::string setAsideNotice(std::string_view language, const std::filesystem::path& movedTo,
+                           SetAsideCause cause = SetAsideCause::Damaged);
 std::string screenshotNotice(std::string_view language, const std::string& file, bool linkCopied);
 std::string screenshotFailedNotice(std::string_view language, const std::string& why);
 // The address in full, for the player to type.

@@ -551,17 +551,16 @@ TEST_F(Ads, AnEventAfterItsSceneHasGoneTouchesNothing) {
   host().frames(1);
   EXPECT_FALSE(shown("Ads/Load1"));
 
-  // The start-up's status for a scene that has gone is logged by no one.
+  // The start-up's status for a scene that has gone is written all the same: it is only log lines.
   load("no02title");
   platform::LogCapture logs;
   std::thread([this] {
     ads().finishInitialization({{"house", platform::AdapterState::Ready}});
   }).join();
-  host().frames(2);
-  EXPECT_FALSE(logs.contains("Adapter"));
+  EXPECT_TRUE(logs.contains("Adapter: house is initialized."));
 }
 
-TEST_F(Ads, EachAdaptersReadinessIsLoggedOnTheFrameLoopInTheServicesOrder) {
+TEST_F(Ads, EachAdaptersReadinessIsLoggedInTheServicesOrderFromItsThread) {
   load("game");
   platform::LogCapture logs;
   std::thread([this] {
@@ -569,8 +568,6 @@ TEST_F(Ads, EachAdaptersReadinessIsLoggedOnTheFrameLoopInTheServicesOrder) {
                                 {"first-network", platform::AdapterState::NotReady},
                                 {"other-network", platform::AdapterState::Other}});
   }).join();
-  EXPECT_FALSE(logs.contains("Adapter")) << "not on the service's thread";
-  host().frames(1);
   std::vector<std::string> said;
   for (const platform::LogLine& line : logs.lines())
     if (line.text.rfind("Adapter", 0) == 0) said.push_back(line.text);

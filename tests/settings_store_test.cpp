@@ -26,7 +26,9 @@
 #include <thread>
 #include <vector>
 
+#include "app/game_types.h"
 #include "core/flag_store.h"
+#include "engine/headless.h"
 #include "mutation.h"
 #include "platform/log.h"
 
@@ -434,6 +436,8 @@ struct PathCase {
   // After the load and one more save: whatever was found is still whole. `setAside` is empty
   // when nothing was set aside.
   std::function<void(const fs::path& dir, const fs::path& setAside)> verify;
+  // What the player is told stood there.
+  engine::SetAsideCause cause = engine::SetAsideCause::Damaged;
 };
 
 std::vector<PathCase> pathCases() {
@@ -468,19 +472,20 @@ std::vector<PathCase> pathCases() {
   return {
       {"FIFO",
        [](const fs::path&, const fs::path& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0); },
-       "it is a FIFO, not a regular file", {}, keptAs(fs::file_type::fifo)},
+       "it is a FIFO, not a regular file", {}, keptAs(fs::file_type::fifo), engine::SetAsideCause::Pipe},
       {"folder",
        [](const fs::path&, const fs::path& path) {
          fs::create_directories(path / "inside");
          writeBytes(path / "inside" / "note", "kept");
        },
        "it is a folder, not a regular file", {},
-       [](const fs::path&, const fs::path& aside) { EXPECT_EQ(readBytes(aside / "inside" / "note"), "kept"); }},
+       [](const fs::path&, const fs::path& aside) { EXPECT_EQ(readBytes(aside / "inside" / "note"), "kept"); },
+       engine::SetAsideCause::Folder},
       {"link to /dev/zero", linkTo("/dev/zero"),
        "it is a character device, reached through a link to /dev/zero, not a regular file", {},
-       linkKept("/dev/zero")},
+       linkKept("/dev/zero"), engine::SetAsideCause::Device},
       {"link to /dev/urandom", linkTo("/dev/urandom"), "a character device, reached through a link",
-       {}, linkKept("/dev/urandom")},
+       {}, linkKept("/dev/urandom"), engine::SetAsideCause::Device},
       {"link to a FIFO",
        [](const fs::path& dir, const fs::path& path) {
          ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0644), 0);
@@ -490,7 +495,8 @@ std::vector<PathCase> pathCases() {
        [](const fs::path& dir, const fs::path& aside) {
          EXPECT_TRUE(fs::is_fifo(dir / "pipe"));
          EXPECT_TRUE(fs::is_symlink(aside));
-       }},
+       },
+       engine::SetAsideCause::Pipe},
       {"socket",
        [](const fs::path&, const fs::path& path) {
          const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
@@ -502,7 +508,7 @@ std::vector<PathCase> pathCases() {
          EXPECT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
          ::close(fd);
        },
-       "it could not be opened", {}, keptAs(fs::file_type::socket)},
+       "it could not be opened", {}, keptAs(fs::file_type::socket), engine::SetAsideCause::Socket},
       {"file one byte over the size limit",
        [](const fs::path&, const fs::path& path) {
          writeBytes(path, engine::formatSettings(valuesFilling(engine::kMaxSettingsFileBytes)) + "\n");
@@ -510,7 +516,8 @@ std::vector<PathCase> pathCases() {
        "it is 4194305 bytes, over the 4 MiB limit for a settings file", {},
        [](const fs::path&, const fs::path& aside) {
          EXPECT_EQ(fs::file_size(aside), engine::kMaxSettingsFileBytes + 1);
-       }},
+       },
+       engine::SetAsideCause::TooLarge},
       {"damaged regular file",
        [good](const fs::path&, const fs::path& path) { writeBytes(path, replaced(good, "beta -2", "beta -3")); },
        "the checksum does not match", {{"alpha", 1}, {"beta", -3}, {"gamma", 345}},
@@ -571,6 +578,7 @@ TEST(SettingsStore, OnlyARegularFileWithinTheLimitIsReadAndAnythingElseIsSetAsid
       EXPECT_NE(warnings[0].find(c.problem), std::string::npos) << warnings[0];
       ASSERT_TRUE(s.setAside().has_value());
       EXPECT_NE(warnings[0].find(s.setAside()->string()), std::string::npos) << warnings[0];
+      EXPECT_EQ(s.setAsideCause(), c.cause);
       EXPECT_FALSE(fs::exists(fs::symlink_status(path)));
       EXPECT_TRUE(s.dirty()) << "what was kept is written back";
     } else {
@@ -726,6 +734,98 @@ TEST(SettingsStore, EachFailureStreakIsReportedOnce) {
     EXPECT_TRUE(s.commitIfDirty());
     EXPECT_EQ(SettingsFile(path).load().values, (Values{{"volume", streak + 1}}));
   }
+}
+
+// While alive, a limit on this process stands in for a disk fault: RLIMIT_FSIZE for a full
+// disk (no file grows past the limit: EFBIG, with the signal ignored), RLIMIT_NOFILE at 3 for a
+// folder where nothing can be made (no file can be opened).
+class DiskFault {
+ public:
+  DiskFault(int resource, rlim_t limit) : resource_(resource) {
+    ::getrlimit(resource_, &saved_);
+    oldHandler_ = ::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit tight = saved_;
+    tight.rlim_cur = limit;
+    EXPECT_EQ(::setrlimit(resource_, &tight), 0);
+  }
+  ~DiskFault() {
+    ::setrlimit(resource_, &saved_);
+    ::signal(SIGXFSZ, oldHandler_);
+  }
+  DiskFault(const DiskFault&) = delete;
+  DiskFault& operator=(const DiskFault&) = delete;
+
+ private:
+  int resource_;
+  struct rlimit saved_ {};
+  void (*oldHandler_)(int) = nullptr;
+};
+
+// A whole-file save picks a fresh temporary name each time; a failure that stays must still
+// read as the same one, so it is said once however many frames retry it.
+TEST(SettingsStore, AWholeFileSaveThatCannotBeWrittenIsReportedOncePerStreak) {
+  const struct {
+    const char* name;
+    int resource;
+    rlim_t limit;
+    std::string reason;
+  } cases[] = {
+      {"full disk", RLIMIT_FSIZE, 0, "write the temporary file "},
+      {"no file can be made", RLIMIT_NOFILE, 3, "create the temporary file "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const fs::path path = dir / "settings.txt";
+    platform::LogCapture capture;
+    std::vector<std::string> reported;
+    // Nothing on disk yet: the first save writes the whole file.
+    StoredSettings s(path);
+    s.onSaveFailed([&](const std::string& why) { reported.push_back(why); });
+    s.set("volume", 3);
+    {
+      DiskFault fault(c.resource, c.limit);
+      for (int frame = 0; frame < 5; ++frame) EXPECT_FALSE(s.commitIfDirty());
+    }
+    ASSERT_EQ(capture.errors().size(), 1u);
+    EXPECT_EQ(reported.size(), 1u);
+    const std::string error = capture.errors()[0];
+    EXPECT_NE(error.find(c.reason + (dir / "settings.txt.tmp-*").string()), std::string::npos) << error;
+    EXPECT_TRUE(s.commitIfDirty());
+    EXPECT_EQ(SettingsFile(path).load().values, (Values{{"volume", 3}}));
+    EXPECT_EQ(leftoverTemps(path), std::vector<fs::path>{});
+    EXPECT_TRUE(capture.contains("after 5 failed attempts"));
+  }
+}
+
+TEST(SettingsStore, AFoldThatCannotBeWrittenWarnsOnceWhileSavesGoOnToTheJournal) {
+  TempDir dir;
+  const fs::path path = dir / "settings.txt";
+  // A file of some 4 KB, and a journal that asks to be folded after a few records.
+  StoredSettings s(path, 64);
+  for (int i = 0; i < 300; ++i) s.set("key." + std::to_string(i), i);
+  ASSERT_TRUE(s.commitIfDirty());
+  platform::LogCapture capture;
+  {
+    // Records reach the journal; the fold's file cannot be written.
+    DiskFault fault(RLIMIT_FSIZE, 1024);
+    for (int save = 0; save < 8; ++save) {
+      s.set("key.0", 1000 + save);
+      EXPECT_TRUE(s.commitIfDirty());
+    }
+  }
+  EXPECT_EQ(capture.errors(), std::vector<std::string>{});
+  const auto warnings = linesAt(capture, platform::LogLevel::Warning);
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_NE(warnings[0].find("could not fold the journal"), std::string::npos) << warnings[0];
+  EXPECT_EQ(SettingsFile(path).load().values, s.values());
+  // The next save folds what the disk holds, then adds its own record.
+  const Values folded = s.values();
+  s.set("key.0", 7);
+  EXPECT_TRUE(s.commitIfDirty());
+  EXPECT_EQ(readBytes(path), engine::formatSettings(folded)) << "the fold went through";
+  EXPECT_EQ(SettingsFile(path).load().values, s.values());
+  EXPECT_EQ(linesAt(capture, platform::LogLevel::Warning).size(), 1u);
 }
 
 struct EnvVar {
@@ -1130,6 +1230,24 @@ TEST_F(SettingsJournal, ACutRecordIsNeverLeftBeforeTheNextSave) {
   EXPECT_TRUE(capture.lines().empty());
 }
 
+// Two writers on one journal, as two copies of the game on one folder would be: the second
+// finds records it did not write past its end, and must neither cut nor cover them.
+TEST_F(SettingsJournal, AnAppendNeverCutsRecordsAnotherWriterAdded) {
+  SettingsFile first(path_), second(path_);
+  ASSERT_EQ(first.load().values, states_.back());
+  ASSERT_EQ(second.load().values, states_.back());
+  bool stale = true;
+  ASSERT_EQ(first.appendOrReason({{"zeta", 6}}, stale), "");
+  const std::string confirmed = readBytes(journalOf(path_));
+  const std::string why = second.appendOrReason({{"eta", 7}}, stale);
+  EXPECT_NE(why.find("did not write"), std::string::npos) << why;
+  EXPECT_FALSE(stale) << "a whole commit would cover the other's save just the same";
+  EXPECT_EQ(readBytes(journalOf(path_)), confirmed);
+  Values expected = states_.back();
+  expected["zeta"] = 6;
+  EXPECT_EQ(SettingsFile(path_).load().values, expected);
+}
+
 TEST_F(SettingsJournal, AFlippedByteAnywhereSetsTheJournalAsideKeepingTheRecordsBeforeIt) {
   for (std::size_t at = 0; at < journal_.size(); ++at) {
     for (const char bit : {'\x01', '\x80'}) {
@@ -1261,19 +1379,15 @@ TEST_F(SettingsJournal, AFullDiskFailsTheSaveAndKeepsWhatWasSaved) {
   s.set("zeta", 7);
   ASSERT_TRUE(s.commitIfDirty());
   const std::uintmax_t journalBefore = fs::file_size(journalOf(path_));
-  // Writes past this size fail as on a full disk (EFBIG, with the signal ignored).
-  struct rlimit saved {};
-  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-  const auto oldHandler = ::signal(SIGXFSZ, SIG_IGN);
-  struct rlimit tight = saved;
-  tight.rlim_cur = journalBefore + 20;
-  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &tight), 0);
   platform::LogCapture capture;
   for (int i = 0; i < 40; ++i) s.set("wide." + std::to_string(i), i);
-  const bool saved1 = s.commitIfDirty();
-  const bool saved2 = s.commitIfDirty();
-  ::setrlimit(RLIMIT_FSIZE, &saved);
-  ::signal(SIGXFSZ, oldHandler);
+  bool saved1 = true, saved2 = true;
+  {
+    // Writes past this size fail as on a full disk.
+    DiskFault fault(RLIMIT_FSIZE, journalBefore + 20);
+    saved1 = s.commitIfDirty();
+    saved2 = s.commitIfDirty();
+  }
   EXPECT_FALSE(saved1);
   EXPECT_FALSE(saved2);
   EXPECT_TRUE(s.dirty());
@@ -1342,6 +1456,50 @@ TEST(SettingsJournalMutation, EveryMutantLoadsAWholePrefixOfTheSavesAndSavesBack
 }
 
 }  // namespace
+
+// Only damaged contents are called damaged; anything else at the save's name is named.
+TEST(SaveNotices, ASetAsideSaysWhatWasFound) {
+  using engine::SetAsideCause;
+  const struct {
+    SetAsideCause cause;
+    const char* english;
+    const char* japanese;
+  } cases[] = {
+      {SetAsideCause::Damaged, "The save file was damaged", "壊れていた"},
+      {SetAsideCause::Folder, "there was a folder", "フォルダー"},
+      {SetAsideCause::Pipe, "there was a pipe (FIFO)", "パイプ(FIFO)"},
+      {SetAsideCause::Device, "there was a device", "デバイス"},
+      {SetAsideCause::Socket, "there was a socket", "ソケット"},
+      {SetAsideCause::Unusual, "there was something that is not a file", "ファイルではないもの"},
+      {SetAsideCause::TooLarge, "there was a file far too large to be a save", "大きすぎるファイル"},
+      {SetAsideCause::Unreadable, "there was a file that could not be read", "読み取れないファイル"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.english);
+    const std::string english = engine::setAsideNotice("English", "/x/settings.txt.damaged-1", c.cause);
+    EXPECT_NE(english.find(c.english), std::string::npos) << english;
+    EXPECT_EQ(english.find("was damaged") != std::string::npos, c.cause == SetAsideCause::Damaged) << english;
+    EXPECT_NE(english.find("settings.txt.damaged-1"), std::string::npos) << english;
+    const std::string japanese = engine::setAsideNotice("Japanese", "/x/settings.txt.damaged-1", c.cause);
+    EXPECT_NE(japanese.find(c.japanese), std::string::npos) << japanese;
+    EXPECT_NE(japanese.find("settings.txt.damaged-1"), std::string::npos) << japanese;
+  }
+}
+
+// What the player reads at start, from the game itself, over a pipe at the save's name.
+TEST(SaveNotices, APipeAtTheSavesNameIsNamedInTheStartsNotice) {
+  game::registerAllTypes();
+  TempDir dir;
+  ASSERT_EQ(::mkfifo((dir / "settings.txt").c_str(), 0644), 0);
+  platform::LogCapture capture;
+  engine::HeadlessOptions o;
+  o.settingsFile = dir / "settings.txt";
+  engine::HeadlessHost host(o);
+  const std::string notice = host.engine().notice();
+  EXPECT_NE(notice.find("in its place there was a pipe (FIFO)"), std::string::npos) << notice;
+  ASSERT_TRUE(host.settings().setAside().has_value());
+  EXPECT_NE(notice.find(host.settings().setAside()->filename().string()), std::string::npos) << notice;
+}
 
 TEST(SaveNotices, SpeakThePlayersLanguageAndCarryTheDetail) {
   struct Case {
