@@ -1,9 +1,6 @@
 #include "engine/sound_captions.h"
 
-#include <fstream>
-#include <sstream>
-
-#include "engine/json_tree.h"
+#include "engine/json_file.h"
 #include "platform/log.h"
 
 namespace engine {
@@ -14,14 +11,6 @@ namespace {
 constexpr std::size_t kMaxDepth = 8;
 constexpr std::uintmax_t kMaxBytes = 1 << 20;
 
-// The key a language's captions have in the table.
-std::string_view captionKey(std::string_view language) {
-  if (language == platform::languages::kJapanese) return "ja";
-  if (language == platform::languages::kKorean) return "ko";
-  if (language == platform::languages::kChineseTraditional) return "zh-Hant";
-  return "en";
-}
-
 std::uint64_t sourceKey(platform::ObjectId id) { return (std::uint64_t{id.generation} << 32) | id.index; }
 
 }  // namespace
@@ -31,68 +20,66 @@ SoundCaptions SoundCaptions::read(const std::vector<std::filesystem::path>& cont
   for (const std::filesystem::path& dir : contentDirs) {
     const std::filesystem::path file = dir / kSoundCaptionsFile;
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec)) continue;
+    if (!std::filesystem::exists(file, ec)) continue;
+    JsonFile source;
     std::string fault;
-    const std::uintmax_t size = std::filesystem::file_size(file, ec);
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    if (ec || size > kMaxBytes || !(text << in.rdbuf())) {
-      fault = "cannot be read";
-    } else if (out.parse(text.str(), language, &fault)) {
+    if (!source.read(file, kMaxDepth, kMaxBytes))
+      fault = source.problem();
+    else if (out.take(source.root(), Texts::forPlayer(contentDirs, language), language, &fault))
       return out;
-    }
     platform::log::warning(file.string(), ": ", fault, "; the sounds show no captions");
     return {};
   }
   return out;
 }
 
-bool SoundCaptions::parse(std::string_view text, std::string_view language, std::string* fault) {
+bool SoundCaptions::parse(std::string_view text, const Texts& texts, std::string_view language, std::string* fault) {
+  JsonTree tree;
+  if (tree.parse(text, kMaxDepth)) return take(tree.root(), texts, language, fault);
+  const JsonTree::LineColumn at = tree.lineColumn(tree.error().offset);
+  if (fault) *fault = "line " + std::to_string(at.line) + ", column " + std::to_string(at.column) + ": " + tree.error().reason;
   shared_ = {};
   scenes_.clear();
-  JsonTree tree;
+  return false;
+}
+
+bool SoundCaptions::take(const JsonValue& root, const Texts& texts, std::string_view language, std::string* fault) {
+  shared_ = {};
+  scenes_.clear();
   std::string why;
-  if (!tree.parse(text, kMaxDepth)) {
-    const JsonTree::LineColumn at = tree.lineColumn(tree.error().offset);
-    why = "line " + std::to_string(at.line) + ", column " + std::to_string(at.column) + ": " + tree.error().reason;
-  }
-  const std::string_view key = captionKey(language);
-  // A table of clips, each an object of its captions by language; English where the
-  // language has none.
+  // A table of captions by clip.
   auto table = [&](const JsonValue* v, Table& into, const std::string& where) {
     if (!v || !why.empty()) return;
     if (!v->isObject()) {
-      why = where + ": must be an object of clips";
+      why = where + ": must be an object of captions by clip";
       return;
     }
     for (const JsonValue& clip : *v) {
-      const JsonValue* words = clip.isObject() ? clip.find(key) : nullptr;
-      if (!words || !words->isString() || words->string().empty()) words = clip.isObject() ? clip.find("en") : nullptr;
-      if (!words || !words->isString() || words->string().empty()) {
-        why = where + " \"" + std::string(clip.key()) + "\": has no caption";
+      if (!clip.isString() || clip.string().empty()) {
+        why = where + " \"" + std::string(clip.key()) + "\": must be a caption";
         return;
       }
-      into[std::string(clip.key())] = std::string(words->string());
+      into[std::string(clip.key())] = texts.translate(clip.string(), language);
     }
   };
-  if (why.empty() && !tree.root().isObject()) why = "must hold one object";
-  if (why.empty()) {
-    const JsonValue& root = tree.root();
-    table(root.find("clips"), shared_.starts, "clips");
-    table(root.find("stops"), shared_.stops, "stops");
-    if (const JsonValue* scenes = root.find("scenes"); scenes && why.empty()) {
-      if (!scenes->isObject()) why = "\"scenes\" must be an object of scenes";
-      for (const JsonValue& scene : *scenes) {
-        if (!why.empty()) break;
-        const std::string where = "scenes \"" + std::string(scene.key()) + "\"";
-        if (!scene.isObject()) {
-          why = where + ": must be an object of \"clips\" and \"stops\"";
-          break;
-        }
-        Captions& c = scenes_[std::string(scene.key())];
-        table(scene.find("clips"), c.starts, where + " clips");
-        table(scene.find("stops"), c.stops, where + " stops");
+  if (!root.isObject()) {
+    if (fault) *fault = "must hold one object";
+    return false;
+  }
+  table(root.find("clips"), shared_.starts, "clips");
+  table(root.find("stops"), shared_.stops, "stops");
+  if (const JsonValue* scenes = root.find("scenes"); scenes && why.empty()) {
+    if (!scenes->isObject()) why = "\"scenes\" must be an object of scenes";
+    for (const JsonValue& scene : *scenes) {
+      if (!why.empty()) break;
+      const std::string where = "scenes \"" + std::string(scene.key()) + "\"";
+      if (!scene.isObject()) {
+        why = where + ": must be an object of \"clips\" and \"stops\"";
+        break;
       }
+      Captions& c = scenes_[std::string(scene.key())];
+      table(scene.find("clips"), c.starts, where + " clips");
+      table(scene.find("stops"), c.stops, where + " stops");
     }
   }
   if (why.empty()) return true;

@@ -6,13 +6,14 @@
 // code knows nothing of it.
 //
 // The table is generated from content/sound_captions.json into the content folder as
-// captions/sounds.json, every caption in every language:
+// captions/sounds.json, in English, with each room's own meanings under its scene's name:
 //
-//   { "clips":  { "se05": { "en": "wrong", "ja": "違う", "ko": "틀렸다", "zh-Hant": "不對" }, ... },
-//     "stops":  { "water14": { ... } },
-//     "scenes": { "no12room1": { "clips": { "se33": { ... } }, "stops": { } } } }
+//   { "clips":  { "se05": "wrong", "water14": "water runs", ... },
+//     "stops":  { "water14": "water stops" },
+//     "scenes": { "no12room1": { "clips": { "se33": "click" }, "stops": { } } } }
 //
-// A scene's own caption of a clip comes before the shared one.
+// A scene's own caption of a clip comes before the shared one; the text service (engine/
+// texts.h) gives each in the player's language.
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -21,7 +22,9 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/json_tree.h"
 #include "engine/layout.h"
+#include "engine/texts.h"
 #include "platform/services.h"
 
 namespace engine {
@@ -31,18 +34,19 @@ inline constexpr const char* kSoundCaptionsFile = "captions/sounds.json";
 class SoundCaptions {
  public:
   SoundCaptions() = default;  // no captions
-  // The table in the first content folder that has one, in the language (platform::languages;
-  // English for one without translations). A file with a fault is named in a warning and
-  // gives no captions.
+  // The table in the first content folder that has one, in the player's language (see
+  // Texts::forPlayer). A file with a fault is named in a warning and gives no captions.
   static SoundCaptions read(const std::vector<std::filesystem::path>& contentDirs, std::string_view language);
-  // The same from the table's text; false, with the fault, when it is not as described.
-  bool parse(std::string_view text, std::string_view language, std::string* fault = nullptr);
+  // The same from the table's text, each caption translated by `texts`; false, with the
+  // fault, when it is not as described.
+  bool parse(std::string_view text, const Texts& texts, std::string_view language, std::string* fault = nullptr);
 
   // The caption of a clip starting, or of a looping clip stopping, in the scene; empty for none.
   std::string started(std::string_view scene, std::string_view clip) const;
   std::string stopped(std::string_view scene, std::string_view clip) const;
 
  private:
+  bool take(const JsonValue& root, const Texts& texts, std::string_view language, std::string* fault);
   using Table = std::map<std::string, std::string, std::less<>>;  // by clip
   struct Captions {
     Table starts, stops;

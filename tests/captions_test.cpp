@@ -1,5 +1,5 @@
 // The sounds' captions as the generator takes them: the shipped table covers every sound the
-// rooms play and comes out in every language, and each fault is refused with its place.
+// rooms play and reads in the player's language, and each fault is refused with its place.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -21,24 +21,24 @@ json shippedTable() {
   return json::parse(in);
 }
 
-TEST(SoundCaptionTable, TheShippedTableCoversEveryRoomInEveryLanguage) {
+TEST(SoundCaptionTable, TheShippedTableCoversEveryRoomAndReadsInThePlayersLanguage) {
   game::registerAllTypes();
-  const gen::TextTable texts = gen::readTexts(ESCAPE_TEXTS_DIR);
+  const engine::Texts texts = engine::Texts::read(ESCAPE_TEXTS_DIR);
   const json out = gen::soundCaptions(ESCAPE_SOUND_CAPTIONS, texts);
-  EXPECT_EQ(out["clips"]["se05"], (json{{"en", "wrong"}, {"ja", "違う"}, {"ko", "틀렸다"}, {"zh-Hant", "不對"}}));
-  EXPECT_EQ(out["stops"]["water14"]["en"], "water stops");
-  EXPECT_EQ(out["scenes"]["no12room1"]["clips"]["se33"]["en"], "click") << "a room's own meaning, under its scene";
-  // What the game reads of it.
+  EXPECT_EQ(out["clips"]["se05"], "wrong");
+  EXPECT_EQ(out["stops"]["water14"], "water stops");
+  EXPECT_EQ(out["scenes"]["no12room1"]["clips"]["se33"], "click") << "a room's own meaning, under its scene";
+  // What the game reads of it, in Japanese.
   engine::SoundCaptions read;
   std::string fault;
-  ASSERT_TRUE(read.parse(out.dump(), "Japanese", &fault)) << fault;
+  ASSERT_TRUE(read.parse(out.dump(), texts, "Japanese", &fault)) << fault;
   EXPECT_EQ(read.started("no12room1", "se33"), "カチッ");
   EXPECT_EQ(read.started("no06room1", "se33"), "鍵が回る");
 }
 
 TEST(SoundCaptionTable, EachFaultIsRefusedWithTheFileAndItsPlace) {
   game::registerAllTypes();
-  const gen::TextTable texts = gen::readTexts(ESCAPE_TEXTS_DIR);
+  const engine::Texts texts = engine::Texts::read(ESCAPE_TEXTS_DIR);
   struct Case {
     const char* what;
     std::function<void(json&)> spoil;

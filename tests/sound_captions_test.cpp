@@ -15,24 +15,31 @@ namespace {
 using engine::SoundCaptions;
 
 const char* const kTable = R"({
-  "clips": { "se05": { "en": "wrong", "ja": "違う", "ko": "" },
-             "water14": { "en": "water runs", "ja": "水が流れる" } },
-  "stops": { "water14": { "en": "water stops" } },
-  "scenes": { "no12room1": { "clips": { "se05": { "en": "the hatch rattles" } } } }
+  "clips": { "se05": "wrong", "water14": "water runs" },
+  "stops": { "water14": "water stops" },
+  "scenes": { "no12room1": { "clips": { "se05": "the hatch rattles" } } }
 })";
+
+// Japanese, Korean, Traditional Chinese, as platform::languages::kTranslated orders them.
+engine::Texts texts() {
+  engine::Texts::Entries e;
+  e["wrong"].translations = {"違う", "", "不對"};
+  e["water runs"].translations = {"水が流れる", "물이 흐른다", "水在流"};
+  return engine::Texts(std::move(e));
+}
 
 TEST(SoundCaptions, AScenesOwnMeaningComesFirstInThePlayersLanguage) {
   SoundCaptions english, japanese, korean;
-  ASSERT_TRUE(english.parse(kTable, "English"));
-  ASSERT_TRUE(japanese.parse(kTable, "Japanese"));
-  ASSERT_TRUE(korean.parse(kTable, "Korean"));
+  ASSERT_TRUE(english.parse(kTable, texts(), "English"));
+  ASSERT_TRUE(japanese.parse(kTable, texts(), "Japanese"));
+  ASSERT_TRUE(korean.parse(kTable, texts(), "Korean"));
   EXPECT_EQ(english.started("no03room1", "se05"), "wrong");
   EXPECT_EQ(english.started("no12room1", "se05"), "the hatch rattles");
   EXPECT_EQ(japanese.started("no03room1", "se05"), "違う");
-  EXPECT_EQ(japanese.started("no12room1", "se05"), "the hatch rattles") << "English where the scene's has no Japanese";
+  EXPECT_EQ(japanese.started("no12room1", "se05"), "the hatch rattles") << "English where it has no Japanese";
   EXPECT_EQ(korean.started("game", "se05"), "wrong") << "a translation still empty reads English";
+  EXPECT_EQ(korean.started("no14room1", "water14"), "물이 흐른다");
   EXPECT_EQ(english.started("game", "se06"), "") << "a clip without a caption shows none";
-  EXPECT_EQ(english.started("no14room1", "water14"), "water runs");
   EXPECT_EQ(english.stopped("no14room1", "water14"), "water stops");
   EXPECT_EQ(english.stopped("no14room1", "se05"), "") << "an effect does not stop";
 }
@@ -41,17 +48,17 @@ TEST(SoundCaptions, ATableNotAsDescribedGivesNoCaptionsAndSaysWhy) {
   const std::pair<const char*, const char*> cases[] = {
       {R"({"clips": )", "line 1"},
       {R"(["se05"])", "must hold one object"},
-      {R"({"clips": ["se05"]})", "clips: must be an object of clips"},
-      {R"({"clips": {"se05": "wrong"}})", "clips \"se05\": has no caption"},
-      {R"({"clips": {"se05": {"ja": "違う"}}})", "clips \"se05\": has no caption"},
+      {R"({"clips": ["se05"]})", "clips: must be an object of captions by clip"},
+      {R"({"clips": {"se05": {"en": "wrong"}}})", "clips \"se05\": must be a caption"},
+      {R"({"clips": {"se05": ""}})", "clips \"se05\": must be a caption"},
       {R"({"clips": {}, "scenes": {"no12room1": []}})", "scenes \"no12room1\": must be an object"},
-      {R"({"scenes": {"no12room1": {"stops": {"water14": {"en": ""}}}}})", "scenes \"no12room1\" stops \"water14\": has no caption"},
+      {R"({"scenes": {"no12room1": {"stops": {"water14": 3}}}})", "scenes \"no12room1\" stops \"water14\": must be a caption"},
   };
   for (const auto& [text, said] : cases) {
     SCOPED_TRACE(text);
     SoundCaptions c;
     std::string fault;
-    EXPECT_FALSE(c.parse(text, "English", &fault));
+    EXPECT_FALSE(c.parse(text, texts(), "English", &fault));
     EXPECT_NE(fault.find(said), std::string::npos) << fault;
     EXPECT_EQ(c.started("game", "se05"), "");
   }

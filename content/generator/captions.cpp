@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "core/sound.h"
+#include "engine/json_file.h"
 #include "engine/sound_captions.h"
 #include "puzzles/puzzles.h"
 #include "rooms/controller.h"
@@ -15,6 +16,12 @@
 namespace gen {
 
 namespace {
+
+using Json = engine::JsonValue;
+
+// The table is a few hundred short lines.
+constexpr std::size_t kMaxDepth = 8;
+constexpr std::uintmax_t kMaxBytes = 1 << 20;
 
 // The effects with one meaning everywhere, which the screens and the shared code play too.
 constexpr int kShared[] = {core::SeSaved, core::SeItemGot,   core::SeDial,  core::SeSuccess,
@@ -53,20 +60,16 @@ RoomSounds roomSounds(const rooms::RoomData& room) {
 
 class Reader {
  public:
-  Reader(std::filesystem::path file, const TextTable& texts) : file_(std::move(file)), texts_(texts) {}
+  Reader(std::filesystem::path file, const engine::Texts& texts) : file_(std::move(file)), texts_(texts) {}
 
   json read() {
-    std::ifstream in(file_, std::ios::binary);
-    if (!in) fault("cannot be read");
-    json j;
-    try {
-      j = json::parse(in);
-    } catch (const json::exception& e) {
-      fault(std::string("is not JSON: ") + e.what());
-    }
-    if (!j.is_object()) fault("must hold one object");
-    for (const auto& [key, value] : j.items())
-      if (key != "notes" && key != "clips" && key != "stops" && key != "rooms") fault("unknown key \"" + key + "\"");
+    engine::JsonFile source;
+    if (!source.read(file_, kMaxDepth, kMaxBytes)) fault(source.problem());
+    const Json& j = source.root();
+    if (!j.isObject()) fault("must hold one object");
+    for (const Json& entry : j)
+      if (entry.key() != "notes" && entry.key() != "clips" && entry.key() != "stops" && entry.key() != "rooms")
+        fault("unknown key \"" + std::string(entry.key()) + "\"");
 
     for (const rooms::RoomData* r : rooms::allRooms())
       if (r->controller) {
@@ -75,18 +78,16 @@ class Reader {
         played_[r->room] = std::move(s);
       }
 
-    const json none = json::object();
-    const json& clips = j.contains("clips") ? j["clips"] : none;
-    const json& stops = j.contains("stops") ? j["stops"] : none;
-    const json& rooms = j.contains("rooms") ? j["rooms"] : none;
-    if (!rooms.is_object()) fault("rooms: must be an object of rooms' captions");
     json out = json::object();
-    out["clips"] = captions(clips, "clips", false);
-    out["stops"] = captions(stops, "stops", true);
+    out["clips"] = captions(j.find("clips"), "clips", false);
+    out["stops"] = captions(j.find("stops"), "stops", true);
     std::map<int, json> own;
-    for (const auto& [key, value] : rooms.items()) {
-      const int room = roomNumber(key);
-      own[room] = captions(value, "rooms \"" + key + "\"", false);
+    if (const Json* rooms = j.find("rooms")) {
+      if (!rooms->isObject()) fault("rooms: must be an object of rooms' captions");
+      for (const Json& r : *rooms) {
+        const std::string key(r.key());
+        own[roomNumber(key)] = captions(&r, "rooms \"" + key + "\"", false);
+      }
     }
 
     for (int n : kShared)
@@ -130,34 +131,29 @@ class Reader {
     return loops_.count(clip) > 0;
   }
 
-  json captions(const json& table, const std::string& where, bool stops) {
-    if (!table.is_object()) fault(where + ": must be an object of captions by clip");
+  json captions(const Json* table, const std::string& where, bool stops) {
     json out = json::object();
-    for (const auto& [clip, caption] : table.items()) {
+    if (!table) return out;
+    if (!table->isObject()) fault(where + ": must be an object of captions by clip");
+    for (const Json& entry : *table) {
+      const std::string clip(entry.key());
       if (stops ? !loops_.count(clip) : !isClip(clip))
         fault(where + " \"" + clip + "\": " + (stops ? "no room loops it" : "is not a clip the game plays"));
-      if (!caption.is_string() || caption.get<std::string>().find_first_not_of(' ') == std::string::npos)
+      if (!entry.isString() || entry.string().find_first_not_of(' ') == std::string::npos)
         fault(where + " \"" + clip + "\": must be a caption");
-      out[clip] = translated(caption.get<std::string>());
+      out[clip] = translated(std::string(entry.string()));
     }
     return out;
   }
 
-  json translated(const std::string& english) {
-    json out = {{"en", english}};
-    auto it = texts_.find(english);
-    if (it == texts_.end()) {
-      missing_.insert(english);
-      return out;
-    }
-    // A translation still being written reads as the English meanwhile.
-    for (const auto& [key, words] : {std::pair{"ja", &it->second.ja}, {"ko", &it->second.ko}, {"zh-Hant", &it->second.zhHant}})
-      if (!words->empty()) out[key] = *words;
-    return out;
+  // The game translates it as it runs; the build makes sure it can.
+  std::string translated(const std::string& english) {
+    if (!texts_.find(english)) missing_.insert(english);
+    return english;
   }
 
   std::filesystem::path file_;
-  const TextTable& texts_;
+  const engine::Texts& texts_;
   std::map<int, RoomSounds> played_;
   std::set<std::string> loops_;
   std::set<std::string> missing_;
@@ -165,7 +161,7 @@ class Reader {
 
 }  // namespace
 
-json soundCaptions(const std::filesystem::path& file, const TextTable& texts) { return Reader(file, texts).read(); }
+json soundCaptions(const std::filesystem::path& file, const engine::Texts& texts) { return Reader(file, texts).read(); }
 
 void writeSoundCaptions(const json& captions, const std::filesystem::path& contentDir) {
   const std::filesystem::path file = contentDir / engine::kSoundCaptionsFile;

@@ -8,12 +8,12 @@
 //     "stops": { "water14": "water stops" },                        a looping clip as it stops
 //     "rooms": { "12": { "se33": "click" } } }                      a room's own meaning
 //
-// The generator checks it against the rooms' tables and the translations and writes it, in
-// every language, where the game reads it (engine/sound_captions.h).
+// The generator checks it against the rooms' tables and the translations and writes it where
+// the game reads it (engine/sound_captions.h), each room's own meanings under its scene.
 #include <filesystem>
 
 #include "content/generator/gen.h"
-#include "content/generator/texts.h"
+#include "engine/texts.h"
 
 namespace gen {
 
@@ -22,7 +22,7 @@ namespace gen {
 // plays), a stop of a clip that does not loop, a room that is none, an empty caption; a shared
 // effect (core/sound.h), a sound a room's tables play or a room's running water left without
 // its caption, in the room or in the shared table; a caption without its translations.
-json soundCaptions(const std::filesystem::path& file, const TextTable& texts);
+json soundCaptions(const std::filesystem::path& file, const engine::Texts& texts);
 
 // Writes it into the content folder, leaving a file that already says the same untouched.
 void writeSoundCaptions(const json& captions, const std::filesystem::path& contentDir);
