@@ -90,8 +90,6 @@ void addLoadingCover(json& objects);
 bool hasInventory(int room);
 json inventoryBar(int room, float y, float slotSize);
 
-// A room's locks, animations and scene props. `places` gives each piece (a lock or animation
-// class, a Kesi prop) the object it lies in and its position there.
 // A safe's or an animation's parts in a row of their own, with their words.
 struct PartsRow {
   std::string parent;
@@ -104,10 +102,12 @@ struct PropLook {
   Rgb ground, ink;
   int fontSize = 0;
 };
+// A room's locks, animations and scene props. `places` gives each piece (a lock or animation
+// class, a Kesi prop) the object it lies in and its position there.
 struct PuzzlePlace {
   std::string parent;
   float x = 0, y = 0;
-  std::string caption = {};          // a prop's or a trigger's words; its name when empty
+  std::string caption = {};            // a prop's or a trigger's words; else its name, or "press"
   std::optional<PartsRow> parts = {};  // a piece's parts, when not in a row inside the piece
   std::optional<PropLook> look = {};   // a prop's, when not the plain prop's
 };
