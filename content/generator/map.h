@@ -21,8 +21,15 @@
 //           "call": "Idou01no02" } ],                      an operation of the room's controller,
 //                                                          or "Type.Operation" of a lock or an
 //                                                          animation placed in the room
-//       "pieces": [ { "piece": "No02box1Answer", "at": [X, Y] } ],   a lock or animation here
-//       "props": [ { "prop": "Kesi1", "at": [X, Y], "caption": "..." } ] } ],  a Kesi prop here
+//       "pieces": [ { "piece": "No02box1Answer", "at": [X, Y] },     a lock or animation here;
+//                   { "piece": "No07Anime1", "at": [X, Y],             an animation's piece is
+//                     "caption": "pull the boards away" } ],           its trigger, in words
+//       "parts": [ { "of": "No07Anime1", "at": [X, Y],                 a safe's four parts or an
+//                    "captions": ["the first board", ...] } ],         animation's props, a row
+//       "props": [ { "prop": "Kesi1", "at": [X, Y], "caption": "..." },       a Kesi prop here,
+//                 { "prop": "Kesi2", "over": "Idou06no09", "caption": "..." } ] } ],  or over a
+//                                                          spot (by its call) or "caption",
+//                                                          saying what it says while shown
 //   "pages": [ { "page": "9_1", "caption": "...", "note": "...", "clue": "...",
 //                "hotspots": [...] } ],                                      close-up pages
 //   "items": [ { "item": 3, "name": "lamp",                      the item's short name in the bar
@@ -36,13 +43,19 @@
 // variant of a named item's icon has its word. Names and words are translated like every
 // other text (content/texts).
 //
+// A prop laid over a spot or the view's caption covers it exactly: while the prop shows, its
+// words stand for the spot's or the view's, and presses go to the spot under it; once the
+// prop's rule hides it, the spot's or view's own words tell what changed.
+//
 // Coordinates are map units from the view's (or page's) centre: a view's map is 1080 x 1000
 // and a page 1040 x 640; every number is a finite one within 100000. A page is drawn as it is;
 // a view is drawn stretched upwards to the screen's height above the bar, so a view's map
-// unit across is a canvas unit and one up is kViewStretch canvas units (onScreen below). What
-// a player presses is at least 105 canvas units on each side on the screen. Unknown keys,
-// duplicate keys, numbers beyond a double, a call of an operation that does not exist, an empty
-// caption and the other faults below refuse the map with its file, the place and the reason.
+// unit across is a canvas unit and one up is kViewStretch canvas units (onScreen below): a
+// hotspot stretches with it, while a lock, a trigger, a row of parts or a prop placed at a
+// point keeps its own size in canvas units. What a player presses is at least 105 canvas
+// units on each side on the screen. Unknown keys, duplicate keys, numbers beyond a double, a
+// call of an operation that does not exist, an empty caption and the other faults below
+// refuse the map with its file, the place and the reason.
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -64,12 +77,24 @@ struct Hotspot {
 struct PiecePlace {
   std::string piece;
   float x = 0, y = 0;
+  std::string caption;  // an animation's trigger, in words
 };
+
+// What a prop is laid over, when not placed freely.
+inline constexpr const char* kOverCaption = "caption";
 
 struct PropPlace {
   std::string prop;
   float x = 0, y = 0;
   std::string caption;
+  std::string over;  // empty: at x, y; kOverCaption; or the call of a hotspot of its view
+};
+
+// A safe's four parts or an animation's props, in a row centred at x, y.
+struct PartsPlace {
+  std::string of;  // the lock or animation
+  float x = 0, y = 0;
+  std::vector<std::string> captions;  // one a part, in the piece's order
 };
 
 struct MapView {
@@ -79,6 +104,7 @@ struct MapView {
   std::optional<int> left, right, back;
   std::vector<Hotspot> hotspots;
   std::vector<PiecePlace> pieces;
+  std::vector<PartsPlace> parts;
   std::vector<PropPlace> props;
 };
 
@@ -145,8 +171,14 @@ inline constexpr MapRect kBackSpot{0, -715, 420, 160};
 inline constexpr MapRect kMusicSpot{-450, 580, 160, 120};
 inline constexpr MapRect kMenuSpot{450, 580, 160, 120};
 inline constexpr MapRect kCloseSpot{-450, 250, 110, 110};  // on every close-up page, page units
-// A prop's picture on the view, in canvas units.
+// The view's caption, which nothing covers, in canvas units from the view's centre: at the
+// top, between the music and menu buttons, in sight while a card is open.
+inline constexpr MapRect kCaptionSpot{0, 660, 720, 230};
+// What is drawn at a point of the view, in canvas units.
 inline constexpr float kPropWidth = 240, kPropHeight = 160;
+inline constexpr float kLockWidth = 860, kLockHeight = 420;       // a lock's panel
+inline constexpr float kTriggerWidth = 360, kTriggerHeight = 120;  // an animation's trigger
+inline constexpr float kPartsWidth = 800, kPartsHeight = 100;      // a row of parts
 
 bool overlaps(const MapRect& a, const MapRect& b);
 
@@ -154,8 +186,9 @@ bool overlaps(const MapRect& a, const MapRect& b);
 // call exists, every public operation of the controller, the room's locks and animations is
 // bound or listed as unbound, every view that can show is in the map and has a way out, every
 // lock, animation and prop of the room lies on a view, every lock's code is shown somewhere
-// other than on the lock's own view, every item the bar can show is named. Throws
-// std::runtime_error naming the file, the place and the fault.
+// other than on the lock's own view, what the player looks at passes the sight check
+// (sight.h) and every item the bar can show is named. Throws std::runtime_error naming the
+// file, the place and the fault.
 RoomMap readMap(const std::filesystem::path& file);
 
 // content/maps/roomNN.json in the source tree.
