@@ -1,7 +1,5 @@
 #include "engine/settings_store.h"
 
-#include <cstdlib>
-
 #include "engine/settings_journal.h"
 #include "platform/log.h"
 
@@ -57,14 +55,6 @@ std::optional<fs::path> setAsideWithWarning(const fs::path& path, const char* wh
 }
 
 }  // namespace
-
-fs::path defaultDataDir() {
-  const char* xdg = std::getenv("XDG_DATA_HOME");
-  if (xdg && *xdg && fs::path(xdg).is_absolute()) return fs::path(xdg) / "escape-pack";
-  const char* home = std::getenv("HOME");
-  if (home && *home) return fs::path(home) / ".local" / "share" / "escape-pack";
-  return fs::path(".") / "escape-pack-data";
-}
 
 SettingsFile::SettingsFile(fs::path path) : path_(std::move(path)), journal_(journalPathOf(path_)) {}
 

@@ -29,9 +29,6 @@
 
 namespace engine {
 
-// $XDG_DATA_HOME/escape-pack, else $HOME/.local/share/escape-pack, else ./escape-pack-data.
-std::filesystem::path defaultDataDir();
-
 // Past this the journal is folded into the file after a save.
 inline constexpr std::size_t kJournalFoldBytes = 256u << 10;
 

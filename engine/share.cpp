@@ -7,7 +7,6 @@
 
 #include <array>
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 
 namespace engine {
@@ -67,15 +66,6 @@ std::vector<std::uint8_t> encodePng(const platform::ScreenImage& image) {
   chunk(out, "IDAT", packed);
   chunk(out, "IEND", {});
   return out;
-}
-
-std::filesystem::path defaultCacheDir() {
-  const char* xdg = std::getenv("XDG_CACHE_HOME");
-  if (xdg && *xdg && std::filesystem::path(xdg).is_absolute())
-    return std::filesystem::path(xdg) / "escape-pack";
-  const char* home = std::getenv("HOME");
-  if (home && *home) return std::filesystem::path(home) / ".cache" / "escape-pack";
-  return std::filesystem::temp_directory_path() / ("escape-pack-" + std::to_string(getuid()));
 }
 
 bool CacheFolder::ready(std::string* why) const {

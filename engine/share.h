@@ -13,11 +13,8 @@ namespace engine {
 // 8-bit RGB PNG of the image (its alpha is dropped). Empty for an image without pixels.
 std::vector<std::uint8_t> encodePng(const platform::ScreenImage& image);
 
-// $XDG_CACHE_HOME/escape-pack when that is an absolute path, else $HOME/.cache/escape-pack.
-std::filesystem::path defaultCacheDir();
-
-// A folder only this user can enter: created with mode 0700, refused when it is a link or
-// someone else's, tightened when others may write to it.
+// A folder only this user can enter, wherever the host puts it: created with mode 0700,
+// refused when it is a link or someone else's, tightened when others may write to it.
 class CacheFolder {
  public:
   explicit CacheFolder(std::filesystem::path path) : path_(std::move(path)) {}

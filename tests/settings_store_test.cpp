@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "app/game_types.h"
+#include "app/user_folders.h"
 #include "core/flag_store.h"
 #include "engine/headless.h"
 #include "mutation.h"
@@ -867,7 +868,7 @@ TEST(SettingsDataDir, FollowsXdgThenHomeThenWorkingFolder) {
                  " HOME=" + (c.home ? c.home : "(unset)"));
     xdg.set(c.xdg);
     home.set(c.home);
-    EXPECT_EQ(engine::defaultDataDir(), c.expected);
+    EXPECT_EQ(app::userFolders().data, c.expected);
   }
 }
 
