@@ -20,8 +20,8 @@ class CacheFolder {
   explicit CacheFolder(std::filesystem::path path) : path_(std::move(path)) {}
   const std::filesystem::path& path() const { return path_; }
 
-  // Replaces NAME (a plain file name) with the bytes: written to a fresh temporary file
-  // beside it, then renamed over it. The full path, or empty with the reason.
+  // Replaces NAME (a plain file name) with the bytes, as durable_file.h replaces a file. The
+  // full path, or empty with the reason.
   std::string write(const std::string& name, const std::vector<std::uint8_t>& bytes,
                     std::string* why) const;
   // The image as a PNG named NAME, as write does.
@@ -29,7 +29,6 @@ class CacheFolder {
                        std::string* why) const;
 
  private:
-  bool ready(std::string* why) const;
   std::filesystem::path path_;
 };
 
