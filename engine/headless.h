@@ -7,7 +7,6 @@
 #include "engine/ads.h"
 #include "engine/assembly.h"
 #include "engine/headless_services.h"
-#include "engine/share.h"
 
 namespace engine {
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/share.h"
+
 namespace engine {
 
 void HeadlessAudio::record(AudioEvent::Kind kind, platform::ObjectId source,
@@ -45,6 +47,27 @@ std::vector<std::string> HeadlessAudio::played() const {
     if (e.kind == AudioEvent::Kind::Play || e.kind == AudioEvent::Kind::OneShot)
       out.push_back(e.clip);
   return out;
+}
+
+HeadlessShare::HeadlessShare(std::filesystem::path folder) : folder_(std::move(folder)) {}
+
+std::string HeadlessShare::saveImage(const platform::ScreenImage& image, const std::string& name,
+                                     std::string* why) {
+  if (!failing_.empty()) {
+    if (why) *why = failing_;
+    return {};
+  }
+  Saved s{name, image.width, image.height, encodePng(image)};
+  if (s.png.empty()) {
+    if (why) *why = "the screen image is empty";
+    return {};
+  }
+  if (!folder_.empty()) {
+    s.path = CacheFolder(folder_).write(name, s.png, why);
+    if (s.path.empty()) return {};
+  }
+  saved_.push_back(s);
+  return s.path;
 }
 
 platform::ScreenImage HeadlessDevice::captureScreen() {

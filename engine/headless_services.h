@@ -1,7 +1,9 @@
 #pragma once
-// Headless services: audio that records what it was asked to play, and a device whose
-// language, platform, back key, network state and screen tests set. The headless host
+// Headless services: audio that records what it was asked to play, a share service that
+// records what it was asked to share, and a device whose language, platform, back key,
+// network state and screen tests set. The headless host
 // (headless.h) runs the engine on them.
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -37,6 +39,32 @@ class HeadlessAudio : public platform::IAudio {
   void record(AudioEvent::Kind kind, platform::ObjectId source, const std::string& clip, float v);
   std::vector<AudioEvent> events_;
   std::vector<platform::ObjectId> playing_;
+};
+
+class HeadlessShare : public platform::IShare {
+ public:
+  // Without a folder, saved images stay in memory under their bare name.
+  explicit HeadlessShare(std::filesystem::path folder = {});
+
+  std::string saveImage(const platform::ScreenImage& image, const std::string& name,
+                        std::string* why) override;
+  void share(const platform::ShareRequest& request) override { requests_.push_back(request); }
+
+  struct Saved {
+    std::string path;
+    int width = 0, height = 0;
+    std::vector<std::uint8_t> png;
+  };
+  const std::vector<Saved>& saved() const { return saved_; }
+  const std::vector<platform::ShareRequest>& requests() const { return requests_; }
+  // Every later save fails with this reason (empty: saves work again).
+  void failSaves(std::string reason) { failing_ = std::move(reason); }
+
+ private:
+  std::filesystem::path folder_;
+  std::string failing_;
+  std::vector<Saved> saved_;
+  std::vector<platform::ShareRequest> requests_;
 };
 
 class HeadlessDevice : public HostDevice {

@@ -93,25 +93,4 @@ std::string CacheFolder::writePng(const std::string& name, const platform::Scree
   return write(name, png, why);
 }
 
-HeadlessShare::HeadlessShare(std::filesystem::path folder) : folder_(std::move(folder)) {}
-
-std::string HeadlessShare::saveImage(const platform::ScreenImage& image, const std::string& name,
-                                     std::string* why) {
-  if (!failing_.empty()) {
-    if (why) *why = failing_;
-    return {};
-  }
-  Saved s{name, image.width, image.height, encodePng(image)};
-  if (s.png.empty()) {
-    if (why) *why = "the screen image is empty";
-    return {};
-  }
-  if (!folder_.empty()) {
-    s.path = CacheFolder(folder_).write(name, s.png, why);
-    if (s.path.empty()) return {};
-  }
-  saved_.push_back(s);
-  return s.path;
-}
-
 }  // namespace engine

@@ -1,6 +1,6 @@
 #pragma once
-// Screenshots for sharing: PNG encoding, this app's private cache folder, and the headless
-// share service that records what it was asked to share.
+// Screenshots for sharing: PNG encoding and this app's private cache folder, which both
+// hosts' share services write to.
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -30,32 +30,6 @@ class CacheFolder {
 
  private:
   std::filesystem::path path_;
-};
-
-class HeadlessShare : public platform::IShare {
- public:
-  // Without a folder, saved images stay in memory under their bare name.
-  explicit HeadlessShare(std::filesystem::path folder = {});
-
-  std::string saveImage(const platform::ScreenImage& image, const std::string& name,
-                        std::string* why) override;
-  void share(const platform::ShareRequest& request) override { requests_.push_back(request); }
-
-  struct Saved {
-    std::string path;
-    int width = 0, height = 0;
-    std::vector<std::uint8_t> png;
-  };
-  const std::vector<Saved>& saved() const { return saved_; }
-  const std::vector<platform::ShareRequest>& requests() const { return requests_; }
-  // Every later save fails with this reason (empty: saves work again).
-  void failSaves(std::string reason) { failing_ = std::move(reason); }
-
- private:
-  std::filesystem::path folder_;
-  std::string failing_;
-  std::vector<Saved> saved_;
-  std::vector<platform::ShareRequest> requests_;
 };
 
 }  // namespace engine
