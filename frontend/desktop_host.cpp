@@ -141,7 +141,8 @@ bool DesktopHost::start(std::string* why) {
     return platform::Vec2{static_cast<float>(pw), static_cast<float>(ph)};
   };
   hooks.interfaces = options_.interfaces;
-  device_ = std::make_unique<DesktopDevice>(systemLanguage(), options_.offline, std::move(hooks));
+  notices_ = std::make_unique<engine::Notices>(options_.contentDirs);
+  device_ = std::make_unique<DesktopDevice>(systemLanguage(), options_.offline, std::move(hooks), *notices_);
 
   DesktopShare::Hooks shareHooks;
   shareHooks.openFile = options_.openFile ? options_.openFile : sdlOpen;
@@ -150,7 +151,7 @@ bool DesktopHost::start(std::string* why) {
   };
   shareHooks.notify = [this](std::string text) { engine().notify(std::move(text)); };
   share_ = std::make_unique<DesktopShare>(options_.cacheDir, device_->language(),
-                                         std::move(shareHooks));
+                                         std::move(shareHooks), *notices_);
 
   DesktopAds::Options adOptions;
   adOptions.loadSeconds = options_.adLoadSeconds;
@@ -168,7 +169,7 @@ bool DesktopHost::start(std::string* why) {
 
   assembly_ = std::make_unique<engine::Assembly>(
       options_,
-      engine::HostServices{audio_.get(), device_.get(), share_.get(), ads_.get()});
+      engine::HostServices{audio_.get(), device_.get(), share_.get(), ads_.get(), notices_.get()});
   return true;
 }
 

@@ -99,6 +99,7 @@ class DesktopHost {
   SDL_Renderer* renderer_ = nullptr;
   std::unique_ptr<Painter> painter_;
   std::unique_ptr<DesktopAudio> audio_;
+  std::unique_ptr<engine::Notices> notices_;  // the device's, the share's and the assembly's
   std::unique_ptr<DesktopDevice> device_;
   std::unique_ptr<DesktopShare> share_;
   std::unique_ptr<DesktopAds> ads_;

@@ -8,7 +8,6 @@
 #include <cctype>
 #include <cstdlib>
 
-#include "engine/notices.h"
 #include "frontend/layout.h"
 #include "platform/log.h"
 
@@ -82,8 +81,7 @@ bool namesALanguage(std::string_view locale) {
 bool hasTexts(std::string_view locale) {
   namespace lang = platform::languages;
   const std::string name = languageName(locale);
-  if (name != lang::kEnglish)
-    return name == lang::kJapanese || name == lang::kKorean || name == lang::kChineseTraditional;
+  if (name != lang::kEnglish) return !lang::textKey(name).empty();
   const std::vector<std::string> tags = subtags(locale, {});
   return !tags.empty() && tags[0] == "en";
 }
@@ -136,8 +134,8 @@ std::vector<NetworkInterface> machineInterfaces() {
   return out;
 }
 
-DesktopDevice::DesktopDevice(std::string language, bool offline, Hooks hooks)
-    : language_(std::move(language)), offline_(offline), hooks_(std::move(hooks)) {}
+DesktopDevice::DesktopDevice(std::string language, bool offline, Hooks hooks, const engine::Notices& notices)
+    : language_(std::move(language)), offline_(offline), hooks_(std::move(hooks)), notices_(notices) {}
 
 platform::Reachability DesktopDevice::reachability() const {
   if (offline_ || !hooks_.interfaces) return platform::Reachability::NotReachable;
@@ -151,7 +149,7 @@ bool DesktopDevice::launch(const std::string& address) {
 }
 
 void DesktopDevice::cannotOpen(const std::string& address) {
-  if (hooks_.notify) hooks_.notify(engine::linkFailedNotice(language_, address));
+  if (hooks_.notify) hooks_.notify(notices_.linkFailed(language_, address));
 }
 
 platform::Vec2 DesktopDevice::screenSize() const {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "engine/notices.h"
 
 namespace frontend {
 
@@ -44,7 +45,8 @@ class DesktopDevice : public engine::HostDevice {
     std::function<std::vector<NetworkInterface>()> interfaces = machineInterfaces;
   };
 
-  DesktopDevice(std::string language, bool offline, Hooks hooks);
+  // Notices are worded by NOTICES, which must outlive the device.
+  DesktopDevice(std::string language, bool offline, Hooks hooks, const engine::Notices& notices);
 
   std::string language() const override { return language_; }
   platform::PlatformKind platformKind() const override { return platform::PlatformKind::Desktop; }
@@ -63,6 +65,7 @@ class DesktopDevice : public engine::HostDevice {
   std::string language_;
   bool offline_;
   Hooks hooks_;
+  const engine::Notices& notices_;
 };
 
 }  // namespace frontend

@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "engine/notices.h"
 #include "engine/share.h"
 #include "platform/log.h"
 
@@ -59,15 +58,16 @@ std::string shownToPlayer(const std::string& text) {
 
 }  // namespace
 
-DesktopShare::DesktopShare(std::filesystem::path cacheDir, std::string language, Hooks hooks)
-    : cacheDir_(std::move(cacheDir)), language_(std::move(language)), hooks_(std::move(hooks)) {}
+DesktopShare::DesktopShare(std::filesystem::path cacheDir, std::string language, Hooks hooks,
+                           const engine::Notices& notices)
+    : cacheDir_(std::move(cacheDir)), language_(std::move(language)), hooks_(std::move(hooks)), notices_(notices) {}
 
 std::string DesktopShare::saveImage(const platform::ScreenImage& image, const std::string& name,
                                     std::string* why) {
   std::string reason;
   std::string path = engine::CacheFolder(cacheDir_).writePng(name, image, &reason);
   if (path.empty() && hooks_.notify)
-    hooks_.notify(engine::screenshotFailedNotice(language_, shownToPlayer(reason)));
+    hooks_.notify(notices_.screenshotFailed(language_, shownToPlayer(reason)));
   if (why) *why = reason;
   return path;
 }
@@ -78,7 +78,7 @@ void DesktopShare::share(const platform::ShareRequest& request) {
   bool opened = hooks_.openFile && hooks_.openFile(fileUrl(request.file));
   if (!opened) platform::log::warning("the system could not open ", request.file);
   if (hooks_.notify)
-    hooks_.notify(engine::screenshotNotice(language_, shownToPlayer(request.file), copied));
+    hooks_.notify(notices_.screenshot(language_, shownToPlayer(request.file), copied));
 }
 
 }  // namespace frontend

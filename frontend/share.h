@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/notices.h"
 #include "platform/services.h"
 
 namespace frontend {
@@ -26,8 +27,10 @@ class DesktopShare : public platform::IShare {
     std::function<bool(const std::string&)> openFile;      // a file:// address
     std::function<void(std::string)> notify;
   };
-  // The notices (saved, or why not) speak the player's language.
-  DesktopShare(std::filesystem::path cacheDir, std::string language, Hooks hooks);
+  // The notices (saved, or why not) speak the player's language, in the words of NOTICES,
+  // which must outlive the service.
+  DesktopShare(std::filesystem::path cacheDir, std::string language, Hooks hooks,
+               const engine::Notices& notices);
 
   std::string saveImage(const platform::ScreenImage& image, const std::string& name,
                         std::string* why) override;
@@ -39,6 +42,7 @@ class DesktopShare : public platform::IShare {
   std::filesystem::path cacheDir_;
   std::string language_;
   Hooks hooks_;
+  const engine::Notices& notices_;
   std::vector<platform::ShareRequest> requests_;
 };
 

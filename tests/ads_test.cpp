@@ -442,8 +442,10 @@ TEST_F(Ads, AReturnFromTheBackgroundShowsTheResumeAdBehindItsCoverUntilItClosesO
   EXPECT_TRUE(shown("Ads/Load1"));
   const int before = requests(Kind::Interstitial, screens::kResumeInterstitialUnitKey);
 
+  core::setGlobalFlag(core::VideoAdFlag, true);  // the closed event clears it
   std::thread([ad] { ad->close(); }).join();
   EXPECT_TRUE(shown("Ads/Load1")) << "handled on the frame loop, not on the ad's thread";
+  EXPECT_TRUE(videoAdFlag());
   host().frames(1);
   EXPECT_FALSE(shown("Ads/Load1"));
   EXPECT_FALSE(videoAdFlag());

@@ -5,8 +5,8 @@
 #include <filesystem>
 
 #include "app/game_types.h"
-#include "content/generator/texts.h"
 #include "engine/headless.h"
+#include "engine/texts.h"
 #include "platform/log.h"
 
 namespace {
@@ -30,9 +30,11 @@ TEST(ShippedContent, EverySceneFileLoadsWithoutAnError) {
 // wait for a translation.
 TEST(ShippedContent, EveryTextHasItsThreeTranslations) {
   std::vector<std::string> waiting;
-  for (const auto& [english, t] : gen::readTexts(ESCAPE_TEXTS_DIR))
-    for (auto [language, text] : {std::pair{"ja", &t.ja}, {"ko", &t.ko}, {"zh-Hant", &t.zhHant}})
-      if (text->empty()) waiting.push_back(t.file + ": \"" + english + "\" has no " + language);
+  const engine::Texts texts = engine::Texts::read(ESCAPE_TEXTS_DIR);
+  for (const auto& [english, t] : texts.entries())
+    for (const platform::languages::Translated& language : platform::languages::kTranslated)
+      if (t.in(language.key).empty())
+        waiting.push_back(t.file + ": \"" + english + "\" has no " + std::string(language.key));
   std::string first;
   for (std::size_t i = 0; i < std::min<std::size_t>(waiting.size(), 10); ++i)
     first += "\n  " + waiting[i];

@@ -1,5 +1,6 @@
 #include "engine/settings_store.h"
 #include "engine/notices.h"
+#include "engine/share.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -13,12 +14,16 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <fstream>
 #include <functional>
+#include <iostream>
+#include <map>
 #include <memory>
 #include <random>
 #include <sstream>
@@ -872,6 +877,119 @@ TEST(SettingsDataDir, FollowsXdgThenHomeThenWorkingFolder) {
   }
 }
 
+// ---- the screenshots' cache folder
+
+// What a folder tree holds, entry by entry, links not followed.
+struct Entry {
+  fs::file_type type;
+  fs::perms perms;
+  uid_t owner;
+  std::string content;  // a file's bytes, a link's target
+  bool operator==(const Entry&) const = default;
+};
+
+std::map<fs::path, Entry> tree(const fs::path& root) {
+  std::map<fs::path, Entry> out;
+  for (const fs::directory_entry& e : fs::recursive_directory_iterator(root)) {
+    struct stat st {};
+    EXPECT_EQ(::lstat(e.path().c_str(), &st), 0) << e.path();
+    const fs::file_status status = e.symlink_status();
+    std::string content;
+    if (fs::is_regular_file(status)) content = readBytes(e.path());
+    else if (fs::is_symlink(status)) content = fs::read_symlink(e.path()).string();
+    out[e.path()] = Entry{status.type(), status.permissions(), st.st_uid, content};
+  }
+  return out;
+}
+
+struct InFolder {
+  explicit InFolder(const fs::path& p) { fs::current_path(p); }
+  ~InFolder() { fs::current_path(was); }
+  fs::path was = fs::current_path();
+};
+
+// The picture goes into $XDG_CACHE_HOME/escape-pack only when that is a folder of this user's
+// own that no one else may enter; anything else is refused, or tightened first, and nothing
+// is written anywhere else.
+TEST(CacheFolder, WritesOnlyIntoAPrivateFolderOfItsOwn) {
+  const std::string name = "shared img.png";
+  const std::vector<std::uint8_t> png = {0x89, 'P', 'N', 'G', 1, 2, 3};
+  struct Setup {
+    const char* what;
+    bool relativeXdg;  // XDG_CACHE_HOME "cache" instead of the row's own absolute one
+    std::function<void(const fs::path& root)> make;
+    const char* written;  // where the picture lands, under the row's folder; nullptr: refused
+    bool asRoot = false;  // needs root to set up
+  };
+  const Setup setups[] = {
+      {"no folder yet: made private", false, [](const fs::path&) {}, "cache/escape-pack/shared img.png"},
+      {"the folder is a link to one elsewhere", false,
+       [](const fs::path& root) {
+         fs::create_directories(root / "cache");
+         fs::create_directory(root / "elsewhere");
+         fs::permissions(root / "elsewhere", fs::perms::owner_all);
+         fs::create_directory_symlink("../elsewhere", root / "cache" / "escape-pack");
+       },
+       nullptr},
+      {"the folder is another user's", false,
+       [](const fs::path& root) {
+         fs::create_directories(root / "cache" / "escape-pack");
+         fs::permissions(root / "cache" / "escape-pack", fs::perms::owner_all);
+         ASSERT_EQ(::chown((root / "cache" / "escape-pack").c_str(), 4242, 4242), 0) << std::strerror(errno);
+       },
+       nullptr, true},
+      {"others may write to the folder and a link waits at the picture's name", false,
+       [&name](const fs::path& root) {
+         fs::create_directories(root / "cache" / "escape-pack");
+         fs::permissions(root / "cache" / "escape-pack", fs::perms::all);
+         writeBytes(root / "outside.png", "keep");
+         fs::create_symlink(root / "outside.png", root / "cache" / "escape-pack" / name);
+       },
+       "cache/escape-pack/shared img.png"},
+      {"a relative XDG_CACHE_HOME: the home folder's instead", true,
+       [](const fs::path& root) { fs::create_directories(root / "cache"); },
+       "home/.cache/escape-pack/shared img.png"},
+  };
+  EnvVar xdg("XDG_CACHE_HOME");
+  EnvVar home("HOME");
+  for (const Setup& s : setups) {
+    SCOPED_TRACE(s.what);
+    if (s.asRoot && ::geteuid() != 0) {
+      std::cout << "row \"" << s.what << "\" not run: only root can hand a folder to another user\n";
+      continue;
+    }
+    TempDir dir;
+    const fs::path root = dir.path();
+    InFolder here(root);
+    xdg.set(s.relativeXdg ? "cache" : (root / "cache").c_str());
+    home.set((root / "home").c_str());
+    s.make(root);
+    const std::map<fs::path, Entry> before = tree(root);
+
+    std::string why;
+    const std::string got = engine::CacheFolder(app::userFolders().cache).write(name, png, &why);
+    std::map<fs::path, Entry> after = tree(root);
+    std::map<fs::path, Entry> expected = before;
+    if (!s.written) {
+      EXPECT_EQ(got, "");
+      EXPECT_NE(why.find((root / "cache" / "escape-pack").string()), std::string::npos) << "names the folder: " << why;
+    } else {
+      const fs::path picture = root / s.written;
+      EXPECT_EQ(got, picture.string()) << why;
+      EXPECT_EQ(after[picture].type, fs::file_type::regular);
+      EXPECT_EQ(after[picture].content, std::string(png.begin(), png.end()));
+      expected[picture] = after[picture];
+      // The folders made on the way, and the picture's own, which only this user may enter.
+      for (fs::path p = picture.parent_path(); p != root; p = p.parent_path())
+        if (!before.count(p)) expected[p] = after[p];
+      expected[picture.parent_path()].perms = fs::perms::owner_all;
+    }
+    for (const auto& [path, entry] : after)
+      EXPECT_TRUE(expected.count(path) && expected.at(path) == entry) << "changed or new: " << path;
+    for (const auto& [path, entry] : expected) EXPECT_TRUE(after.count(path)) << "gone: " << path;
+  }
+}
+
 // Every commit writes one of these; the generation can be read back from any key.
 Values generationContents(int generation) {
   Values v;
@@ -1456,6 +1574,12 @@ TEST(SettingsJournalMutation, EveryMutantLoadsAWholePrefixOfTheSavesAndSavesBack
   }
 }
 
+// The notices in the words the game ships.
+const engine::Notices& shipped() {
+  static const engine::Notices notices(engine::defaultContentDirs());
+  return notices;
+}
+
 }  // namespace
 
 // Only damaged contents are called damaged; anything else at the save's name is named.
@@ -1477,11 +1601,11 @@ TEST(SaveNotices, ASetAsideSaysWhatWasFound) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.english);
-    const std::string english = engine::setAsideNotice("English", "/x/settings.txt.damaged-1", c.cause);
+    const std::string english = shipped().setAside("English", "/x/settings.txt.damaged-1", c.cause);
     EXPECT_NE(english.find(c.english), std::string::npos) << english;
     EXPECT_EQ(english.find("was damaged") != std::string::npos, c.cause == SetAsideCause::Damaged) << english;
     EXPECT_NE(english.find("settings.txt.damaged-1"), std::string::npos) << english;
-    const std::string japanese = engine::setAsideNotice("Japanese", "/x/settings.txt.damaged-1", c.cause);
+    const std::string japanese = shipped().setAside("Japanese", "/x/settings.txt.damaged-1", c.cause);
     EXPECT_NE(japanese.find(c.japanese), std::string::npos) << japanese;
     EXPECT_NE(japanese.find("settings.txt.damaged-1"), std::string::npos) << japanese;
   }
@@ -1512,13 +1636,44 @@ TEST(SaveNotices, SpeakThePlayersLanguageAndCarryTheDetail) {
                         {"ChineseSimplified", "could not be saved"}, {"German", "could not be saved"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.language));
-    const std::string failed = engine::saveFailedNotice(c.language, "disk full");
+    const std::string failed = shipped().saveFailed(c.language, "disk full");
     EXPECT_NE(failed.find(c.expectPart), std::string::npos) << failed;
     EXPECT_NE(failed.find("disk full"), std::string::npos) << "the reason is kept";
-    const std::string aside = engine::setAsideNotice(c.language, "/x/y/settings.txt.damaged-1");
+    const std::string aside = shipped().setAside(c.language, "/x/y/settings.txt.damaged-1");
     EXPECT_NE(aside.find("settings.txt.damaged-1"), std::string::npos) << aside;
     EXPECT_EQ(aside.find("/x/y"), std::string::npos) << "the file's name, not its folder";
-    EXPECT_NE(engine::screenshotNotice(c.language, "/c/shared img.png", true).find("/c/shared img.png"),
+    EXPECT_NE(shipped().screenshot(c.language, "/c/shared img.png", true).find("/c/shared img.png"),
               std::string::npos);
+  }
+}
+
+// A notice shows whatever became of the text files: missing or damaged, they give the English
+// words, said once however many notices follow.
+TEST(SaveNotices, WithoutReadableTextsShowTheEnglishWordsAndSaySoOnce) {
+  TempDir dir;
+  fs::create_directories(dir / "no texts");
+  fs::create_directories(dir / "damaged" / "texts");
+  std::ofstream(dir / "damaged" / "texts" / "notices.json")
+      << R"({"Progress could not be saved ({}). The game keeps trying.": {"ja": "保存)";
+  const struct {
+    const char* folder;
+    std::string said;
+  } cases[] = {
+      {"no texts", "no texts folder in the content folders"},
+      {"damaged", (dir / "damaged" / "texts" / "notices.json").string() + ": line 1, column 76: "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.folder);
+    platform::LogCapture logs;
+    const engine::Notices notices({dir / c.folder});
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_EQ(notices.saveFailed("Japanese", "disk full"),
+                "Progress could not be saved (disk full). The game keeps trying.");
+      EXPECT_EQ(notices.setAside("Korean", "/x/settings.txt.damaged-1", engine::SetAsideCause::Folder),
+                "The save file could not be used: in its place there was a folder. It was set aside as "
+                "settings.txt.damaged-1.");
+    }
+    ASSERT_EQ(logs.lines().size(), 1u);
+    EXPECT_NE(logs.lines()[0].text.find(c.said), std::string::npos) << logs.lines()[0].text;
   }
 }

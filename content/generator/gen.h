@@ -1,7 +1,9 @@
 #pragma once
 // Building blocks of the content generator: scenes are written as JSON trees in the format
 // the engine loads (engine/scene_loader.h), greybox style: every picture is a coloured
-// rectangle with a label, so every rule can be reached with a pointer.
+// rectangle with a label, so every rule can be reached with a pointer. The trees are built
+// and written with nlohmann's JSON; what the generator reads (maps, texts) goes through the
+// engine's reader.
 #include <nlohmann/json.hpp>
 
 #include <filesystem>

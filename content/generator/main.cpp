@@ -17,7 +17,8 @@ int main(int argc, char** argv) {
   std::filesystem::path maps = argv[1], texts = argv[2], out = argv[3];
   try {
     game::registerAllTypes();
-    const gen::TextTable table = gen::readTexts(texts);
+    const engine::Texts table = engine::Texts::read(texts);
+    gen::requireNoticeTexts(table);
     gen::Sink sink;
     gen::buildRooms(sink, maps);
     gen::buildScreens(sink);

@@ -17,6 +17,9 @@ namespace {
 
 using platform::Reachability;
 
+// The notices in the words the game ships.
+const engine::Notices kNotices(engine::defaultContentDirs());
+
 // As the game reads the system's locale at start.
 TEST(DesktopDevice, NamesTheLanguageOfTheFirstPreferredLocale) {
   using namespace platform::languages;
@@ -129,7 +132,7 @@ TEST(DesktopDevice, HandsOnlyWebAddressesToTheSystem) {
     handed.push_back(a);
     return true;
   };
-  DesktopDevice device("English", false, hooks);
+  DesktopDevice device("English", false, hooks, kNotices);
   platform::LogCapture log;
   device.openUrl("https://example.org/");
   device.openUrl("file:///etc/passwd");
@@ -145,7 +148,7 @@ TEST(DesktopDevice, SaysSoWhenTheSystemCannotOpenALink) {
   hooks.openUrl = [](const std::string&) { return false; };
   std::vector<std::string> notices;
   hooks.notify = [&](std::string text) { notices.push_back(std::move(text)); };
-  DesktopDevice device("Japanese", false, hooks);
+  DesktopDevice device("Japanese", false, hooks, kNotices);
   platform::LogCapture log;
   device.openUrl("https://example.org/");
   EXPECT_TRUE(log.contains("could not open https://example.org/"));
@@ -199,14 +202,14 @@ TEST(DesktopDevice, CountsOnlyALiveNonLoopbackInterfaceAsANetwork) {
 TEST(DesktopDevice, OfflineOverridesTheInterfaces) {
   DesktopDevice::Hooks hooks;
   hooks.interfaces = [] { return std::vector<NetworkInterface>{{true, false, true}}; };
-  EXPECT_EQ(DesktopDevice("English", false, hooks).reachability(), Reachability::Local);
-  EXPECT_EQ(DesktopDevice("English", true, hooks).reachability(), Reachability::NotReachable);
+  EXPECT_EQ(DesktopDevice("English", false, hooks, kNotices).reachability(), Reachability::Local);
+  EXPECT_EQ(DesktopDevice("English", true, hooks, kNotices).reachability(), Reachability::NotReachable);
   // The machine's own list always has the loopback interface, at least where it is up.
   EXPECT_NO_THROW(machineInterfaces());
 }
 
 TEST(DesktopDevice, TheBackKeyIsDownForExactlyOneFrame) {
-  DesktopDevice device("Japanese", false, {});
+  DesktopDevice device("Japanese", false, {}, kNotices);
   EXPECT_EQ(device.language(), "Japanese");
   EXPECT_EQ(device.platformKind(), platform::PlatformKind::Desktop);
   std::vector<bool> seen;
@@ -227,7 +230,7 @@ TEST(DesktopDevice, TheBackKeyIsDownForExactlyOneFrame) {
 }
 
 TEST(DesktopDevice, WithoutAWindowCapturesNothing) {
-  DesktopDevice device("English", false, {});
+  DesktopDevice device("English", false, {}, kNotices);
   EXPECT_EQ(device.captureScreen().rgba.size(), 0u);
   EXPECT_EQ(device.screenSize(), (platform::Vec2{0, 0}));
   device.quit();
