@@ -114,7 +114,9 @@ const std::vector<SystemFile> kSystemFiles = {
     {"engine/folder_lock.cpp", "the lock that lets one copy of the game at a time use a data folder"},
     {"engine/scene_source.cpp", "reads the scene files from the content folders, which ESCAPE_PACK_CONTENT may name"},
     {"engine/config_file.cpp", "finds the build's text settings (links, ad units) in the content folders"},
-    {"engine/json_file.cpp", "reads a JSON file whole, the one way the build's text settings, the texts, the maps and the house ads are read"},
+    {"engine/json_file.cpp",
+     "reads a JSON file whole, the one way the build's text settings, the texts, the maps and the house ads are "
+     "read"},
     {"engine/texts.cpp", "lists the text files in the content folders' texts/ folders"},
     {"engine/replay.cpp", "reads the replay scripts the command line names"},
 };
