@@ -1,8 +1,7 @@
 #pragma once
 // Headless services: audio that records what it was asked to play, a share service that
 // records what it was asked to share, and a device whose language, platform, back key,
-// network state and screen tests set. The headless host
-// (headless.h) runs the engine on them.
+// network state and screen tests set. The headless host (headless.h) runs the engine on them.
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -97,4 +96,3 @@ class HeadlessDevice : public HostDevice {
 };
 
 }  // namespace engine
-
