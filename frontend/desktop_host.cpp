@@ -167,14 +167,23 @@ bool DesktopHost::start(std::string* why) {
   ads_ = std::make_unique<DesktopAds>(std::move(adOptions));
   house_ = readHouseAds(options_.contentDirs, device_->language());
 
+  // The sounds' captions hear what the game asks of the audio service, played or not.
+  captions_ = engine::SoundCaptions::read(options_.contentDirs, device_->language());
+  heard_ = std::make_unique<engine::CaptionedAudio>(*audio_, [this](const std::string& clip, bool stopped) {
+    if (!assembly_) return;
+    const std::string scene = engine().activeScene();
+    strip_.show(stopped ? captions_.stopped(scene, clip) : captions_.started(scene, clip), engine().time());
+  });
+
   assembly_ = std::make_unique<engine::Assembly>(
       options_,
-      engine::HostServices{audio_.get(), device_.get(), share_.get(), ads_.get(), notices_.get()});
+      engine::HostServices{heard_.get(), device_.get(), share_.get(), ads_.get(), notices_.get()});
   return true;
 }
 
 DesktopHost::~DesktopHost() {
   assembly_.reset();
+  heard_.reset();
   ads_.reset();
   share_.reset();
   device_.reset();
@@ -340,6 +349,7 @@ DrawList DesktopHost::current() {
   // (the no-connection band at the top) is never hidden.
   if (device_->reachability() != platform::Reachability::NotReachable)
     addBanners(list, *ads_, house_);
+  engine::addCaption(list, strip_.at(engine().time()));
   if (std::string notice = engine().notice(); !notice.empty())
     engine::addNotice(list, notice, [this](const std::string& t, float w, float px) {
       return painter_->textHeight(t, w, px);

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "engine/assembly.h"
+#include "engine/sound_captions.h"
 #include "frontend/ads.h"
 #include "frontend/audio.h"
 #include "frontend/device.h"
@@ -90,7 +91,7 @@ class DesktopHost {
   void apply(const std::optional<PointerAction>& action);
   void setAway(bool away);
   void updatePause();
-  DrawList current();  // the game with the host's notice and ads over it
+  DrawList current();  // the game with the host's sound caption, notice and ads over it
   DrawList game();
 
   DesktopOptions options_;
@@ -104,6 +105,9 @@ class DesktopHost {
   std::unique_ptr<DesktopShare> share_;
   std::unique_ptr<DesktopAds> ads_;
   HouseAds house_;
+  engine::SoundCaptions captions_;
+  engine::CaptionStrip strip_;
+  std::unique_ptr<engine::CaptionedAudio> heard_;  // the audio service the game is given
   DesktopOpener opener_;
   std::unique_ptr<engine::Assembly> assembly_;
   Pointer pointer_;

@@ -118,6 +118,7 @@ const std::vector<SystemFile> kSystemFiles = {
      "reads a JSON file whole, the one way the build's text settings, the texts, the maps and the house ads are "
      "read"},
     {"engine/texts.cpp", "lists the text files in the content folders' texts/ folders"},
+    {"engine/sound_captions.cpp", "finds the sounds' captions file in the content folders"},
     {"engine/replay.cpp", "reads the replay scripts the command line names"},
 };
 

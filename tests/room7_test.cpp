@@ -262,7 +262,7 @@ TEST_F(Room7, TheToysRunFoldsTheBedAwayAndOnlyOnceArmed) {
   tap("Rooms/PanelRooms/View56/No07Anime1/Trigger");
   host().wait(4);
   EXPECT_EQ(view(), 56);
-  EXPECT_TRUE(shown("Rooms/PanelRooms/View56/No07Anime1/bed1"));
+  EXPECT_TRUE(shown("Rooms/PanelRooms/View56/No07Anime1Parts/bed1"));
 
   start({6, 83, 108});
   host().frames(1);
@@ -277,8 +277,8 @@ TEST_F(Room7, TheToysRunFoldsTheBedAwayAndOnlyOnceArmed) {
   sounds();
   tap("Rooms/PanelRooms/View56/No07Anime1/Trigger");
   host().wait(2.1);
-  EXPECT_FALSE(shown("Rooms/PanelRooms/View56/No07Anime1/bed3"));
-  EXPECT_TRUE(shown("Rooms/PanelRooms/View56/No07Anime1/bed4"));
+  EXPECT_FALSE(shown("Rooms/PanelRooms/View56/No07Anime1Parts/bed3"));
+  EXPECT_TRUE(shown("Rooms/PanelRooms/View56/No07Anime1Parts/bed4"));
   EXPECT_EQ(view(), 56);
   host().wait(1.5);
   EXPECT_EQ(view(), 57);

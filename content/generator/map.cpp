@@ -1,4 +1,5 @@
 #include "content/generator/map.h"
+#include "content/generator/sight.h"
 
 #include <algorithm>
 #include <charconv>
@@ -189,12 +190,15 @@ class Reader {
     return {type, op};
   }
 
-  bool isPiece(const std::string& type) const {
+  bool isLock(const std::string& type) const {
     for (const auto& l : data_->locks)
       if (l.name == type) return true;
+    return false;
+  }
+  bool isPiece(const std::string& type) const {
     for (const auto& t : data_->timelines)
       if (t.name == type) return true;
-    return false;
+    return isLock(type);
   }
 
   Hotspot hotspot(const Json& h, const std::string& where, float width, float height) const {
@@ -211,7 +215,7 @@ class Reader {
   }
 
   MapView view(const Json& v, const std::string& where) {
-    keys(v, where, {"view", "caption", "note", "clue", "left", "right", "back", "hotspots", "pieces", "props"});
+    keys(v, where, {"view", "caption", "note", "clue", "left", "right", "back", "hotspots", "pieces", "parts", "props"});
     MapView out;
     out.view = viewNumber(v, "view", where);
     const std::string at = "view " + std::to_string(out.view);
@@ -232,31 +236,53 @@ class Reader {
       out.hotspots.push_back(std::move(hs));
     });
     list(v, "pieces", at, false, [&](const Json& p, const std::string& w) {
-      keys(p, at + " " + w, {"piece", "at"});
+      keys(p, at + " " + w, {"piece", "at", "caption"});
       PiecePlace place;
       place.piece = text(p, "piece", at + " " + w);
       if (!isPiece(place.piece)) fault(at + " " + w, place.piece + " is not a lock or an animation of this room");
       const Json* spot = p.find("at");
       if (!spot) fault(at + " " + w, "needs \"at\"");
       std::tie(place.x, place.y) = point(*spot, at + " " + w + " \"at\"");
+      // An animation's piece is its trigger, which says what the press does; a lock's panel
+      // has words of its own.
+      if (isLock(place.piece) && has(p, "caption")) fault(at + " " + w, "a lock takes no \"caption\"");
+      if (!isLock(place.piece)) place.caption = text(p, "caption", at + " " + w);
       out.pieces.push_back(place);
     });
+    list(v, "parts", at, false, [&](const Json& p, const std::string& w) {
+      keys(p, at + " " + w, {"of", "at", "captions"});
+      PartsPlace place;
+      place.of = text(p, "of", at + " " + w);
+      if (!isPiece(place.of)) fault(at + " " + w, place.of + " is not a lock or an animation of this room");
+      const Json* spot = p.find("at");
+      if (!spot) fault(at + " " + w, "needs \"at\"");
+      std::tie(place.x, place.y) = point(*spot, at + " " + w + " \"at\"");
+      const Json* captions = p.find("captions");
+      if (!captions) fault(at + " " + w, "needs \"captions\"");
+      strings(*captions, at + " " + w + " \"captions\"");
+      for (const Json& c : *captions) {
+        place.captions.emplace_back(c.string());
+        if (place.captions.back().find_first_not_of(' ') == std::string::npos)
+          fault(at + " " + w + " \"captions\"", "holds an empty caption");
+      }
+      out.parts.push_back(std::move(place));
+    });
     list(v, "props", at, false, [&](const Json& p, const std::string& w) {
-      keys(p, at + " " + w, {"prop", "at", "caption"});
+      keys(p, at + " " + w, {"prop", "at", "over", "caption"});
       PropPlace place;
       place.prop = text(p, "prop", at + " " + w);
       place.caption = text(p, "caption", at + " " + w);
       const Json* spot = p.find("at");
-      if (!spot) fault(at + " " + w, "needs \"at\"");
-      std::tie(place.x, place.y) = point(*spot, at + " " + w + " \"at\"");
-      // A prop is drawn over the view's spots, so it must leave them uncovered.
-      const MapRect prop{place.x, place.y, kPropWidth, kPropHeight};
-      bool covers = (out.left && overlaps(prop, kLeftSpot)) || (out.right && overlaps(prop, kRightSpot)) ||
-                    (out.back && overlaps(prop, kBackSpot));
-      for (const Hotspot& h : out.hotspots) covers = covers || overlaps(prop, h.rect);
-      if (covers) fault(at + " " + w, "prop " + place.prop + " covers a spot a player presses");
+      if (has(p, "over")) {
+        place.over = text(p, "over", at + " " + w);
+        if (spot) fault(at + " " + w, "lies over its spot or caption: no \"at\"");
+      } else {
+        if (!spot) fault(at + " " + w, "needs \"at\" or \"over\"");
+        std::tie(place.x, place.y) = point(*spot, at + " " + w + " \"at\"");
+      }
       out.props.push_back(place);
     });
+    if (auto f = drawnFault(out, controllerType_)) fault(at + " " + f->where, f->what);
     return out;
   }
 
@@ -403,6 +429,8 @@ class Reader {
       for (const MapPage& p : map_.pages) found = found || p.clue == l.name;
       if (!found) fault("views", "no view or page shows the code of " + l.name);
     }
+    // The moving parts play where the player looks.
+    if (auto f = sightFault(map_, *data_)) fault(f->where, f->what);
 
     // Every public operation is bound, or listed with the reason it is not.
     std::set<std::size_t> usedUnbound;

@@ -644,6 +644,36 @@ TEST_F(GameWindowTest, LinkButtonsHandTheirAddressesToTheSystemBrowser) {
   EXPECT_FALSE(privacy.empty());
 }
 
+// A sound's meaning in a strip over the picture for about a second, the latest replacing the
+// one before; the strip needs no sound device (the offscreen driver gives none) and the
+// game's capture leaves it out.
+TEST_F(GameWindowTest, EachSoundShowsWhatItMeansForAboutASecond) {
+  auto host = open({540, 960});
+  ASSERT_TRUE(host);
+  enterRoom(*host, "no12room1");
+  auto captionShown = [&](const std::string& words) {
+    return std::any_of(host->shown().items.begin(), host->shown().items.end(), [&](const DrawItem& d) {
+      return d.kind == DrawItem::Kind::Text && !d.object.generation && d.text == words;
+    });
+  };
+  frames(*host, static_cast<int>(engine::CaptionStrip::kSeconds * 60));
+  auto* moves = Obj::find("Controller").component("MovesNo12");
+  ASSERT_NE(moves, nullptr);
+  ASSERT_TRUE(host->engine().call(*moves, "STAGE002", {}));  // the safe's dials
+  frames(*host, 2);
+  clickOn(*host, "Rooms/PanelRooms/View2/No12box1Answer/Answer");  // all dials at 0: wrong
+  frames(*host, 2);
+  EXPECT_TRUE(captionShown("wrong"));
+  clickOn(*host, "Rooms/PanelRooms/View2/No12box1Answer/Dial1");
+  frames(*host, 2);
+  EXPECT_TRUE(captionShown("dial turns"));
+  EXPECT_FALSE(captionShown("wrong")) << "the latest replaces the one before";
+  const platform::ScreenImage game = host->captureGame(), window = host->capture();
+  EXPECT_NE(game.rgba, window.rgba) << "the game's own capture has no caption";
+  frames(*host, static_cast<int>(engine::CaptionStrip::kSeconds * 60) + 2);
+  EXPECT_FALSE(captionShown("dial turns")) << "gone after about a second";
+}
+
 // The hint's forum link through the desktop's opener, found on PATH: a player whose desktop
 // cannot open it is given the address to type.
 TEST_F(GameWindowTest, ALinkTheDesktopCannotOpenShowsItsAddress) {
@@ -696,6 +726,7 @@ TEST_F(GameWindowTest, ShareSavesTheRoomWithoutTheMenuAndOpensIt) {
   auto host = open({540, 960});
   ASSERT_TRUE(host);
   enterRoom(*host, "no02room1");
+  frames(*host, static_cast<int>(engine::CaptionStrip::kSeconds * 60));  // the close's "click" has gone
   const platform::ScreenImage room = host->capture();
   openMenu(*host);
   // Twice within the second: two captures, the second replacing the first while the first
