@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/game_types.h"
+#include "app/user_folders.h"
 #include "engine/folder_lock.h"
 #include "engine/headless.h"
 #include "engine/replay.h"
@@ -130,8 +131,8 @@ int main(int argc, char** argv) {
   }
 
   game::registerAllTypes();
-  std::filesystem::path settingsFile =
-      (options.dataDir.empty() ? engine::defaultDataDir() : options.dataDir) / "settings.txt";
+  const app::UserFolders folders = app::userFolders(options.dataDir);
+  const std::filesystem::path settingsFile = folders.data / "settings.txt";
   std::string first = options.scene.empty() ? kFirstScene : options.scene;
   const engine::SceneSource scenes(engine::defaultContentDirs());
   if (!scenes.exists(first)) {
@@ -146,6 +147,7 @@ int main(int argc, char** argv) {
     if (!lockDataFolder(lock)) return kDataFolderInUse;
     frontend::DesktopOptions wo;
     wo.settingsFile = settingsFile;
+    wo.cacheDir = folders.cache;
     wo.offline = options.offline;
     wo.maxFrameStep = kMaxFrameStep;
     std::string why;
@@ -174,7 +176,7 @@ int main(int argc, char** argv) {
   engine::HeadlessOptions ho;
   ho.settingsFile = settingsFile;
   // A replay's shares stay in memory; a real-time run shares like the window.
-  if (options.replays.empty()) ho.cacheDir = engine::defaultCacheDir();
+  if (options.replays.empty()) ho.cacheDir = folders.cache;
   engine::HeadlessHost host(ho);
   if (options.offline) host.device().setReachability(platform::Reachability::NotReachable);
   if (!host.engine().loadScene(first)) return 2;

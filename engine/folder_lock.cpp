@@ -5,14 +5,13 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <system_error>
+
+#include "engine/durable_file.h"
 
 namespace engine {
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string errnoText(int code) { return std::error_code(code, std::generic_category()).message(); }
 
 // Opens the lock file, made when missing; read-only where it cannot be written, which still
 // takes a lock. Close-on-exec, so a program the game launches cannot keep the folder locked.

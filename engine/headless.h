@@ -1,80 +1,12 @@
 #pragma once
-// Headless services: audio that records what it was asked to play, and a device whose
-// language, platform, back key, network state and screen tests set.
-#include <optional>
-#include <string>
-#include <vector>
-
-#include "engine/engine.h"
-#include "platform/services.h"
-
-namespace engine {
-
-struct AudioEvent {
-  enum class Kind { Play, Stop, OneShot, Volume };
-  double time;
-  Kind kind;
-  platform::ObjectId source;
-  std::string clip;
-  float volume;
-};
-
-class HeadlessAudio : public platform::IAudio {
- public:
-  void play(platform::ObjectId source, const std::string& clip, bool loop, float volume) override;
-  void stop(platform::ObjectId source) override;
-  void playOneShot(platform::ObjectId source, const std::string& clip, float volume) override;
-  void setVolume(platform::ObjectId source, float volume) override;
-  bool isPlaying(platform::ObjectId source) const override;
-
-  const std::vector<AudioEvent>& events() const { return events_; }
-  // Clips of plays and one-shots, oldest first.
-  std::vector<std::string> played() const;
-  void clear() { events_.clear(); }
-
- private:
-  void record(AudioEvent::Kind kind, platform::ObjectId source, const std::string& clip, float v);
-  std::vector<AudioEvent> events_;
-  std::vector<platform::ObjectId> playing_;
-};
-
-class HeadlessDevice : public HostDevice {
- public:
-  std::string language() const override { return language_; }
-  platform::PlatformKind platformKind() const override { return kind_; }
-  platform::Reachability reachability() const override { return reach_; }
-  platform::Vec2 screenSize() const override { return screen_; }
-  platform::Rect safeArea() const override {
-    return safeArea_.value_or(platform::Rect{0, 0, screen_.x, screen_.y});
-  }
-  platform::ScreenImage captureScreen() override;
-
-  void setLanguage(std::string language) { language_ = std::move(language); }
-  void setPlatformKind(platform::PlatformKind kind) { kind_ = kind; }
-  void setReachability(platform::Reachability r) { reach_ = r; }
-  void setScreenSize(platform::Vec2 size) { screen_ = size; }
-  // Without one, the whole screen is safe.
-  void setSafeArea(std::optional<platform::Rect> area) { safeArea_ = area; }
-
- protected:
-  bool launch(const std::string&) override { return true; }
-
- private:
-  std::string language_ = "English";
-  platform::PlatformKind kind_ = platform::PlatformKind::Desktop;
-  platform::Reachability reach_ = platform::Reachability::Local;
-  platform::Vec2 screen_{1080, 1920};
-  std::optional<platform::Rect> safeArea_;
-};
-
-}  // namespace engine
-
+// The headless host: the engine on headless services and a virtual clock, for tests and the
+// replay runner. Its caller says where shared images go; it decides no folder itself.
 #include <filesystem>
 #include <memory>
 
 #include "engine/ads.h"
 #include "engine/assembly.h"
-#include "engine/share.h"
+#include "engine/headless_services.h"
 
 namespace engine {
 

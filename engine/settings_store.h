@@ -1,22 +1,17 @@
 #pragma once
-// Integer settings that survive restarts, kept in one small text file per player.
+// Integer settings that survive restarts, kept in one small text file per player (its text in
+// settings_format.h) and a journal beside it (its records in settings_journal.h).
 //
-// File layout (text, so a player can read and fix it by hand):
-//   escape-pack settings 1
-//   <key> <value>            one line per key, keys in byte order
-//   checksum <16 hex digits> FNV-1a 64 over every byte before this line
-//
-// A whole-store write (a fold) puts a freshly named temporary file next to the target, flushes
-// it, and renames it over the target, so a crash at any instant leaves either the old file or
-// the new one, and nothing left at any one temporary name can block later saves.
+// A whole-store write (a fold) replaces the file through a freshly named temporary file next
+// to it (durable_file.h), so a crash at any instant leaves either the old file or the new
+// one, and nothing left at any one temporary name can block later saves.
 //
 // Between folds a save appends one record of the changed keys to <file>.journal and flushes
-// only that file. A record is "EPJ1", the body length and its complement, the body's CRC-32
-// (all little endian) and the body: "key value" lines as in the file. Loading reads
-// the file, then the records in order; a record cut short is an interrupted save and ends the
-// journal quietly, any other bad record ends it too and the journal is set aside. A journal
-// found at start is folded into the file and emptied; replaying records already folded sets
-// the same values again, so a crash between the two steps loses nothing.
+// only that file. Loading reads the file, then the records in order; a record cut short is an
+// interrupted save and ends the journal quietly, any other bad record ends it too and the
+// journal is set aside. A journal found at start is folded into the file and emptied;
+// replaying records already folded sets the same values again, so a crash between the two
+// steps loses nothing.
 //
 // Only a regular file (or a link to one) of at most kMaxSettingsFileBytes is read; anything
 // else at the path is set aside like a damaged file, so a start never blocks or fills memory.
@@ -28,27 +23,14 @@
 #include <string>
 #include <string_view>
 
+#include "engine/durable_file.h"
+#include "engine/settings_format.h"
 #include "platform/services.h"
 
 namespace engine {
 
-// $XDG_DATA_HOME/escape-pack, else $HOME/.local/share/escape-pack, else ./escape-pack-data.
-std::filesystem::path defaultDataDir();
-
-// A save of every room's flags is about 50 KB; far larger is not a settings file.
-inline constexpr std::size_t kMaxSettingsFileBytes = 4u << 20;
-
 // Past this the journal is folded into the file after a save.
 inline constexpr std::size_t kJournalFoldBytes = 256u << 10;
-
-// Keys are 1..200 characters from [A-Za-z0-9_.-], so no key can break a line of the file.
-bool isValidSettingsKey(std::string_view key);
-
-// 64-bit FNV-1a, the checksum of the file.
-std::uint64_t fnv1a64(std::string_view bytes);
-
-// The file text for these values (keys must be valid).
-std::string formatSettings(const std::map<std::string, std::int32_t>& values);
 
 // Why a file was set aside at load: its contents were damaged, or something else stood at
 // its name.
@@ -59,7 +41,7 @@ class SettingsFile {
   explicit SettingsFile(std::filesystem::path path);
 
   const std::filesystem::path& path() const { return path_; }
-  std::filesystem::path journalPath() const;
+  const std::filesystem::path& journalPath() const { return journal_.path(); }
 
   struct Loaded {
     std::map<std::string, std::int32_t> values;
@@ -97,7 +79,7 @@ class SettingsFile {
   std::string appendOrReason(const std::map<std::string, std::int32_t>& changes, bool& stale);
 
   // Bytes of records in the journal as last seen or written.
-  std::size_t journalBytes() const { return journalEnd_; }
+  std::size_t journalBytes() const { return journal_.end(); }
 
   // Every save's temporary file is named this plus a few random characters, in the same
   // folder. Leftovers of a killed writer are removed by the next load.
@@ -105,14 +87,7 @@ class SettingsFile {
 
  private:
   std::filesystem::path path_;
-  // What this object knows of the journal: whether it may append, at which offset, how long
-  // it was as last seen or left (a cut-off record may follow the offset), and to which file
-  // (none when there is no journal).
-  bool journalKnown_ = false;
-  std::size_t journalEnd_ = 0;
-  std::size_t journalSize_ = 0;
-  std::optional<std::pair<std::uint64_t, std::uint64_t>> journalId_;
-  std::string emptyJournal();
+  JournalFile journal_;
 };
 
 // The settings the game sees. Not thread-safe: the game thread owns it.

@@ -1,6 +1,6 @@
 #pragma once
-// Screenshots for sharing: PNG encoding, this app's private cache folder, and the headless
-// share service that records what it was asked to share.
+// Screenshots for sharing: PNG encoding and this app's private cache folder, which both
+// hosts' share services write to.
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -13,18 +13,15 @@ namespace engine {
 // 8-bit RGB PNG of the image (its alpha is dropped). Empty for an image without pixels.
 std::vector<std::uint8_t> encodePng(const platform::ScreenImage& image);
 
-// $XDG_CACHE_HOME/escape-pack when that is an absolute path, else $HOME/.cache/escape-pack.
-std::filesystem::path defaultCacheDir();
-
-// A folder only this user can enter: created with mode 0700, refused when it is a link or
-// someone else's, tightened when others may write to it.
+// A folder only this user can enter, wherever the host puts it: created with mode 0700,
+// refused when it is a link or someone else's, tightened when others may write to it.
 class CacheFolder {
  public:
   explicit CacheFolder(std::filesystem::path path) : path_(std::move(path)) {}
   const std::filesystem::path& path() const { return path_; }
 
-  // Replaces NAME (a plain file name) with the bytes: written to a fresh temporary file
-  // beside it, then renamed over it. The full path, or empty with the reason.
+  // Replaces NAME (a plain file name) with the bytes, as durable_file.h replaces a file. The
+  // full path, or empty with the reason.
   std::string write(const std::string& name, const std::vector<std::uint8_t>& bytes,
                     std::string* why) const;
   // The image as a PNG named NAME, as write does.
@@ -32,34 +29,7 @@ class CacheFolder {
                        std::string* why) const;
 
  private:
-  bool ready(std::string* why) const;
   std::filesystem::path path_;
-};
-
-class HeadlessShare : public platform::IShare {
- public:
-  // Without a folder, saved images stay in memory under their bare name.
-  explicit HeadlessShare(std::filesystem::path folder = {});
-
-  std::string saveImage(const platform::ScreenImage& image, const std::string& name,
-                        std::string* why) override;
-  void share(const platform::ShareRequest& request) override { requests_.push_back(request); }
-
-  struct Saved {
-    std::string path;
-    int width = 0, height = 0;
-    std::vector<std::uint8_t> png;
-  };
-  const std::vector<Saved>& saved() const { return saved_; }
-  const std::vector<platform::ShareRequest>& requests() const { return requests_; }
-  // Every later save fails with this reason (empty: saves work again).
-  void failSaves(std::string reason) { failing_ = std::move(reason); }
-
- private:
-  std::filesystem::path folder_;
-  std::string failing_;
-  std::vector<Saved> saved_;
-  std::vector<platform::ShareRequest> requests_;
 };
 
 }  // namespace engine

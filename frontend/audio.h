@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/headless.h"
+#include "engine/headless_services.h"
 #include "platform/services.h"
 
 struct Mix_Chunk;

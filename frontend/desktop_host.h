@@ -9,7 +9,6 @@
 #include <string_view>
 
 #include "engine/assembly.h"
-#include "engine/share.h"
 #include "engine/sound_captions.h"
 #include "frontend/ads.h"
 #include "frontend/audio.h"
@@ -28,7 +27,7 @@ union SDL_Event;
 namespace frontend {
 
 struct DesktopOptions : engine::AssemblyOptions {
-  std::filesystem::path cacheDir = engine::defaultCacheDir();  // where shared screenshots go
+  std::filesystem::path cacheDir;  // where shared screenshots go (app/user_folders.h)
   int windowWidth = 0;  // 0: as large as the display comfortably takes, at 9:16
   int windowHeight = 0;
   bool offline = false;           // the network reads as unreachable

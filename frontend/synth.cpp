@@ -6,7 +6,7 @@
 #include <numbers>
 #include <string>
 
-#include "engine/settings_store.h"
+#include "engine/settings_format.h"
 
 namespace frontend {
 

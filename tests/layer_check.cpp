@@ -1,6 +1,7 @@
-// layer_check --root DIR --layer game|platform FOLDER...: prints every include and call in
-// the folders' sources that their layer may not reach; exits 1 when there is one, 2 when the
-// command or a folder is wrong.
+// layer_check --root DIR --layer game|platform|engine FOLDER...: prints every include and call
+// in the folders' sources that their layer may not reach, and for the engine the files that
+// may reach the operating system; exits 1 when there is a fault, 2 when the command or a
+// folder is wrong.
 #include <cstdio>
 #include <exception>
 #include <string>
@@ -19,17 +20,25 @@ int main(int argc, char** argv) {
     else
       folders.push_back(a);
   }
-  if (root.empty() || (layerName != "game" && layerName != "platform") || folders.empty()) {
-    std::fprintf(stderr, "usage: layer_check --root DIR --layer game|platform FOLDER...\n");
+  if (root.empty() || (layerName != "game" && layerName != "platform" && layerName != "engine") ||
+      folders.empty()) {
+    std::fprintf(stderr, "usage: layer_check --root DIR --layer game|platform|engine FOLDER...\n");
     return 2;
   }
-  const layers::Layer layer = layerName == "game" ? layers::Layer::Game : layers::Layer::Platform;
+  const layers::Layer layer = layerName == "game"       ? layers::Layer::Game
+                              : layerName == "platform" ? layers::Layer::Platform
+                                                        : layers::Layer::Engine;
   int faults = 0;
   try {
     for (const std::string& folder : folders) {
       const std::vector<layers::Finding> found = layers::scanFolder(root, folder, layer);
       for (const layers::Finding& f : found) std::printf("%s\n", layers::describe(f, layer).c_str());
       if (found.empty()) std::printf("%s/ keeps to its layer\n", folder.c_str());
+      if (layer == layers::Layer::Engine)
+        for (const layers::SystemFile& s : layers::systemFiles())
+          if (s.file.starts_with(folder + "/"))
+            std::printf("  %.*s may reach the operating system: %.*s\n", static_cast<int>(s.file.size()),
+                        s.file.data(), static_cast<int>(s.reason.size()), s.reason.data());
       faults += static_cast<int>(found.size());
     }
   } catch (const std::exception& e) {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <fstream>
+#include <iterator>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 
@@ -36,6 +38,16 @@ constexpr Reach kProcesses{"other processes", "platform::device().openUrl() for 
 // What platform/ may not include: the layers built on it.
 constexpr std::string_view kBelow =
     "platform/ is the layer beneath; the engine and the front end implement its interfaces";
+// What the engine may not reach: the window, the layers built on it, and (outside its system
+// files) the operating system.
+constexpr std::string_view kWindowRoute =
+    "frontend/, which implements the services in platform/services.h with them; the engine stays headless";
+constexpr std::string_view kAboveEngineRoute =
+    "the engine is beneath frontend/, app/ and content/; they pass in what it needs";
+constexpr std::string_view kSystemRoute =
+    "engine/durable_file.h for the files the engine keeps, in folders the host decides (app/user_folders.h) "
+    "and passes in; a file that must reach the system itself goes on the list of system files in "
+    "tests/layers.cpp, with its reason";
 
 struct IncludeRule {
   std::string_view header;
@@ -77,15 +89,52 @@ const IncludeRule kIncludes[] = {
     {"csignal", false, &kSystem, false},
 };
 
-// Headers game code may include though the list above refuses them, each with its reason.
+// Headers a layer may include though the list above refuses them, each with its reason.
 struct Allowed {
+  Layer layer;
   std::string_view header;
   std::string_view reason;
 };
 const Allowed kAllowed[] = {
-    {"cstdio", "std::snprintf formats the zero-padded names (STAGE001, no02FlagManager); its file and console "
-               "calls are refused one by one below"},
+    {Layer::Game, "cstdio",
+     "std::snprintf formats the zero-padded names (STAGE001, no02FlagManager); its file and console calls are "
+     "refused one by one below"},
+    {Layer::Engine, "cstdio", "std::snprintf formats numbers; its file calls are refused one by one below"},
+    {Layer::Engine, "filesystem",
+     "std::filesystem::path carries the names of the files the host passes in; the calls and types that reach "
+     "the disk are refused one by one below"},
 };
+
+// The engine's files that may reach the operating system. Every other engine file gets its
+// folders from the host and keeps its files through the first of these.
+const std::vector<SystemFile> kSystemFiles = {
+    {"engine/durable_file.cpp",
+     "the files the engine keeps, the settings and the shared screenshots: replaced whole and flushed, the "
+     "journal appended to, read without blocking, private folders"},
+    {"engine/folder_lock.cpp", "the lock that lets one copy of the game at a time use a data folder"},
+    {"engine/scene_source.cpp", "reads the scene files from the content folders, which ESCAPE_PACK_CONTENT may name"},
+    {"engine/config_file.cpp", "finds the build's text settings (links, ad units) in the content folders"},
+    {"engine/json_file.cpp",
+     "reads a JSON file whole, the one way the build's text settings, the texts, the maps and the house ads are "
+     "read"},
+    {"engine/texts.cpp", "lists the text files in the content folders' texts/ folders"},
+    {"engine/sound_captions.cpp", "finds the sounds' captions file in the content folders"},
+    {"engine/replay.cpp", "reads the replay scripts the command line names"},
+};
+
+// The engine's own: its headers, the console, the clock and threads. The window and the
+// layers above are refused in every engine file, the system outside its system files.
+std::optional<std::string_view> engineRoute(const Reach* reach, bool systemFile) {
+  if (reach == &kSdl) return kWindowRoute;
+  if (reach == &kFrontend || reach == &kApp || reach == &kContent) return kAboveEngineRoute;
+  if (reach == &kFiles || reach == &kSystem || reach == &kEnvironment || reach == &kProcesses)
+    return systemFile ? std::nullopt : std::optional(kSystemRoute);
+  return std::nullopt;
+}
+
+bool isSystemFile(std::string_view file) {
+  return std::any_of(kSystemFiles.begin(), kSystemFiles.end(), [&](const SystemFile& s) { return s.file == file; });
+}
 
 enum class Form {
   StdName,    // std::NAME
@@ -93,18 +142,29 @@ enum class Form {
   Call,       // NAME(, ::NAME( or std::NAME(, not a member's
   Name,       // NAME, ::NAME or std::NAME, not a member's
   Prefix,     // any name starting so
+  Disk,       // std::filesystem::X or fs::X, where X is not one of its value types (a path)
 };
+
+// Where a rule applies; names are not read in platform/.
+enum class Scope { Any, GameOnly, EngineOnly };
 
 struct NameRule {
   Form form;
   std::string_view name;
   const Reach* reach;
+  Scope scope = Scope::Any;
 };
+
+// What std::filesystem holds that only carries a value: a file's name and what is said of it.
+constexpr std::string_view kFileSystemValues[] = {
+    "path", "u8path", "file_type", "file_status", "perms", "perm_options", "copy_options",
+    "directory_options", "filesystem_error", "file_time_type", "space_info"};
 
 const NameRule kNames[] = {
     {Form::Namespace, "chrono", &kClock},
     {Form::Namespace, "this_thread", &kThreads},
-    {Form::Namespace, "filesystem", &kFiles},
+    {Form::Namespace, "filesystem", &kFiles, Scope::GameOnly},
+    {Form::Disk, "", &kFiles, Scope::EngineOnly},
     {Form::StdName, "thread", &kThreads},
     {Form::StdName, "jthread", &kThreads},
     {Form::StdName, "async", &kThreads},
@@ -285,20 +345,32 @@ std::size_t skipSpace(std::string_view s, std::size_t i) {
   return i;
 }
 
-const IncludeRule* refusedInclude(std::string_view header, Layer layer) {
-  if (layer == Layer::Game)
-    for (const Allowed& a : kAllowed)
-      if (a.header == header) return nullptr;
+struct Refusal {
+  const Reach* reach;
+  std::string_view route;
+};
+
+std::optional<Refusal> refusedInclude(std::string_view header, Layer layer, bool systemFile) {
+  for (const Allowed& a : kAllowed)
+    if (a.layer == layer && a.header == header) return std::nullopt;
   for (const IncludeRule& r : kIncludes) {
-    if (layer == Layer::Platform && !r.platformToo) continue;
-    if (r.prefix ? header.starts_with(r.header) : header == r.header) return &r;
+    if (!(r.prefix ? header.starts_with(r.header) : header == r.header)) continue;
+    switch (layer) {
+      case Layer::Game: return Refusal{r.reach, r.reach->route};
+      case Layer::Platform:
+        if (r.platformToo) return Refusal{r.reach, kBelow};
+        break;
+      case Layer::Engine:
+        if (auto route = engineRoute(r.reach, systemFile)) return Refusal{r.reach, *route};
+        break;
+    }
   }
-  return nullptr;
+  return std::nullopt;
 }
 
 // Every #include line's header; the line itself is blanked out of `code` so its words are
 // not read again as names.
-void scanIncludes(const std::string& file, Stripped& text, const Lines& lines, Layer layer,
+void scanIncludes(const std::string& file, Stripped& text, const Lines& lines, Layer layer, bool systemFile,
                   std::vector<Finding>& found) {
   const std::string_view s = text.noComments;
   std::size_t start = 0;
@@ -313,10 +385,9 @@ void scanIncludes(const std::string& file, Stripped& text, const Lines& lines, L
         const std::size_t last = s.find(close, i + 1);
         if (i < end && (s[i] == '<' || s[i] == '"') && last < end) {
           const std::string_view header = s.substr(i + 1, last - i - 1);
-          if (const IncludeRule* r = refusedInclude(header, layer))
+          if (const std::optional<Refusal> r = refusedInclude(header, layer, systemFile))
             found.push_back({file, lines.of(start), "#include " + std::string(s.substr(i, last - i + 1)),
-                             std::string(r->reach->why),
-                             std::string(layer == Layer::Game ? r->reach->route : kBelow)});
+                             std::string(r->reach->why), std::string(r->route)});
         }
         std::fill(text.code.begin() + static_cast<std::ptrdiff_t>(start),
                   text.code.begin() + static_cast<std::ptrdiff_t>(end), ' ');
@@ -363,17 +434,23 @@ bool matches(const NameRule& r, std::string_view name, const Use& u) {
     case Form::Call: return name == r.name && plain && !u.member && u.next == '(';
     case Form::Name: return name == r.name && plain && !u.member;
     case Form::Prefix: return name.starts_with(r.name) && !u.member;
+    case Form::Disk:
+      return (u.qualifier == "filesystem" || u.qualifier == "fs") && !u.member &&
+             std::find(std::begin(kFileSystemValues), std::end(kFileSystemValues), name) ==
+                 std::end(kFileSystemValues);
   }
   return false;
 }
 
 std::string shown(const NameRule& r, std::string_view name, const Use& u) {
   if (r.form == Form::Namespace || r.form == Form::StdName) return "std::" + std::string(name);
+  if (r.form == Form::Disk) return "std::filesystem::" + std::string(name);
   const std::string q = u.qualifier == "std" ? "std::" : u.qualifier == "::" ? "::" : "";
   return q + std::string(name) + (r.form == Form::Call ? "(" : "");
 }
 
-void scanNames(const std::string& file, std::string_view s, const Lines& lines, std::vector<Finding>& found) {
+void scanNames(const std::string& file, std::string_view s, const Lines& lines, Layer layer, bool systemFile,
+               std::vector<Finding>& found) {
   std::size_t i = 0;
   while (i < s.size()) {
     if (!identChar(s[i]) || digit(s[i]) || (i > 0 && identChar(s[i - 1]))) {
@@ -385,8 +462,12 @@ void scanNames(const std::string& file, std::string_view s, const Lines& lines, 
     const std::string_view name = s.substr(i, end - i);
     const Use use = useAt(s, i, end);
     for (const NameRule& r : kNames) {
+      if (r.scope == (layer == Layer::Game ? Scope::EngineOnly : Scope::GameOnly)) continue;
       if (!matches(r, name, use)) continue;
-      found.push_back({file, lines.of(i), shown(r, name, use), std::string(r.reach->why), std::string(r.reach->route)});
+      const std::optional<std::string_view> route =
+          layer == Layer::Game ? std::optional(r.reach->route) : engineRoute(r.reach, systemFile);
+      if (!route) continue;
+      found.push_back({file, lines.of(i), shown(r, name, use), std::string(r.reach->why), std::string(*route)});
       break;
     }
     i = end;
@@ -398,22 +479,29 @@ bool source(const std::filesystem::path& p) {
   return std::find(kinds.begin(), kinds.end(), p.extension().string()) != kinds.end();
 }
 
+std::vector<Finding> scan(const std::string& file, std::string_view text, Layer layer, bool systemFile) {
+  Stripped stripped = strip(text);
+  const Lines lines(text);
+  std::vector<Finding> found;
+  scanIncludes(file, stripped, lines, layer, systemFile, found);
+  if (layer != Layer::Platform) scanNames(file, stripped.code, lines, layer, systemFile, found);
+  std::stable_sort(found.begin(), found.end(), [](const Finding& a, const Finding& b) { return a.line < b.line; });
+  return found;
+}
+
 }  // namespace
 
 std::string describe(const Finding& f, Layer layer) {
-  const std::string who = layer == Layer::Game ? "game code" : "platform/";
+  if (f.why.empty()) return f.file + ": " + f.what;
+  const std::string who = layer == Layer::Game ? "game code" : layer == Layer::Platform ? "platform/" : "engine code";
   return f.file + ":" + std::to_string(f.line) + ": " + f.what + " reaches " + f.why + ", which " + who +
          " may not; the route: " + f.route;
 }
 
+const std::vector<SystemFile>& systemFiles() { return kSystemFiles; }
+
 std::vector<Finding> scanSource(const std::string& file, std::string_view text, Layer layer) {
-  Stripped stripped = strip(text);
-  const Lines lines(text);
-  std::vector<Finding> found;
-  scanIncludes(file, stripped, lines, layer, found);
-  if (layer == Layer::Game) scanNames(file, stripped.code, lines, found);
-  std::stable_sort(found.begin(), found.end(), [](const Finding& a, const Finding& b) { return a.line < b.line; });
-  return found;
+  return scan(file, text, layer, layer == Layer::Engine && isSystemFile(file));
 }
 
 std::vector<Finding> scanFolder(const std::filesystem::path& root, const std::string& folder, Layer layer) {
@@ -424,14 +512,28 @@ std::vector<Finding> scanFolder(const std::filesystem::path& root, const std::st
     if (entry.is_regular_file() && source(entry.path())) files.push_back(entry.path());
   std::sort(files.begin(), files.end());
   std::vector<Finding> found;
+  std::vector<std::string> listed;  // the system files seen; each must still need its place
   for (const std::filesystem::path& p : files) {
     std::ifstream in(p, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
     if (!in) throw std::runtime_error(p.string() + ": cannot be read");
     const std::string name = (std::filesystem::path(folder) / p.lexically_relative(dir)).generic_string();
-    for (Finding& f : scanSource(name, text.str(), layer)) found.push_back(std::move(f));
+    const bool systemFile = layer == Layer::Engine && isSystemFile(name);
+    std::vector<Finding> own = scan(name, text.str(), layer, systemFile);
+    if (systemFile) {
+      listed.push_back(name);
+      if (scan(name, text.str(), layer, false).size() == own.size())
+        found.push_back({name, 0, "is on the list of system files in tests/layers.cpp but reaches no part of the "
+                                  "operating system; take it off the list", "", ""});
+    }
+    for (Finding& f : own) found.push_back(std::move(f));
   }
+  if (layer == Layer::Engine)
+    for (const SystemFile& s : kSystemFiles)
+      if (s.file.starts_with(folder + "/") && std::find(listed.begin(), listed.end(), s.file) == listed.end())
+        found.push_back({std::string(s.file), 0, "is on the list of system files in tests/layers.cpp but is not there",
+                         "", ""});
   return found;
 }
 

@@ -3,7 +3,9 @@
 // root, so the compiler would let game code (core/, rooms/, inventory/, puzzles/, screens/)
 // include the engine or the desktop, open files, read the clock or start threads; this scan
 // refuses that, naming the route through platform/ instead. platform/ itself may include
-// nothing above it.
+// nothing above it. The engine is headless: it includes neither the window's libraries nor
+// the layers built on it, and only the few files of systemFiles() reach the operating system;
+// the rest get their folders from the host and keep files through engine/durable_file.h.
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -11,24 +13,33 @@
 
 namespace layers {
 
-enum class Layer { Game, Platform };
+enum class Layer { Game, Platform, Engine };
 
 struct Finding {
   std::string file;
   int line = 0;
   std::string what;   // "#include <mutex>", "std::chrono", "fopen("
-  std::string why;    // what it reaches: "threads"
+  std::string why;    // what it reaches: "threads"; empty for a fault of the list itself
   std::string route;  // the approved way to get there
 };
 
 // "rooms/room.cpp:4: #include <mutex> reaches threads, which game code may not; ..."
 std::string describe(const Finding& f, Layer layer);
 
+// The engine's files that may reach the operating system, each with the reason.
+struct SystemFile {
+  std::string_view file;  // "engine/folder_lock.cpp"
+  std::string_view reason;
+};
+const std::vector<SystemFile>& systemFiles();
+
 // Everything in one source text that its layer may not reach.
 std::vector<Finding> scanSource(const std::string& file, std::string_view text, Layer layer);
 
 // Every C++ source under root/folder, in path order, reported as folder/...; throws
-// std::runtime_error naming a folder that is not there or a file that cannot be read.
+// std::runtime_error naming a folder that is not there or a file that cannot be read. For the
+// engine, also each of systemFiles() under the folder that is not there or no longer reaches
+// the system, so the list says what is true.
 std::vector<Finding> scanFolder(const std::filesystem::path& root, const std::string& folder, Layer layer);
 
 }  // namespace layers

@@ -1,4 +1,5 @@
-// The scan that keeps game code off the engine, the desktop, files, clocks and threads.
+// The scan that keeps game code off the engine, the desktop, files, clocks and threads, and the
+// engine off the window and, outside its system files, the operating system.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -14,9 +15,9 @@ namespace {
 using layers::Layer;
 
 // "LINE WHAT" for each finding, in order.
-std::vector<std::string> found(const std::string& text, Layer layer = Layer::Game) {
+std::vector<std::string> found(const std::string& text, Layer layer = Layer::Game, const std::string& file = "x.cpp") {
   std::vector<std::string> out;
-  for (const layers::Finding& f : layers::scanSource("x.cpp", text, layer))
+  for (const layers::Finding& f : layers::scanSource(file, text, layer))
     out.push_back(std::to_string(f.line) + " " + f.what);
   return out;
 }
@@ -82,6 +83,78 @@ TEST(LayerScan, PlatformMayUseThreadsButNotIncludeTheLayersAboveIt) {
   EXPECT_EQ(found(text, Layer::Platform),
             (std::vector<std::string>{"2 #include \"engine/engine.h\"", "3 #include \"frontend/device.h\"",
                                       "4 #include <SDL.h>"}));
+}
+
+TEST(LayerScan, TheEngineReachesTheSystemOnlyInItsSystemFiles) {
+  const char* system = R"(#include <unistd.h>
+#include <fstream>
+#include <sys/stat.h>
+#include <stdio.h>
+std::ifstream in(path);
+const char* home = std::getenv("HOME");
+fs::create_directories(dir); bool there = std::filesystem::exists(p);
+for (const auto& e : std::filesystem::directory_iterator(dir)) {}
+FILE* f = fopen(p, "r"); std::system("ls");
+)";
+  const std::vector<std::string> refused = {
+      "1 #include <unistd.h>", "2 #include <fstream>", "3 #include <sys/stat.h>", "4 #include <stdio.h>",
+      "5 std::ifstream", "6 std::getenv(", "7 std::filesystem::create_directories", "7 std::filesystem::exists",
+      "8 std::filesystem::directory_iterator", "9 FILE", "9 fopen(", "9 std::system("};
+  EXPECT_EQ(found(system, Layer::Engine, "engine/settings_store.cpp"), refused);
+  EXPECT_EQ(found(system, Layer::Engine, "engine/durable_file.cpp"), std::vector<std::string>{});
+
+  // Its own: paths as values, numbers formatted, the console, the clock and threads.
+  const char* own = R"(#include <filesystem>
+#include <cstdio>
+#include <iostream>
+#include <chrono>
+#include <thread>
+#include "engine/engine.h"
+std::filesystem::path p = fs::path("a") / "b"; fs::file_type k = fs::file_type::regular;
+bool sub = p.parent_path().empty() || p.is_absolute();
+std::snprintf(buf, sizeof buf, "%d", 1); std::cout << 1;
+auto t = std::chrono::steady_clock::now(); std::thread worker(run); double now = engine.time();
+)";
+  EXPECT_EQ(found(own, Layer::Engine, "engine/engine.cpp"), std::vector<std::string>{});
+
+  // The window and the layers built on the engine, not even in a system file.
+  const char* above = R"(#include <SDL.h>
+#include "frontend/device.h"
+#include "app/user_folders.h"
+#include "content/generator/map.h"
+SDL_Delay(5);)";
+  for (const char* file : {"engine/engine.cpp", "engine/durable_file.cpp"})
+    EXPECT_EQ(found(above, Layer::Engine, file),
+              (std::vector<std::string>{"1 #include <SDL.h>", "2 #include \"frontend/device.h\"",
+                                        "3 #include \"app/user_folders.h\"",
+                                        "4 #include \"content/generator/map.h\"", "5 SDL_Delay"}))
+        << file;
+}
+
+// The list of system files says what is true: each is there and reaches the system.
+TEST(LayerScan, TheEngineFolderIsCheckedAgainstItsListOfSystemFiles) {
+  const std::filesystem::path root =
+      std::filesystem::temp_directory_path() / ("layer_scan_" + std::to_string(std::random_device{}()));
+  std::filesystem::remove_all(root);
+  std::filesystem::create_directories(root / "engine");
+  std::ofstream(root / "engine" / "durable_file.cpp") << "#include <unistd.h>\n";
+  std::ofstream(root / "engine" / "folder_lock.cpp") << "#include <string>\n";
+  std::ofstream(root / "engine" / "share.cpp") << "#include <string>\n\nconst char* h = getenv(\"HOME\");\n";
+  std::vector<std::string> described;
+  for (const layers::Finding& f : layers::scanFolder(root, "engine", Layer::Engine))
+    described.push_back(layers::describe(f, Layer::Engine));
+  std::vector<std::string> expected = {
+      "engine/folder_lock.cpp: is on the list of system files in tests/layers.cpp but reaches no part of the "
+      "operating system; take it off the list",
+      "engine/share.cpp:3: getenv( reaches the environment, which engine code may not; the route: "
+      "engine/durable_file.h for the files the engine keeps, in folders the host decides (app/user_folders.h) and "
+      "passes in; a file that must reach the system itself goes on the list of system files in tests/layers.cpp, "
+      "with its reason"};
+  for (const layers::SystemFile& s : layers::systemFiles())
+    if (s.file != "engine/durable_file.cpp" && s.file != "engine/folder_lock.cpp")
+      expected.push_back(std::string(s.file) + ": is on the list of system files in tests/layers.cpp but is not there");
+  EXPECT_EQ(described, expected);
+  std::filesystem::remove_all(root);
 }
 
 TEST(LayerScan, AFolderIsReadWholeAndEachFaultNamesFileLineAndRoute) {

@@ -32,6 +32,7 @@
 #include <vector>
 
 #include "app/game_types.h"
+#include "app/user_folders.h"
 #include "core/flag_store.h"
 #include "engine/headless.h"
 #include "mutation.h"
@@ -872,7 +873,7 @@ TEST(SettingsDataDir, FollowsXdgThenHomeThenWorkingFolder) {
                  " HOME=" + (c.home ? c.home : "(unset)"));
     xdg.set(c.xdg);
     home.set(c.home);
-    EXPECT_EQ(engine::defaultDataDir(), c.expected);
+    EXPECT_EQ(app::userFolders().data, c.expected);
   }
 }
 
@@ -966,7 +967,7 @@ TEST(CacheFolder, WritesOnlyIntoAPrivateFolderOfItsOwn) {
     const std::map<fs::path, Entry> before = tree(root);
 
     std::string why;
-    const std::string got = engine::CacheFolder(engine::defaultCacheDir()).write(name, png, &why);
+    const std::string got = engine::CacheFolder(app::userFolders().cache).write(name, png, &why);
     std::map<fs::path, Entry> after = tree(root);
     std::map<fs::path, Entry> expected = before;
     if (!s.written) {
