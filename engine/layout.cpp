@@ -193,10 +193,10 @@ class Builder {
 
 }  // namespace
 
-// A strip near the bottom of the canvas, clear of the inventory bar's middle band while its
-// text is short; a long one grows it upwards.
+// A strip in the lower part of the canvas, just above the inventory bar across a room's foot,
+// so the items stay in sight; a long one grows it upwards.
 void addNotice(DrawList& out, const std::string& text, const TextHeight& height) {
-  constexpr float kWidth = 1000, kLeast = 200, kMost = 1600, kBottom = -920, kFont = 38;
+  constexpr float kWidth = 1000, kLeast = 200, kMost = 1600, kBottom = -650, kFont = 38;
   constexpr float kPadX = 60, kPadY = 30;
   const float s = out.view.scale;
   float h = kLeast;

@@ -143,7 +143,7 @@ void CaptionedAudio::playOneShot(platform::ObjectId source, const std::string& c
 // Low on the room's picture, above the step-back button, so the picture's words and spots stay
 // readable around it; well above the notice at the canvas's foot.
 void addCaption(DrawList& out, const std::string& text) {
-  constexpr float kWidth = 560, kHeight = 64, kCentreY = 86, kFont = 34, kPadX = 30;
+  constexpr float kWidth = 560, kHeight = 64, kCentreY = -420, kFont = 34, kPadX = 30;
   if (text.empty()) return;
   const float s = out.view.scale;
   DrawItem strip;

@@ -1,9 +1,11 @@
-// The room maps: every shipped map reads cleanly, and the reader refuses each kind of fault
-// with the file, the place and the reason.
+// The room maps: every shipped map reads cleanly, the reader refuses each kind of fault with
+// the file, the place and the reason, and the bar shows what the maps name.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <functional>
 #include <set>
@@ -12,7 +14,11 @@
 #include "app/game_types.h"
 #include "content/generator/map.h"
 #include "content/generator/sight.h"
+#include "engine/headless.h"
+#include "inventory/tables.h"
+#include "platform/world.h"
 #include "rooms/room.h"
+#include "screens/common.h"
 #include "mutation.h"
 #include "support.h"
 
@@ -23,6 +29,12 @@ using nlohmann::json;
 json room2Map() {
   std::ifstream in(gen::mapFile(ESCAPE_MAPS_DIR, 2));
   return json::parse(in);
+}
+
+json& itemOf(json& map, int n) {
+  for (json& i : map["items"])
+    if (i["item"] == n) return i;
+  throw std::runtime_error("no item " + std::to_string(n));
 }
 
 json& viewOf(json& map, int n) {
@@ -87,12 +99,15 @@ TEST(RoomMaps, TheReaderRefusesEachFaultWithItsPlaceAndReason) {
        "views: Kesi12 lies on more than one view"},
       {"a prop that covers a spot", [](json& m) { viewOf(m, 7)["props"] = json::array({{{"prop", "Kesi12"}, {"at", {0, 0}}, {"caption", "x"}}}); },
        "view 7 props[0]: prop Kesi12 covers a spot a player presses"},
-      {"a hotspot under the menu button", [](json& m) { viewOf(m, 7)["hotspots"][0]["rect"] = {420, 300, 100, 100}; },
+      {"a hotspot under the menu button", [](json& m) { viewOf(m, 7)["hotspots"][0]["rect"] = {420, 360, 120, 80}; },
        "view 7 hotspots[0]: lies under the menu button"},
       {"a hotspot under a walking button", [](json& m) { viewOf(m, 7)["hotspots"][0]["rect"] = {0, -420, 200, 100}; },
        "view 7 hotspots[0]: lies under a walking button"},
       {"a hotspot too small", [](json& m) { viewOf(m, 7)["hotspots"][0]["rect"] = {0, 0, 40, 40}; },
        "view 7 hotspots[0] \"rect\": is too small to press"},
+      {"a hotspot a fingertip tall on the map, less on the screen",
+       [](json& m) { viewOf(m, 7)["hotspots"][0]["rect"] = {0, 0, 200, 64}; },
+       "view 7 hotspots[0] \"rect\": is too small to press (105 x 65 at least)"},
       {"a hotspot beyond the picture", [](json& m) { viewOf(m, 7)["hotspots"][0]["rect"] = {500, 0, 200, 100}; },
        "view 7 hotspots[0] \"rect\": reaches beyond the picture"},
       {"a page the close-up lacks", [](json& m) { m["pages"].push_back({{"page", "11_1"}, {"caption", "x"}}); },
@@ -104,6 +119,23 @@ TEST(RoomMaps, TheReaderRefusesEachFaultWithItsPlaceAndReason) {
        "view 40: shows the code of the lock that lies on it"},
       {"a clue for another room's lock", [](json& m) { viewOf(m, 27)["clue"] = "No03box1Answer"; },
        "view 27 \"clue\": No03box1Answer is not a lock of this room"},
+      {"an item in the bar without a name",
+       [](json& m) {
+         auto& items = m["items"];
+         for (std::size_t i = 0; i < items.size(); ++i)
+           if (items[i]["item"] == 2) items.erase(i);
+       },
+       "items: item 2 can be in the bar but has no name"},
+      {"an item named twice", [](json& m) { m["items"].push_back(itemOf(m, 2)); }, "item 2: is listed twice"},
+      {"an empty name", [](json& m) { itemOf(m, 2)["name"] = " "; }, "item 2 \"name\": is empty"},
+      {"an item beyond the bar", [](json& m) { m["items"].push_back({{"item", 11}, {"name", "x"}}); },
+       "items[10] \"item\": is not a slot of the bar (1 to 10)"},
+      {"a variant without its word", [](json& m) { itemOf(m, 3).erase("states"); }, "item 3: Icon3_1 has no state word"},
+      {"a word for another item's variant",
+       [](json& m) { itemOf(m, 3)["states"].push_back({{"icon", "Icon9_1"}, {"state", "x"}}); },
+       "item 3 states[1]: Icon9_1 is not a variant of this item's icon"},
+      {"a word given twice", [](json& m) { itemOf(m, 3)["states"].push_back(itemOf(m, 3)["states"][0]); },
+       "item 3 states[1]: Icon3_1 is given twice"},
   };
   testing_support::TempDir dir;
   for (const Case& c : cases) {
@@ -123,6 +155,20 @@ TEST(RoomMaps, TheReaderRefusesEachFaultWithItsPlaceAndReason) {
   }
   std::ofstream(dir.path() / "broken.json") << "{\"room\": 2,";
   EXPECT_THROW(gen::readMap(dir.path() / "broken.json"), std::runtime_error);
+
+  // Room 3 gives no item 9: no hotspot binds its pick-up.
+  std::ifstream in(gen::mapFile(ESCAPE_MAPS_DIR, 3));
+  json room3 = json::parse(in);
+  room3["items"].push_back({{"item", 9}, {"name", "x"}});
+  const auto file = dir.path() / "room03.json";
+  std::ofstream(file) << room3.dump(1);
+  try {
+    gen::readMap(file);
+    ADD_FAILURE() << "a name for an item never in the bar read without a fault";
+  } catch (const std::runtime_error& e) {
+    EXPECT_NE(std::string(e.what()).find("item 9: no press the map binds puts it in the bar"), std::string::npos)
+        << e.what();
+  }
 }
 
 json room12Map() {
@@ -267,9 +313,9 @@ TEST(RoomMaps, NothingIsDrawnOverTheButtonsCaptionsOrSpots) {
        "view 4 parts[0]: the parts of No12box1Answer covers a spot a player presses"},
       {"parts over a lock", [](json& m) { viewOf(m, 2)["parts"] = json::array({partsOf("No12box1Answer", {0, 100}, 4)}); },
        "view 2 parts[0]: the parts of No12box1Answer covers lock No12box1Answer"},
-      {"a trigger over the music button", [](json& m) { viewOf(m, 35)["pieces"][0]["at"] = {-350, 440}; },
+      {"a trigger over the music button", [](json& m) { viewOf(m, 35)["pieces"][0]["at"] = {-350, 358}; },
        "view 35 pieces[0]: the trigger of No12Amime1 covers the music button"},
-      {"a lock over a walking button", [](json& m) { viewOf(m, 2)["pieces"][0]["at"] = {0, -250}; },
+      {"a lock over a walking button", [](json& m) { viewOf(m, 2)["pieces"][0]["at"] = {0, -330}; },
        "view 2 pieces[0]: lock No12box1Answer covers a walking button"},
       {"a prop over a spot no call names", [&](json& m) { setProps(m, 54, {over("Kesi4", "Idou99no12")}); },
        "view 54 props[0]: prop Kesi4 lies over no spot of the view: none calls Idou99no12"},
@@ -337,7 +383,7 @@ TEST(RoomMaps, DamagedTextAndExtremeNumbersAreRefusedWithTheirPlace) {
        ": line 3, column 11: room: the key \"room\" is given twice"},
       {"nesting far too deep", [&](std::string t) { return replaceFirst(t, "\"notes\": [", "\"notes\": [" + std::string(5000, '[') + std::string(5000, ']') + ","); },
        ": line 4, column 43: notes[0][0][0][0][0][0][0]...[0][0][0][0][0][0][0][0] (32 steps): arrays and objects nest deeper than 32 levels"},
-      {"a cut", [](std::string t) { return t.substr(0, t.size() / 2); }, "not valid JSON: the file ends inside"},
+      {"a cut", [](std::string t) { return t.substr(0, t.find("A cave") + 2); }, "not valid JSON: the file ends inside"},
       {"a byte that is not UTF-8", [&](std::string t) { return replaceFirst(t, "A cave", "A \xFF"); },
        ": line 5, column 8: notes[0]: not valid JSON: a string holds bytes that are not UTF-8"},
       {"a start view beyond an int", [&](std::string t) { return replaceFirst(t, "\"start\": 1", "\"start\": 9223372036854775807"); },
@@ -416,6 +462,50 @@ TEST(RoomMaps, EveryDamagedMapIsRefusedWithItsFileOrReadsSound) {
   EXPECT_GT(read, 0);
   std::cout << run.rounds << " mutants from seed " << run.firstSeed << ": " << refused << " refused, " << read
             << " read\n";
+}
+
+// What a player reads in a room's bar: each item it can hold by the name its map gives and
+// each variant of its icon by its word, never a slot number or an object's name; an item's
+// look button lies in its selection frame and is no smaller than a slot.
+TEST(RoomBar, ItemsShowTheirNamesAndTheirStatesInAWord) {
+  game::registerAllTypes();
+  for (const rooms::RoomData* r : rooms::allRooms()) {
+    if (!r->controller) continue;
+    SCOPED_TRACE(r->room);
+    const gen::RoomMap map = gen::readMap(gen::mapFile(ESCAPE_MAPS_DIR, r->room));
+    engine::HeadlessHost host;
+    ASSERT_TRUE(host.engine().loadScene(screens::roomScene(r->room)));
+    auto words = [](const std::string& path) {
+      const platform::Obj o = platform::Obj::find(path);
+      return o.alive() && o.record().text ? o.record().text->text : std::string("(none)");
+    };
+    EXPECT_FALSE(map.items.empty());
+    for (const gen::MapItem& item : map.items) {
+      const std::string n = std::to_string(item.item), icon = "Inventory/Slot" + n + "/Item" + n;
+      EXPECT_EQ(words(icon), item.name);
+      for (const auto& [variant, word] : item.states) EXPECT_EQ(words(icon + "/" + variant), word);
+    }
+    const platform::Vec2 slot = platform::Obj::find("Inventory/Slot1").record().size;
+    std::vector<platform::Obj> open{platform::Obj::find("Inventory")};
+    while (!open.empty()) {
+      const platform::Obj o = open.back();
+      open.pop_back();
+      for (const platform::Obj c : o.children()) open.push_back(c);
+      if (const auto& t = o.record().text; t && !t->text.empty()) {
+        EXPECT_FALSE(std::all_of(t->text.begin(), t->text.end(), [](unsigned char c) { return std::isdigit(c); }))
+            << o.path() << ": " << t->text;
+        EXPECT_FALSE(inventory::variantObjectName(t->text)) << o.path() << ": " << t->text;
+      }
+      if (!o.record().button) continue;
+      for (const platform::Binding& b : o.record().button->onClick) {
+        if (b.operation.rfind("OpenItem", 0) != 0) continue;
+        const std::string n = b.operation.substr(8);
+        EXPECT_EQ(o.path(), "Inventory/Slot" + n + "/Waku" + n + "/OpenItem" + n) << "a look button outside its frame";
+        EXPECT_GE(o.record().size.x, slot.x) << o.path();
+        EXPECT_GE(o.record().size.y, slot.y) << o.path();
+      }
+    }
+  }
 }
 
 }  // namespace

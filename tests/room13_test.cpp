@@ -280,6 +280,7 @@ TEST_F(Room13, TheEscapeIsTheDoorsAnimationAndLeavesTheControllerInPlace) {
   EXPECT_EQ(controller()->type().op("GdSave"), nullptr);
   start({121, 122});
   showView(67);
+  Obj::find("Items/PanelItems").setLocalPosition(core::kClosedCloseUp);  // off the view
   tap("Rooms/PanelRooms/View67/No13Anime2/Trigger");
   EXPECT_EQ(view(), 68);
   host().wait(4.9);

@@ -1,6 +1,10 @@
 // Room 2 played through its scene's buttons, from a new game to the escape.
+#include <algorithm>
+
 #include "engine/fader.h"
+#include "engine/layout.h"
 #include "platform/audio_source.h"
+#include "platform/world.h"
 #include "room_support.h"
 #include "rooms/room.h"
 
@@ -98,6 +102,7 @@ TEST_F(Room2Play, FromANewGameToTheEscape) {
 
   std::string why;
   Obj::find("Rooms/PanelRooms").setLocalPosition(core::viewPosition(13));
+  Obj::find("Items/PanelItems").setLocalPosition(core::kClosedCloseUp);  // item 5's card off the view
   EXPECT_TRUE(host().tap("Rooms/PanelRooms/View13/GameEnding1", &why)) << why;
   EXPECT_TRUE(host().tap("Rooms/PanelRooms/View13/Back", &why)) << why;
   EXPECT_EQ(view(), 13) << "a tap after the escape does nothing";
@@ -117,25 +122,46 @@ std::vector<std::string> buttonsUnder(const std::string& path) {
   return out;
 }
 
-// The greybox must let a player reach every rule: nothing covers a control at rest, and an
-// open close-up leaves the view, its own close button and the bar in sight.
+// Whether what is drawn over the object's centre after it lets it show through.
+bool seenThrough(engine::HeadlessHost& host, const std::string& path) {
+  const engine::DrawList list = engine::layout(host.engine(), {host.engine().roots(), 0, {}}, 1080, 1920);
+  const platform::ObjectId id = Obj::find(path).id();
+  auto own = std::find_if(list.items.begin(), list.items.end(), [&](const engine::DrawItem& d) { return d.object == id; });
+  if (own == list.items.end()) return false;
+  for (auto over = own + 1; over != list.items.end(); ++over)
+    if (over->kind == engine::DrawItem::Kind::Image && over->quad.contains(own->quad.centre) && over->color.a >= 1)
+      return false;
+  return true;
+}
+
+// The greybox must let a player reach every rule: nothing covers a control at rest; an
+// item's look button shows while it is selected; an open close-up leaves its own close button
+// and the bar in reach and the view in sight, shaded, taking no presses until it closes.
 TEST_F(Room2Play, EveryControlCanBePressedWhereItRests) {
   newGame();
   std::vector<std::string> controls;
-  for (const char* group : {"Rooms/PanelRooms/View1", "Inventory/Open", "Inventory"})
+  for (const char* group : {"Rooms/PanelRooms/View1", "Inventory"})
     for (const auto& p : buttonsUnder(group)) controls.push_back(p);
   controls.push_back("Windows/MenuButton");
   controls.push_back("Controls/MusicButton");
-  ASSERT_GT(controls.size(), 20u);
+  ASSERT_GT(controls.size(), 14u);
   for (const auto& p : controls) {
     std::string why;
     EXPECT_TRUE(host().reachable(p, &why)) << why;
   }
+  std::string why;
+  for (int n = 1; n <= 10; ++n) EXPECT_FALSE(host().reachable(barLook(n))) << "nothing selected, no look button";
+  setFlags({core::heldFlag(9)});
+  tap(slot(9));
+  EXPECT_TRUE(host().reachable(barLook(9), &why)) << why;
+  for (int n = 1; n <= 8; ++n) EXPECT_FALSE(host().reachable(barLook(n))) << "one look button";
+  tap(slot(9));
+  EXPECT_FALSE(host().reachable(barLook(9))) << "deselected";
 
   op("ITEM9_2");
-  std::string why;
   EXPECT_TRUE(host().reachable("Items/PanelItems/Page9_2/Close", &why)) << why;
-  EXPECT_TRUE(host().reachable("Rooms/PanelRooms/View1/Idou01no02", &why)) << "an open page leaves the view in sight";
+  EXPECT_FALSE(host().reachable("Rooms/PanelRooms/View1/Idou01no02")) << "the open page shades the view";
+  EXPECT_TRUE(seenThrough(host(), "Rooms/PanelRooms/View1/Caption")) << "the view stays in sight";
   for (int n = 1; n <= 10; ++n) EXPECT_TRUE(host().reachable(slot(n), &why)) << why;
 
   host().device().setReachability(platform::Reachability::NotReachable);

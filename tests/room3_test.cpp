@@ -166,6 +166,8 @@ TEST_F(Room3, TheKeysBoxFollowsTheOwlAndTheKey) {
   const std::string lock = "Rooms/PanelRooms/View40/No03box2Answer/";
   auto answer = [&] {
     showView(40);
+    // An open close-up shades the view: the player closes it first.
+    Obj::find("Items/PanelItems").setLocalPosition(core::kClosedCloseUp);
     tap(lock + "Answer");
     return view();
   };

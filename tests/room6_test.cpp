@@ -165,7 +165,7 @@ TEST_F(Room6, CloseUpsOpenFromHeldFlagsOnThePageOfTheRoomsState) {
     SCOPED_TRACE(c.what);
     start(c.flagsSet);
     const std::vector<int> before = flagsSet();
-    tap("Inventory/Open/OpenItem" + std::to_string(c.item));
+    look(c.item);
     EXPECT_EQ(closeUpX(), c.page ? pageX(c.page->first, c.page->second) : core::kClosedCloseUp.x);
     EXPECT_EQ(flagsSet(), before) << "the chooser writes nothing";
     EXPECT_TRUE(sounds().empty());
@@ -177,7 +177,7 @@ TEST_F(Room6, ItemsEightToTenHaveNoOpenRules) {
   for (int item = 8; item <= 10; ++item) {
     SCOPED_TRACE(item);
     start({core::heldFlag(item), core::selectedFlag(item)});
-    EXPECT_FALSE(Obj::find("Inventory/Open/OpenItem" + std::to_string(item)).alive()) << "no look button";
+    EXPECT_FALSE(Obj::find(barLook(item)).alive()) << "no look button";
     openItem(item);
     EXPECT_EQ(closeUpX(), core::kClosedCloseUp.x);
   }
@@ -190,7 +190,7 @@ TEST_F(Room6, TheTinOpensOnceYieldedAndItsLidShowsTheGearUntilTaken) {
   op("Item3use1no06");
   tap("Items/PanelItems/Page6_1/Close");
   tap("Inventory/Slot6");
-  tap("Inventory/Open/OpenItem6");
+  tap("Inventory/Slot6/Waku6/OpenItem6");
   EXPECT_EQ(closeUpX(), pageX(6, 1));
   tap("Inventory/Slot4");
   tap("Items/PanelItems/Page6_1/Item4use1no06");
@@ -202,7 +202,7 @@ TEST_F(Room6, TheTinOpensOnceYieldedAndItsLidShowsTheGearUntilTaken) {
   EXPECT_EQ(view(), 35) << "the gear is taken from the close-up: the view stays";
   tap("Items/PanelItems/Page7_1/Close");
   tap("Inventory/Slot6");
-  tap("Inventory/Open/OpenItem6");
+  tap("Inventory/Slot6/Waku6/OpenItem6");
   EXPECT_EQ(closeUpX(), pageX(6, 2));
   tap("Items/PanelItems/Page6_2/Idou03no06");
   EXPECT_EQ(closeUpX(), pageX(6, 4));

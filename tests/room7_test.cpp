@@ -228,7 +228,7 @@ TEST_F(Room7, TheToyIsBuiltOnItsCloseUpEachPartOnThePageTheStepBeforeLeaves) {
   start({3, 80, 104, 109, 6, 83, 7, 84, 8, 85, 9, 86});
   host().frames(1);
   tap("Inventory/Slot6");
-  tap("Inventory/Open/OpenItem6");
+  tap("Inventory/Slot6/Waku6/OpenItem6");
   ASSERT_EQ(closeUpX(), pageX(6, 1));
   ASSERT_TRUE(shown("Rooms/PanelRooms/View2/Kesi4"));
   struct Step {
@@ -249,7 +249,7 @@ TEST_F(Room7, TheToyIsBuiltOnItsCloseUpEachPartOnThePageTheStepBeforeLeaves) {
     // Closed and looked at again, the toy opens where the build stands.
     tap("Items/PanelItems/Page6_" + std::to_string(s.pageAfter) + "/Close");
     tap("Inventory/Slot6");
-    tap("Inventory/Open/OpenItem6");
+    tap("Inventory/Slot6/Waku6/OpenItem6");
     EXPECT_EQ(closeUpX(), pageX(6, s.pageAfter));
   }
   EXPECT_FALSE(shown("Rooms/PanelRooms/View2/Kesi4")) << "the tester stops once the motor is in";

@@ -240,7 +240,7 @@ TEST_F(Room8, TheLookButtonsOpenThePageTheFlagsDescribe) {
   for (const OpenCase& c : cases) {
     SCOPED_TRACE(c.what);
     start(c.flagsSet);
-    tap("Inventory/Open/OpenItem" + std::to_string(c.item));
+    look(c.item);
     EXPECT_EQ(closeUpX(), c.page ? pageX(c.item, c.page) : core::kClosedCloseUp.x);
     EXPECT_TRUE(sounds().empty());
   }

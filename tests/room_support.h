@@ -21,6 +21,8 @@ namespace testing_support {
 inline std::string barSlot(int n) { return "Inventory/Slot" + std::to_string(n); }
 inline std::string barIcon(int n) { return barSlot(n) + "/Item" + std::to_string(n); }
 inline std::string barFrame(int n) { return barSlot(n) + "/Waku" + std::to_string(n); }
+// An item's look button: part of its frame, so on the screen only while the item is selected.
+inline std::string barLook(int n) { return barFrame(n) + "/OpenItem" + std::to_string(n); }
 
 // What the bar shows against the room store: a slot's frame exactly while its item is
 // selected, its icon while the item is held and not used up, and at most one item selected.
@@ -170,6 +172,17 @@ class RoomTest : public ::testing::Test {
   // Where a case expects the close-up: at that page, or for {0, 0} where the case started it.
   float closeUpAt(std::pair<int, int> page) {
     return page.first ? pageX(page.first, page.second) : pageX(awayPage_.first, awayPage_.second);
+  }
+  // Presses an item's look button where a player can: while the item is selected. Otherwise
+  // the button is not on the screen, and the chooser is called as a script would, to show it
+  // still opens nothing.
+  void look(int item) {
+    if (flag(core::selectedFlag(item))) {
+      tap(barLook(item));
+    } else {
+      EXPECT_FALSE(host().reachable(barLook(item))) << "a look button of an item not selected";
+      openItem(item);
+    }
   }
   // Calls the close-up chooser, as an item's look button does.
   void openItem(int item) {

@@ -981,8 +981,13 @@ struct Solver::Impl {
           if (showsCode(now, static_cast<std::size_t>(item.lock))) continue;  // nothing to set
           return run;
         }
+      } else if (!has(canPress, b)) {
+        // A close-up's button, a slot or a look button out of reach: what the press was for
+        // is done or not needed (the card it closes never opened), as when a shorter plan
+        // leaves out the press that opened it.
+        if (kinds[static_cast<std::size_t>(b)] == Kind::Bar) continue;
+        return run;
       } else {
-        if (!has(canPress, b)) return run;
         taps = {b};
       }
       if (run.presses + static_cast<int>(walk->size() + taps.size()) >= limit) return run;
@@ -1040,6 +1045,19 @@ struct Solver::Impl {
     return node(at).winnable;
   }
 
+  // The view a plan's item is pressed on, and the view it leaves the player on, where its
+  // button says (0 where it depends on the rules).
+  int pressedOn(const Item& item) const {
+    if (item.lock >= 0) return locks[static_cast<std::size_t>(item.lock)].view;
+    const auto b = static_cast<std::size_t>(item.button);
+    return kinds[b] == Kind::View || kinds[b] == Kind::Walk ? buttonView[b] : 0;
+  }
+  int leavesOn(const Item& item) const {
+    if (item.lock < 0 && kinds[static_cast<std::size_t>(item.button)] == Kind::Walk)
+      return walkTo[static_cast<std::size_t>(item.button)];
+    return pressedOn(item);
+  }
+
   // Drops items and moves them, while the plan still escapes in fewer presses.
   Run shorten(Run best) {
     auto tryPlan = [&](const std::vector<Item>& plan, std::size_t same) {
@@ -1047,6 +1065,15 @@ struct Solver::Impl {
       if (!r.escapes || r.presses >= best.presses) return false;
       best = std::move(r);
       return true;
+    };
+    // The `run` items from i moved to stand from j on.
+    auto tryMove = [&](std::size_t i, std::size_t run, std::size_t j) {
+      std::vector<Item> plan = best.plan;
+      const std::vector<Item> moved(plan.begin() + static_cast<std::ptrdiff_t>(i),
+                                    plan.begin() + static_cast<std::ptrdiff_t>(i + run));
+      plan.erase(plan.begin() + static_cast<std::ptrdiff_t>(i), plan.begin() + static_cast<std::ptrdiff_t>(i + run));
+      plan.insert(plan.begin() + static_cast<std::ptrdiff_t>(j), moved.begin(), moved.end());
+      return tryPlan(plan, std::min(i, j));
     };
     for (bool better = true; better;) {
       better = false;
@@ -1057,13 +1084,19 @@ struct Solver::Impl {
         better = tryPlan(plan, i) || better;
       }
       for (std::size_t i = 0; i < best.plan.size(); ++i)
-        for (std::size_t j = 0; j < best.plan.size(); ++j) {
-          if (i == j || i >= best.plan.size() || j >= best.plan.size()) continue;
-          std::vector<Item> plan = best.plan;
-          Item item = plan[i];
-          plan.erase(plan.begin() + static_cast<std::ptrdiff_t>(i));
-          plan.insert(plan.begin() + static_cast<std::ptrdiff_t>(j), item);
-          better = tryPlan(plan, std::min(i, j)) || better;
+        for (std::size_t j = 0; j < best.plan.size(); ++j)
+          if (i != j && i < best.plan.size() && j < best.plan.size()) better = tryMove(i, 1, j) || better;
+      // A few presses in a row that start on a view (a spot that leads on, what is done
+      // there), moved to where the player already stands on that view.
+      for (std::size_t run = 2; run <= 5; ++run)
+        for (std::size_t i = 0; i + run <= best.plan.size(); ++i) {
+          const int view = pressedOn(best.plan[i]);
+          if (view == 0) continue;
+          for (std::size_t j = 1; j + run <= best.plan.size(); ++j) {
+            if (j == i || i + run > best.plan.size() || j + run > best.plan.size()) continue;
+            const std::size_t before = j - 1 < i ? j - 1 : j - 1 + run;  // once the run is taken out
+            if (leavesOn(best.plan[before]) == view) better = tryMove(i, run, j) || better;
+          }
         }
     }
     return best;

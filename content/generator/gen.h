@@ -86,9 +86,12 @@ void addRoomWindows(json& objects, int room);
 // The loading cover "NowLoading" over everything, lifted by its own timer; the last root, so it
 // is drawn over the whole scene and takes every press while it is up.
 void addLoadingCover(json& objects);
-// The inventory bar "Inventory": slots, icons, variants, frames and its components.
+// The inventory bar "Inventory" across the foot of a room's screen: slots, icons with the
+// items' names from the map, variants with their words, frames with the look buttons, and
+// its components.
+struct RoomMap;
 bool hasInventory(int room);
-json inventoryBar(int room, float y, float slotSize);
+json inventoryBar(int room, const RoomMap& map);
 
 // A safe's or an animation's parts in a row of their own, with their words.
 struct PartsRow {

@@ -31,6 +31,18 @@ const MapPage* RoomMap::page(int item, int p) const {
   return nullptr;
 }
 
+const MapItem* RoomMap::item(int n) const {
+  for (const MapItem& i : items)
+    if (i.item == n) return &i;
+  return nullptr;
+}
+
+const std::string* MapItem::state(const std::string& icon) const {
+  for (const auto& [variant, word] : states)
+    if (variant == icon) return &word;
+  return nullptr;
+}
+
 std::filesystem::path mapFile(const std::filesystem::path& mapsDir, int room) {
   char name[32];
   std::snprintf(name, sizeof name, "room%02d.json", room);
@@ -64,7 +76,7 @@ class Reader {
       throw std::runtime_error(file_.string() + ": " + source.problem());
     const Json& j = source.root();
     if (!j.isObject()) fault("file", "must hold one object");
-    keys(j, "file", {"room", "start", "notes", "views", "pages", "unbound"});
+    keys(j, "file", {"room", "start", "notes", "views", "pages", "items", "unbound"});
     map_.room = integer(j, "room", "file", true);
     if (map_.room < core::kFirstRoom || map_.room > core::kLastRoom) fault("\"room\"", "is not a room");
     data_ = &rooms::roomData(map_.room);
@@ -75,6 +87,7 @@ class Reader {
 
     list(j, "views", "file", true, [&](const Json& v, const std::string& where) { map_.views.push_back(view(v, where)); });
     list(j, "pages", "file", false, [&](const Json& p, const std::string& where) { map_.pages.push_back(page(p, where)); });
+    list(j, "items", "file", false, [&](const Json& i, const std::string& where) { map_.items.push_back(item(i, where)); });
     list(j, "unbound", "file", false, [&](const Json& u, const std::string& where) {
       keys(u, where, {"calls", "why"});
       map_.unbound.push_back({text(u, "calls", where), text(u, "why", where)});
@@ -158,14 +171,17 @@ class Reader {
     return {static_cast<float>(x), static_cast<float>(y)};
   }
 
-  MapRect rect(const Json& v, const std::string& where, float width, float height) const {
+  // `stretch` is how many canvas units one map unit up is on the screen.
+  MapRect rect(const Json& v, const std::string& where, float width, float height, float stretch) const {
     if (!v.isArray() || v.size() != 4) fault(where, "must be [X, Y, W, H]");
     const std::vector<double> xywh = numbers(v, 4);
     if (xywh.empty() || !std::all_of(xywh.begin(), xywh.end(), coordinate))
       fault(where, "must be [X, Y, W, H], each a number from -" + std::to_string(static_cast<int>(kMaxCoordinate)) +
                        " to " + std::to_string(static_cast<int>(kMaxCoordinate)));
     const double x = xywh[0], y = xywh[1], w = xywh[2], h = xywh[3];
-    if (!(w >= 60 && h >= 60)) fault(where, "is too small to press (60 x 60 at least)");
+    if (!(w >= kLeastPressable && h * stretch >= kLeastPressable))
+      fault(where, "is too small to press (" + std::to_string(static_cast<int>(kLeastPressable)) + " x " +
+                       std::to_string(static_cast<int>(std::ceil(kLeastPressable / stretch))) + " at least)");
     if (std::abs(x) + w / 2 > width / 2 || std::abs(y) + h / 2 > height / 2) fault(where, "reaches beyond the picture");
     return {static_cast<float>(x), static_cast<float>(y), static_cast<float>(w), static_cast<float>(h)};
   }
@@ -201,13 +217,13 @@ class Reader {
     return isLock(type);
   }
 
-  Hotspot hotspot(const Json& h, const std::string& where, float width, float height) const {
+  Hotspot hotspot(const Json& h, const std::string& where, float width, float height, float stretch) const {
     keys(h, where, {"caption", "rect", "call"});
     Hotspot out;
     out.caption = text(h, "caption", where);
     const Json* r = h.find("rect");
     if (!r) fault(where, "needs \"rect\"");
-    out.rect = rect(*r, where + " \"rect\"", width, height);
+    out.rect = rect(*r, where + " \"rect\"", width, height, stretch);
     auto [type, op] = resolve(text(h, "call", where), where + " \"call\"");
     out.type = type;
     out.operation = op;
@@ -227,11 +243,12 @@ class Reader {
     if (has(v, "right")) out.right = viewNumber(v, "right", at);
     if (has(v, "back")) out.back = viewNumber(v, "back", at);
     list(v, "hotspots", at, false, [&](const Json& h, const std::string& w) {
-      Hotspot hs = hotspot(h, at + " " + w, kViewWidth, kViewHeight);
-      if (overlaps(hs.rect, kMenuSpot)) fault(at + " " + w, "lies under the menu button");
-      if (overlaps(hs.rect, kMusicSpot)) fault(at + " " + w, "lies under the music button");
-      if ((out.left && overlaps(hs.rect, kLeftSpot)) || (out.right && overlaps(hs.rect, kRightSpot)) ||
-          (out.back && overlaps(hs.rect, kBackSpot)))
+      Hotspot hs = hotspot(h, at + " " + w, kViewWidth, kViewHeight, kViewStretch);
+      const MapRect shown = onScreen(hs.rect);
+      if (overlaps(shown, kMenuSpot)) fault(at + " " + w, "lies under the menu button");
+      if (overlaps(shown, kMusicSpot)) fault(at + " " + w, "lies under the music button");
+      if ((out.left && overlaps(shown, kLeftSpot)) || (out.right && overlaps(shown, kRightSpot)) ||
+          (out.back && overlaps(shown, kBackSpot)))
         fault(at + " " + w, "lies under a walking button");
       out.hotspots.push_back(std::move(hs));
     });
@@ -314,14 +331,55 @@ class Reader {
     out.caption = text(p, "caption", at);
     if (has(p, "clue")) out.clue = clue(p, at);
     list(p, "hotspots", at, false, [&](const Json& h, const std::string& w) {
-      Hotspot hs = hotspot(h, at + " " + w, kPageWidth, kPageHeight);
+      Hotspot hs = hotspot(h, at + " " + w, kPageWidth, kPageHeight, 1);
       if (overlaps(hs.rect, kCloseSpot)) fault(at + " " + w, "lies under the close button");
       out.hotspots.push_back(std::move(hs));
     });
     return out;
   }
 
+  // Whether the object is a variant of item n's icon in the room's table: IconN_k.
+  bool variantOf(const std::string& icon, int n) const {
+    const std::vector<std::string> all = core::objectFields(data_->iconVariants);
+    return icon.rfind("Icon" + std::to_string(n) + "_", 0) == 0 && std::find(all.begin(), all.end(), icon) != all.end();
+  }
+
+  MapItem item(const Json& o, const std::string& where) const {
+    keys(o, where, {"item", "name", "states"});
+    MapItem out;
+    out.item = integer(o, "item", where, true);
+    if (out.item < 1 || out.item > core::kItems) fault(where + " \"item\"", "is not a slot of the bar (1 to 10)");
+    const std::string at = "item " + std::to_string(out.item);
+    if (map_.item(out.item)) fault(at, "is listed twice");
+    out.name = text(o, "name", at);
+    list(o, "states", at, false, [&](const Json& s, const std::string& w) {
+      keys(s, at + " " + w, {"icon", "state"});
+      const std::string icon = text(s, "icon", at + " " + w);
+      if (!variantOf(icon, out.item)) fault(at + " " + w, icon + " is not a variant of this item's icon");
+      if (out.state(icon)) fault(at + " " + w, icon + " is given twice");
+      out.states.emplace_back(icon, text(s, "state", at + " " + w));
+    });
+    return out;
+  }
+
   // ---- the map as a whole
+
+  // The items steps put in the bar (their held flags set), through their branches and the
+  // timed calls they make.
+  static void gives(const core::Script& script, const core::Steps& steps, std::set<int>& items,
+                    std::set<std::string>& followed) {
+    for (const core::Step& s : steps) {
+      if (const auto* f = std::get_if<core::steps::SetFlag>(&s.what)) {
+        if (const int n = core::heldItem(f->flag)) items.insert(n);
+      } else if (const auto* i = std::get_if<core::steps::If>(&s.what)) {
+        gives(script, i->then, items, followed);
+        gives(script, i->otherwise, items, followed);
+      } else if (const auto* l = std::get_if<core::steps::Later>(&s.what)) {
+        if (const core::Operation* op = script.operation(l->operation); op && followed.insert(l->operation).second)
+          for (const core::Branch& b : op->branches) gives(script, b.steps, items, followed);
+      }
+    }
+  }
 
   static bool showsView(const core::Steps& steps, std::set<int>* into) {
     bool any = false;
@@ -431,6 +489,23 @@ class Reader {
     }
     // The moving parts play where the player looks.
     if (auto f = sightFault(map_, *data_)) fault(f->where, f->what);
+
+    // Every item a bound press puts in the bar is named, and only those; every variant of a
+    // named item's icon has its word.
+    std::set<int> given;
+    for (const auto& [type, script] : all)
+      for (const core::Operation& op : script.operations) {
+        if (!bound.count({type, op.name})) continue;
+        std::set<std::string> followed;
+        for (const core::Branch& b : op.branches) gives(script, b.steps, given, followed);
+      }
+    for (int n : given)
+      if (!map_.item(n)) fault("items", "item " + std::to_string(n) + " can be in the bar but has no name");
+    for (const MapItem& i : map_.items) {
+      if (!given.count(i.item)) fault("item " + std::to_string(i.item), "no press the map binds puts it in the bar");
+      for (const std::string& icon : core::objectFields(data_->iconVariants))
+        if (variantOf(icon, i.item) && !i.state(icon)) fault("item " + std::to_string(i.item), icon + " has no state word");
+    }
 
     // Every public operation is bound, or listed with the reason it is not.
     std::set<std::size_t> usedUnbound;

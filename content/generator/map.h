@@ -32,18 +32,30 @@
 //                                                          saying what it says while shown
 //   "pages": [ { "page": "9_1", "caption": "...", "note": "...", "clue": "...",
 //                "hotspots": [...] } ],                                      close-up pages
+//   "items": [ { "item": 3, "name": "lamp",                      the item's short name in the bar
+//                "states": [ { "icon": "Icon3_1", "state": "unlit" } ] } ],  a word for each
+//                                                          variant of its icon: what it shows
 //   "unbound": [ { "calls": "GdSave", "why": "..." },                  public operations no
 //                { "calls": "STAGE*", "why": "..." } ]                  hotspot binds; * ends a
 // }                                                                     prefix
+//
+// Every item a press the map binds can put in the bar is named, once; no other item is; every
+// variant of a named item's icon has its word. Names and words are translated like every
+// other text (content/texts).
 //
 // A prop laid over a spot or the view's caption covers it exactly: while the prop shows, its
 // words stand for the spot's or the view's, and presses go to the spot under it; once the
 // prop's rule hides it, the spot's or view's own words tell what changed.
 //
-// Coordinates are canvas units from the view's (or page's) centre; a view is 1080 x 1000 and
-// a page 1040 x 640; every number is a finite one within 100000. Unknown keys, duplicate
-// keys, numbers beyond a double, a call of an operation that does not exist, an empty
-// caption and the other faults below refuse the map with its file, the place and the reason.
+// Coordinates are map units from the view's (or page's) centre: a view's map is 1080 x 1000
+// and a page 1040 x 640; every number is a finite one within 100000. A page is drawn as it is;
+// a view is drawn stretched upwards to the screen's height above the bar, so a view's map
+// unit across is a canvas unit and one up is kViewStretch canvas units (onScreen below): a
+// hotspot stretches with it, while a lock, a trigger, a row of parts or a prop placed at a
+// point keeps its own size in canvas units. What a player presses is at least 105 canvas
+// units on each side on the screen. Unknown keys, duplicate keys, numbers beyond a double, a
+// call of an operation that does not exist, an empty caption and the other faults below
+// refuse the map with its file, the place and the reason.
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -103,6 +115,14 @@ struct MapPage {
   std::vector<Hotspot> hotspots;
 };
 
+struct MapItem {
+  int item = 0;
+  std::string name;
+  std::vector<std::pair<std::string, std::string>> states;  // a variant object and its word
+
+  const std::string* state(const std::string& icon) const;
+};
+
 struct Unbound {
   std::string calls;  // an operation, or a prefix ending in *
   std::string why;
@@ -113,25 +133,49 @@ struct RoomMap {
   int start = 1;
   std::vector<MapView> views;
   std::vector<MapPage> pages;
+  std::vector<MapItem> items;
   std::vector<Unbound> unbound;
 
   const MapView* view(int n) const;
   const MapPage* page(int item, int p) const;
+  const MapItem* item(int n) const;
 };
 
 inline constexpr float kViewWidth = 1080, kViewHeight = 1000;
 inline constexpr float kPageWidth = 1040, kPageHeight = 640;
 
-// What every view carries at fixed places, which no hotspot may lie under and no prop cover:
-// the walking buttons, the music button (top left) and the menu button (top right).
-inline constexpr MapRect kLeftSpot{-470, -40, 120, 360};
-inline constexpr MapRect kRightSpot{470, -40, 120, 360};
-inline constexpr MapRect kBackSpot{0, -440, 420, 100};
-inline constexpr MapRect kMusicSpot{-470, 460, 120, 60};
-inline constexpr MapRect kMenuSpot{450, 300, 160, 80};
-inline constexpr MapRect kCloseSpot{-450, 250, 110, 110};  // on every close-up page
-inline constexpr MapRect kCaptionSpot{0, 410, 760, 150};   // the view's caption, which nothing covers
-inline constexpr float kPropWidth = 240, kPropHeight = 100;
+// ---- the room screen, in canvas units (1080 x 1920, y up, from the centre)
+// Top to bottom: the view, then the inventory bar. An item's close-up opens as a card over
+// the lower part of the view, just above the bar, and shades the rest of the view, which
+// stays in sight with its caption but takes no presses until the card is closed: a use from
+// the close-up that moves the view shows the new view above the card.
+inline constexpr float kViewStretch = 1.62f;
+inline constexpr float kViewScreenHeight = kViewHeight * kViewStretch;       // 1620
+inline constexpr float kViewY = 960 - kViewScreenHeight / 2;                 // 150
+inline constexpr float kBarHeight = 1920 - kViewScreenHeight;                // 300
+inline constexpr float kBarY = -960 + kBarHeight / 2;                        // -810
+inline constexpr float kCardEdge = 10;  // a dark edge round the page
+inline constexpr float kCardY = kBarY + kBarHeight / 2 + kCardEdge + kPageHeight / 2;  // -330
+
+inline constexpr float kLeastPressable = 105;  // a fingertip, 40 dp on a phone
+
+// A rectangle of a view's map as the view shows it, in canvas units from the view's centre.
+constexpr MapRect onScreen(const MapRect& r) { return {r.x, r.y * kViewStretch, r.w, r.h * kViewStretch}; }
+
+// What every view carries at fixed places, in canvas units from the view's centre, which no
+// hotspot may lie under and no prop cover: the walking buttons, the music button (top left)
+// and the menu button (top right), below the band the no-connection notice takes.
+inline constexpr MapRect kLeftSpot{-470, -65, 120, 580};
+inline constexpr MapRect kRightSpot{470, -65, 120, 580};
+inline constexpr MapRect kBackSpot{0, -715, 420, 160};
+inline constexpr MapRect kMusicSpot{-450, 580, 160, 120};
+inline constexpr MapRect kMenuSpot{450, 580, 160, 120};
+inline constexpr MapRect kCloseSpot{-450, 250, 110, 110};  // on every close-up page, page units
+// The view's caption, which nothing covers, in canvas units from the view's centre: at the
+// top, between the music and menu buttons, in sight while a card is open.
+inline constexpr MapRect kCaptionSpot{0, 660, 720, 230};
+// What is drawn at a point of the view, in canvas units.
+inline constexpr float kPropWidth = 240, kPropHeight = 160;
 inline constexpr float kLockWidth = 860, kLockHeight = 420;       // a lock's panel
 inline constexpr float kTriggerWidth = 360, kTriggerHeight = 120;  // an animation's trigger
 inline constexpr float kPartsWidth = 800, kPartsHeight = 100;      // a row of parts
@@ -142,8 +186,9 @@ bool overlaps(const MapRect& a, const MapRect& b);
 // call exists, every public operation of the controller, the room's locks and animations is
 // bound or listed as unbound, every view that can show is in the map and has a way out, every
 // lock, animation and prop of the room lies on a view, every lock's code is shown somewhere
-// other than on the lock's own view, and what the player looks at passes the sight check
-// (sight.h). Throws std::runtime_error naming the file, the place and the fault.
+// other than on the lock's own view, what the player looks at passes the sight check
+// (sight.h) and every item the bar can show is named. Throws std::runtime_error naming the
+// file, the place and the fault.
 RoomMap readMap(const std::filesystem::path& file);
 
 // content/maps/roomNN.json in the source tree.

@@ -63,11 +63,14 @@ std::string placeParts(json& objects, json& piece, const std::string& piecePath,
   return place->parent + "/" + name + "Parts";
 }
 
-// A lock: a panel of dials in a row, the answer button under them. Every dial shows the
-// picture of value 0 when the scene loads. A safe's four parts lie where its opening shows.
+// A lock: a panel of dials in a row (two rows for more than six, so each stays a fingertip
+// wide), the answer button under them. Every dial shows the picture of value 0 when the scene
+// loads. A safe's four parts lie where its opening shows.
 json lockPiece(json& objects, const puzzles::LockRow& row, const std::string& path, const std::optional<PartsRow>& parts) {
   const float width = kLockWidth, dialGap = 12;  // clear of the menu button
-  const float dial = std::min(150.0f, (width - 40) / static_cast<float>(row.dials) - dialGap);
+  const int rows = row.dials > 6 ? 2 : 1, perRow = (row.dials + rows - 1) / rows;
+  const float dial = std::min(rows == 1 ? 150.0f : 108.0f, (width - 40) / static_cast<float>(perRow) - dialGap);
+  const float firstRow = rows == 1 ? 40 : kLockHeight / 2 - 61 - dial / 2, answer = rows == 1 ? -120 : -150;
   json lock = object(row.name, 0, 0, width, kLockHeight);
   image(lock, kLockPanel);
   json caption = object("Caption", 0, 180, width, 50);
@@ -76,15 +79,18 @@ json lockPiece(json& objects, const puzzles::LockRow& row, const std::string& pa
   json fields = json::object();
   std::vector<std::string> buttons, pictures;
   for (int d = 1; d <= row.dials; ++d) {
-    const float x = (static_cast<float>(d) - (static_cast<float>(row.dials) + 1) / 2) * (dial + dialGap);
-    json o = object("Dial" + std::to_string(d), x, 40, dial, dial);
+    const int column = (d - 1) % perRow, line = (d - 1) / perRow;
+    const int inLine = std::min(perRow, row.dials - line * perRow);
+    const float x = (static_cast<float>(column) - static_cast<float>(inLine - 1) / 2) * (dial + dialGap);
+    const float y = firstRow - static_cast<float>(line) * (dial + dialGap);
+    json o = object("Dial" + std::to_string(d), x, y, dial, dial);
     image(o, kDial, dialPicture(0));
     onClick(o, {call(path, row.name, "PushBotton" + std::to_string(d))});
     child(lock, o);
     buttons.push_back(path + "/Dial" + std::to_string(d));
   }
   for (int v = 0; v < row.values; ++v) pictures.push_back(dialPicture(v));
-  child(lock, button("Answer", 0, -120, 300, 90, "open", {call(path, row.name, "AnswerButton")}));
+  child(lock, button("Answer", 0, answer, 300, 110, "open", {call(path, row.name, "AnswerButton")}));
   if (row.result.kind == puzzles::Result::Kind::Safe) {
     std::vector<std::string> names;
     for (int k = 1; k <= puzzles::kSafeObjects; ++k) names.push_back("kinko" + std::to_string(k));

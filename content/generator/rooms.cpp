@@ -3,9 +3,10 @@
 // strip with its pages' captions and hotspots; the inventory bar; the music window; the menu
 // windows.
 //
-// The screen, top to bottom: the view (1080 x 1000), the inventory bar with its look
-// buttons, the close-up (1040 x 640), so a use that moves the view while a close-up is open
-// shows the new view beside it.
+// The screen, top to bottom: the view, stretched up from its map to 1080 x 1620, and the
+// inventory bar; the close-up (1040 x 640) opens as a card over the view's lower part, so a
+// use that moves the view while a close-up is open shows the new view above it (the layout
+// in numbers is in map.h).
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -24,13 +25,11 @@ namespace gen {
 
 namespace {
 
-constexpr float kViewY = 440;  // centre of the view area
-constexpr float kBarY = -140;  // inventory bar
-constexpr float kSlot = 104;
-constexpr float kCloseUpY = -605;
-
 constexpr Rgb kOutline{1, 0.92f, 0.55f, 0.9f};
 constexpr Rgb kPage{0.85f, 0.85f, 0.80f};
+constexpr Rgb kCardRim{0.08f, 0.08f, 0.10f};
+// Over the part of the screen a card or window leaves: seen through, pressed through never.
+constexpr Rgb kShade{0, 0, 0, 0.45f};
 
 
 // Neighbouring views differ clearly: the hue steps round the circle by the golden ratio.
@@ -53,16 +52,17 @@ Rgb viewColour(int view) {
 Rgb lighter(Rgb c, float by) { return {c.r + (1 - c.r) * by, c.g + (1 - c.g) * by, c.b + (1 - c.b) * by, c.a}; }
 
 // The patch inside a spot's outline, with its caption: how a prop laid over the spot looks too.
-PropLook spotInside(const MapRect& r, Rgb ground, Rgb ink = colour::text) {
-  return {r.w - 8, r.h - 8, lighter(ground, 0.18f), ink, static_cast<int>(std::clamp(r.h * 0.28f, 22.0f, 34.0f))};
+// `r` is where the spot shows; its words are sized from its height on the map.
+PropLook spotInside(const MapRect& r, float mapHeight, Rgb ground, Rgb ink = colour::text) {
+  return {r.w - 8, r.h - 8, lighter(ground, 0.18f), ink, static_cast<int>(std::clamp(mapHeight * 0.28f, 22.0f, 34.0f))};
 }
 
 // A pressable spot: a light outline around a lighter patch of its picture, with its caption.
-json hotspotObject(const std::string& name, const MapRect& r, const std::string& caption, json binding, Rgb ground,
-                   Rgb ink = colour::text) {
+json hotspotObject(const std::string& name, const MapRect& r, float mapHeight, const std::string& caption,
+                   json binding, Rgb ground, Rgb ink = colour::text) {
   json frame = object(name, r.x, r.y, r.w, r.h);
   image(frame, kOutline);
-  const PropLook look = spotInside(r, ground, ink);
+  const PropLook look = spotInside(r, mapHeight, ground, ink);
   json inside = object("Inside", 0, 0, look.w, look.h);
   image(inside, look.ground);
   text(inside, caption, look.fontSize, look.ink);
@@ -95,7 +95,8 @@ std::string hotspotName(const RoomMap& map, const Hotspot& h) {
 
 json viewPicture(const RoomMap& map, const MapView& v) {
   const std::string type = rooms::controllerTypeName(map.room);
-  json pic = object("View" + std::to_string(v.view), core::kStripStep * float(v.view - 1), 0, kViewWidth, kViewHeight);
+  json pic = object("View" + std::to_string(v.view), core::kStripStep * float(v.view - 1), 0, kViewWidth,
+                    kViewScreenHeight);
   image(pic, viewColour(v.view));
   json caption = object("Caption", kCaptionBox.x, kCaptionBox.y, kCaptionBox.w, kCaptionBox.h);
   text(caption, v.caption, kCaptionSize);
@@ -104,10 +105,12 @@ json viewPicture(const RoomMap& map, const MapView& v) {
   for (const Hotspot& h : v.hotspots) {
     std::string name = hotspotName(map, h);
     if (++used[name] > 1) name += "#" + std::to_string(used[name]);
-    child(pic, hotspotObject(name, h.rect, h.caption, binding(map, h), viewColour(v.view)));
+    child(pic, hotspotObject(name, onScreen(h.rect), h.rect.h, h.caption, binding(map, h), viewColour(v.view)));
   }
   auto walk = [&](const char* name, const MapRect& r, const char* words, std::optional<int> to) {
-    if (to) child(pic, hotspotObject(name, r, words, call("Controller", type, core::viewSetterName(*to)), viewColour(v.view)));
+    if (to)
+      child(pic, hotspotObject(name, r, r.h, words, call("Controller", type, core::viewSetterName(*to)),
+                               viewColour(v.view)));
   };
   walk("Left", kLeftSpot, "turn left", v.left);
   walk("Right", kRightSpot, "turn right", v.right);
@@ -127,21 +130,23 @@ PuzzlePlace puzzlePlace(const RoomMap& map, const std::string& piece) {
   std::optional<PartsRow> parts;
   for (const MapView& v : map.views)
     for (const PartsPlace& p : v.parts)
-      if (p.of == piece) parts = PartsRow{"Rooms/PanelRooms/View" + std::to_string(v.view), p.x, p.y, p.captions};
+      if (p.of == piece)
+        parts = PartsRow{"Rooms/PanelRooms/View" + std::to_string(v.view), p.x, p.y * kViewStretch, p.captions};
   for (const MapView& v : map.views) {
     const std::string parent = "Rooms/PanelRooms/View" + std::to_string(v.view);
     for (const PiecePlace& p : v.pieces)
-      if (p.piece == piece) return PuzzlePlace{parent, p.x, p.y, p.caption, parts};
+      if (p.piece == piece) return PuzzlePlace{parent, p.x, p.y * kViewStretch, p.caption, parts};
     for (const PropPlace& p : v.props) {
       if (p.prop != piece) continue;
-      if (p.over.empty()) return PuzzlePlace{parent, p.x, p.y, p.caption};
+      if (p.over.empty()) return PuzzlePlace{parent, p.x, p.y * kViewStretch, p.caption};
       // Laid over the view's caption or a spot, it looks like what it covers.
       if (p.over == kOverCaption)
         return PuzzlePlace{parent + "/Caption", 0, 0, p.caption, {},
                            PropLook{kCaptionBox.w, kCaptionBox.h, viewColour(v.view), colour::text, kCaptionSize}};
       for (const Hotspot& h : v.hotspots)
         if (hotspotName(map, h) == p.over)
-          return PuzzlePlace{parent + "/" + p.over, 0, 0, p.caption, {}, spotInside(h.rect, viewColour(v.view))};
+          return PuzzlePlace{parent + "/" + p.over, 0, 0, p.caption, {},
+                             spotInside(onScreen(h.rect), h.rect.h, viewColour(v.view))};
     }
   }
   throw std::runtime_error("map of room " + std::to_string(map.room) + " places no " + piece);
@@ -149,21 +154,31 @@ PuzzlePlace puzzlePlace(const RoomMap& map, const std::string& piece) {
 
 json closeUpStrip(const RoomMap& map, const std::string& closeBinding) {
   const rooms::RoomData& data = rooms::roomData(map.room);
-  json items = object("Items", 0, kCloseUpY);
+  json items = object("Items", 0, kCardY);
   json& strip = child(items, object("PanelItems", core::kClosedCloseUp.x, 0));
   for (int item = 1; item <= core::kItems; ++item)
     for (int p = 1; p <= data.closeUp.pages[item - 1]; ++p) {
       const MapPage* mp = map.page(item, p);
+      // A card with a dark edge over the view's lower part, across the screen; the shade over
+      // the rest of the view keeps its presses for when the card is closed.
       json pg = object("Page" + std::to_string(item) + "_" + std::to_string(p),
-                       -core::kStripStep * float(data.closeUp.index(item, p)), 0, kPageWidth, kPageHeight);
-      image(pg, kPage);
+                       -core::kStripStep * float(data.closeUp.index(item, p)), 0, kCanvasWidth,
+                       kPageHeight + 2 * kCardEdge);
+      image(pg, kCardRim);
+      const float above = kCanvasHeight / 2 - (kCardY + kPageHeight / 2 + kCardEdge);
+      json shade = object("Shade", 0, kPageHeight / 2 + kCardEdge + above / 2, kCanvasWidth, above);
+      image(shade, kShade);
+      child(pg, shade);
+      json card = object("Card", 0, 0, kPageWidth, kPageHeight);
+      image(card, kPage);
+      child(pg, card);
       json caption = object("Caption", 60, 250, 860, 120);
       text(caption, mp ? mp->caption : "item " + std::to_string(item) + ", close up", 36, colour::dark);
       child(pg, caption);
       if (mp) {
         for (const Hotspot& h : mp->hotspots) {
-          child(pg, hotspotObject(hotspotName(map, h), h.rect, h.caption, binding(map, h), {0.70f, 0.70f, 0.62f},
-                                  colour::dark));
+          child(pg, hotspotObject(hotspotName(map, h), h.rect, h.rect.h, h.caption, binding(map, h),
+                                  {0.70f, 0.70f, 0.62f}, colour::dark));
         }
       }
       // Every page carries the close button, so it shows exactly while a page does.
@@ -177,18 +192,24 @@ json closeUpStrip(const RoomMap& map, const std::string& closeBinding) {
 
 json musicWindow(int room) {
   std::string type = core::bgmManagerTypeName(room);
+  // The window over a shade of the whole screen, which takes the presses it leaves.
   json window = object("BgmWindow", core::kBgmWindowClosed.x, 0, 900, 600);
-  image(window, colour::panel);
+  json shade = object("Shade", 0, 0, kCanvasWidth, kCanvasHeight);
+  image(shade, kShade);
+  child(window, shade);
+  json panel = object("Panel", 0, 0, 900, 600);
+  image(panel, colour::panel);
+  child(window, panel);
   json title = object("Title", 0, 220, 800, 100);
   text(title, "music", 48);
   child(window, title);
-  json volume = object("Volume", 0, 60, 700, 60);
+  json volume = object("Volume", 0, 60, 700, 110);
   image(volume, colour::quiet);
   slider(volume, 0, 1, 1, {call("Controls/Music", type, "click_slider")});
   child(window, volume);
   child(window, button("Play", -220, -100, 300, 110, "play", {call("Controls/Music", type, "BgmPlay")}));
   child(window, button("Stop", 220, -100, 300, 110, "stop", {call("Controls/Music", type, "BgmStop")}));
-  child(window, button("Close", 0, -230, 300, 90, "close", {call("Controls/Music", type, "CloseBgmWindow")},
+  child(window, button("Close", 0, -230, 300, 110, "close", {call("Controls/Music", type, "CloseBgmWindow")},
                        colour::quiet));
   return window;
 }
@@ -231,7 +252,7 @@ json roomScene(const rooms::RoomData& t, const RoomMap& map) {
   // Drawing order, later over earlier: the menu windows cover the room, the loading cover all.
   objects.push_back(viewStrip(map));
   addPuzzles(objects, t.room, [&](const std::string& piece) { return puzzlePlace(map, piece); });
-  objects.push_back(inventoryBar(t.room, kBarY, kSlot));
+  objects.push_back(inventoryBar(t.room, map));
   objects.push_back(controller(t));
   objects.push_back(closeUpStrip(map, hasInventory(t.room) ? "ITEM_CLOSE" : ""));
   objects.push_back(controls(t.room));

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "content/generator/gen.h"
+#include "content/generator/map.h"
 #include "core/names.h"
 #include "core/flag_store.h"
 #include "screens/common.h"
@@ -128,11 +129,13 @@ std::vector<std::string> countries() {
   return all;
 }
 
+// A page of countries in two columns, read down the left one first.
 constexpr int kCountriesPerPage = 12;
-constexpr float kCountryRow = 78;
+constexpr int kCountryRows = kCountriesPerPage / 2;
+constexpr float kCountryRow = 140, kCountryColumn = 464;
 
 json countryPicker() {
-  json list = object("Countries", 0, 170, 960, kCountriesPerPage * kCountryRow + 20);
+  json list = object("Countries", 0, 170, 960, kCountryRows * kCountryRow + 20);
   image(list, colour::panel);
   std::vector<std::string> names = countries();
   std::vector<std::string> pages;
@@ -140,9 +143,10 @@ json countryPicker() {
     std::string page = "Page" + std::to_string(pages.size() + 1);
     json p = object(page);
     for (std::size_t i = first; i < std::min(names.size(), first + kCountriesPerPage); ++i) {
-      float y =
-          (kCountriesPerPage - 1) * kCountryRow / 2 - static_cast<float>(i - first) * kCountryRow;
-      child(p, button(names[i], 0, y, 920, kCountryRow - 8, names[i],
+      const auto row = static_cast<float>((i - first) % kCountryRows);
+      const float x = (i - first) < kCountryRows ? -kCountryColumn / 2 : kCountryColumn / 2;
+      const float y = (kCountryRows - 1) * kCountryRow / 2 - row * kCountryRow;
+      child(p, button(names[i], x, y, kCountryColumn - 14, kCountryRow - 12, names[i],
                       {call("Consent/Countries", "CountryPicker", "Choose", names[i])},
                       colour::quiet));
     }
@@ -150,11 +154,11 @@ json countryPicker() {
     child(list, p);
     pages.push_back("Consent/Countries/" + page);
   }
-  float below = -(kCountriesPerPage * kCountryRow + 20) / 2 - 70;
-  child(list, button("Previous", -330, below, 280, 100, "< previous",
+  float below = -(kCountryRows * kCountryRow + 20) / 2 - 70;
+  child(list, button("Previous", -330, below, 280, 110, "< previous",
                      {call("Consent/Countries", "CountryPicker", "PreviousPage")}));
   child(list, label("PageNumber", 0, below, 300, 100, "1 / " + std::to_string(pages.size())));
-  child(list, button("Next", 330, below, 280, 100, "next >",
+  child(list, button("Next", 330, below, 280, 110, "next >",
                      {call("Consent/Countries", "CountryPicker", "NextPage")}));
   component(list, "CountryPicker",
             {{"label", "Consent/KUNI"},
@@ -183,7 +187,7 @@ json gdpr() {
   child(c, kuni);
   child(c, button("Select", 0, -700, 600, 120, "OK", {op("Selectbutton")}));
   child(c,
-        button("Privacy", 0, -860, 600, 100, "Privacy policy", {op("PrivacyPolicyPUSH")}, kLink));
+        button("Privacy", 0, -860, 600, 110, "Privacy policy", {op("PrivacyPolicyPUSH")}, kLink));
 
   json gdad = windowPanel("GDAD", {0, 0, 0}, "Your consent",
                           "This game shows ads. In your country we may only show them after you "
@@ -191,7 +195,7 @@ json gdpr() {
   child(gdad, button("Yes", -240, -200, 400, 140, "Agree", {op("YesButton")}));
   child(gdad, button("No", 240, -200, 400, 140, "Disagree", {op("NoButton")}, colour::quiet));
   child(gdad,
-        button("Privacy", 0, -420, 600, 100, "Privacy policy", {op("PrivacyPolicyPUSH")}, kLink));
+        button("Privacy", 0, -420, 600, 110, "Privacy policy", {op("PrivacyPolicyPUSH")}, kLink));
   child(c, inactive(gdad));
 
   json append = windowPanel("APPEND", {0, 0, 0}, "Quit?",
@@ -237,9 +241,9 @@ json game() {
     fields["CLEAR" + std::to_string(room)] = "Home/RoomButtons/Room" + core::twoDigits(room) + "/Clear";
   }
   child(home, rooms);
-  child(home, button("Privacy", -250, -700, 460, 100, "Privacy policy", {op("PrivacyPolicyPUSH")},
+  child(home, button("Privacy", -250, -700, 460, 110, "Privacy policy", {op("PrivacyPolicyPUSH")},
                      kLink));
-  child(home, button("Video", 250, -700, 460, 100, "Watch a video",
+  child(home, button("Video", 250, -700, 460, 110, "Watch a video",
                      {call("Ads", "VideoAdButton", "MoviePlay")}));
   child(home, cover());
 
@@ -408,7 +412,8 @@ void addRoomWindows(json& objects, int room) {
   component(w, "Share", {{"Menuwindow", "Windows/Menu"}});
 
   // Below the band the no-connection overlay takes, so the menu stays reachable offline.
-  child(w, button("MenuButton", 450, 740, 160, 80, "Menu", {op("MenuOpen")}));
+  child(w, button("MenuButton", kMenuSpot.x, kViewY + kMenuSpot.y, kMenuSpot.w, kMenuSpot.h, "Menu",
+                  {op("MenuOpen")}));
 
   // Drawing order: the menu under the windows it opens, the first-visit windows above
   // everything but the network overlay; the story on top so it is read first.

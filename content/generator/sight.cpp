@@ -76,23 +76,26 @@ std::set<int> viewsShownFor(const puzzles::LockRow& safe) {
 }
 
 std::optional<MapFault> drawnFault(const MapView& view, const std::string& controllerType) {
+  // Where each lies on the view as it shows, in canvas units: placed at a point of the map,
+  // drawn at its own size.
   std::vector<Drawn> drawn;
   for (std::size_t i = 0; i < view.pieces.size(); ++i) {
     const PiecePlace& p = view.pieces[i];
     const bool lock = p.caption.empty();
-    drawn.push_back({{p.x, p.y, lock ? kLockWidth : kTriggerWidth, lock ? kLockHeight : kTriggerHeight},
+    drawn.push_back({{p.x, p.y * kViewStretch, lock ? kLockWidth : kTriggerWidth, lock ? kLockHeight : kTriggerHeight},
                      "pieces[" + std::to_string(i) + "]", (lock ? "lock " : "the trigger of ") + p.piece});
   }
   for (std::size_t i = 0; i < view.parts.size(); ++i) {
     const PartsPlace& p = view.parts[i];
-    drawn.push_back({{p.x, p.y, kPartsWidth, kPartsHeight}, "parts[" + std::to_string(i) + "]", "the parts of " + p.of});
+    drawn.push_back({{p.x, p.y * kViewStretch, kPartsWidth, kPartsHeight}, "parts[" + std::to_string(i) + "]",
+                     "the parts of " + p.of});
   }
   std::map<std::string, std::string> laidOver;  // what a prop lies over, by the prop
   for (std::size_t i = 0; i < view.props.size(); ++i) {
     const PropPlace& p = view.props[i];
     const std::string where = "props[" + std::to_string(i) + "]";
     if (p.over.empty()) {
-      drawn.push_back({{p.x, p.y, kPropWidth, kPropHeight}, where, "prop " + p.prop});
+      drawn.push_back({{p.x, p.y * kViewStretch, kPropWidth, kPropHeight}, where, "prop " + p.prop});
       continue;
     }
     if (p.over != kOverCaption) {
@@ -109,7 +112,7 @@ std::optional<MapFault> drawnFault(const MapView& view, const std::string& contr
   for (std::size_t i = 0; i < drawn.size(); ++i) {
     const Drawn& d = drawn[i];
     auto fault = [&](const std::string& what) { return MapFault{d.where, d.what + " " + what}; };
-    if (std::abs(d.rect.x) + d.rect.w / 2 > kViewWidth / 2 || std::abs(d.rect.y) + d.rect.h / 2 > kViewHeight / 2)
+    if (std::abs(d.rect.x) + d.rect.w / 2 > kViewWidth / 2 || std::abs(d.rect.y) + d.rect.h / 2 > kViewScreenHeight / 2)
       return fault("reaches beyond the picture");
     if (overlaps(d.rect, kMenuSpot)) return fault("covers the menu button");
     if (overlaps(d.rect, kMusicSpot)) return fault("covers the music button");
@@ -118,7 +121,7 @@ std::optional<MapFault> drawnFault(const MapView& view, const std::string& contr
         (view.back && overlaps(d.rect, kBackSpot)))
       return fault("covers a walking button");
     for (const Hotspot& h : view.hotspots)
-      if (overlaps(d.rect, h.rect)) return fault("covers a spot a player presses");
+      if (overlaps(d.rect, onScreen(h.rect))) return fault("covers a spot a player presses");
     for (std::size_t j = 0; j < i; ++j)
       if (overlaps(d.rect, drawn[j].rect)) return fault("covers " + drawn[j].what);
   }

@@ -8,7 +8,10 @@
 #include <cmath>
 #include <sstream>
 
+#include "core/flag_store.h"
+#include "core/names.h"
 #include "platform/world.h"
+#include "screens/common.h"
 #include "screens/widgets.h"
 
 namespace layout_check {
@@ -303,6 +306,16 @@ void visitScreens(const std::function<std::unique_ptr<engine::HeadlessHost>()>& 
   }
   const std::vector<std::string> first = reachablePaths(host->engine());
   host.reset();
+  // A room with every item in hand, each selected in turn: its frame and its look button.
+  for (int room = core::kFirstRoom; room <= core::kLastRoom; ++room) {
+    if (scene != screens::roomScene(room)) continue;
+    std::unique_ptr<engine::HeadlessHost> holding = after({});
+    if (!holding) break;
+    for (int n = 1; n <= core::kItems; ++n) core::setRoomFlag(room, core::heldFlag(n), true);
+    holding->frames(1);
+    for (int n = 1; n <= core::kItems; ++n)
+      if (holding->tap("Inventory/Slot" + std::to_string(n))) visit(*holding, "item " + std::to_string(n) + " selected");
+  }
   for (const std::string& b : first) {
     std::unique_ptr<engine::HeadlessHost> one = after({b});
     if (!one) continue;

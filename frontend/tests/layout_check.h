@@ -70,7 +70,8 @@ std::vector<engine::HitArea> reachable(engine::Engine& engine, int windowWidth, 
 // The screens a player sees of a scene, each visited in turn on a host of its own: as loaded
 // once its loading cover has lifted; a room once its first-visit windows are closed, with each
 // view of the strip and each close-up page shown (the strips moved as the room's controller
-// moves them); then what each button reachable there shows once pressed, and what each
+// moves them), and with every item in hand, each selected in turn (its frame and look
+// button); then what each button reachable there shows once pressed, and what each
 // button that press brought shows once pressed in turn (a window and the windows it opens),
 // where the scene stays. Hosts come from `fresh`, so no press leaves anything behind.
 using Visit = std::function<void(engine::HeadlessHost& host, const std::string& screen)>;

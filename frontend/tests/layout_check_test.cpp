@@ -21,13 +21,13 @@ using layout_check::Refusal;
 using layout_check::Rule;
 namespace languages = platform::languages;
 
-// The pressables of the shipped scenes are not yet the size of a fingertip, nor apart: their
-// sweep is switched on once the room screens are laid out for it. Their rules are checked on
-// the fixtures below either way.
-constexpr bool kShippedPressablesChecked = false;
+// The pressables of every screen of the shipped scenes: a fingertip each, none over another.
+// Their rules are checked on the fixtures below either way.
+constexpr bool kShippedPressablesChecked = true;
 // A text that does not fit its box even at its floor is cut short with an ellipsis, inside
-// the box: the last resort, accepted and listed until those boxes grow with the pressables.
-constexpr bool kShippedCutsRefused = false;
+// the box: the painter's last resort, refused in the shipped scenes (switched off, the cut
+// texts are listed instead).
+constexpr bool kShippedCutsRefused = true;
 
 struct Shape {
   const char* name;
@@ -297,6 +297,9 @@ TEST(LayoutScreens, ARoomIsSeenInEveryViewPageAndWindowItOpens) {
   EXPECT_TRUE(reaches("View2 shown", "Rooms/PanelRooms/View2/Left")) << "the walking buttons of view 2";
   EXPECT_FALSE(reaches("View2 shown", "Rooms/PanelRooms/View1/Left"));
   EXPECT_TRUE(reaches("Page1_1 shown", "Items/PanelItems/Page1_1/Close"));
+  EXPECT_FALSE(reaches("Page1_1 shown", "Rooms/PanelRooms/View1/Left")) << "the card shades the view";
+  EXPECT_TRUE(reaches("item 9 selected", "Inventory/Slot9/Waku9/OpenItem9"));
+  EXPECT_FALSE(reaches("item 9 selected", "Inventory/Slot8/Waku8/OpenItem8")) << "one look button";
   bool menu = false, howto = false;
   for (const auto& [screen, paths] : seen) {
     menu = menu || (screen.ends_with("Windows/MenuButton") && reaches(screen, "Windows/Menu/Save"));
@@ -322,7 +325,7 @@ TEST(LayoutNotices, ALongJapaneseNoticeGrowsToHoldItsLines) {
   const engine::DrawItem& strip = list.items[0];
   const engine::DrawItem& words = list.items[1];
   EXPECT_GT(strip.quad.height, 200);
-  EXPECT_NEAR(strip.quad.centre.y + strip.quad.height / 2, 960 + 920, 0.5) << "its foot stays where it was";
+  EXPECT_NEAR(strip.quad.centre.y + strip.quad.height / 2, 960 + 650, 0.5) << "its foot stays where it was";
   const FittedText& fitted = frontend::fitItem(f, words, 1);
   EXPECT_EQ(fitted.pixels, 38);
   EXPECT_GE(fitted.lines.size(), 4u);

@@ -985,7 +985,7 @@ TEST_F(AdWindowTest, TheGamesCaptureHoldsNoBannerAndNoNotice) {
   const platform::ScreenImage window = host->capture();
   const platform::ScreenImage game = platform::device().captureScreen();
   ASSERT_EQ(game.rgba.size(), window.rgba.size());
-  const Point banner = at(*host, -530, -955), notice = at(*host, -480, -740);
+  const Point banner = at(*host, -530, -955), notice = at(*host, -470, -560);
   EXPECT_TRUE(near(seen(window, banner), colourOf(house_.banner.color)));
   EXPECT_FALSE(near(seen(game, banner), colourOf(house_.banner.color), 10)) << "no banner";
   // The notice's strip lets 8% of what is under it through.
