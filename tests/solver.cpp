@@ -271,7 +271,11 @@ struct Solver::Impl {
   std::unordered_map<std::string, int> contextAt;
   std::deque<Node> nodes;
   std::unordered_map<std::uint64_t, int> nodeAt;
-  std::unordered_map<std::string, std::vector<int>> pressableAt;
+  // The layouts' answers, compact: every arrangement's key numbered, with the number of its
+  // list of buttons, each distinct list kept once.
+  ByteSet layoutKeys, pressableKeys;
+  std::vector<std::uint32_t> layoutList;
+  std::deque<std::vector<int>> pressableLists;
   std::string layoutKey;  // pressable()'s, kept to spare an allocation a call
   std::map<std::pair<float, float>, std::vector<int>> onScreenAt;
   std::unordered_map<std::string, int> stageAt;
@@ -687,9 +691,16 @@ struct Solver::Impl {
       }
     }
     key.push_back(static_cast<char>(bits));
-    auto [it, fresh] = pressableAt.try_emplace(key);
-    if (fresh) it->second = laidOut();
-    return it->second;
+    bool fresh = false;
+    const std::uint32_t at = layoutKeys.intern(key, fresh);
+    if (fresh) {
+      std::vector<int> list = laidOut();
+      const std::uint32_t id = pressableKeys.intern(
+          std::string_view(reinterpret_cast<const char*>(list.data()), list.size() * sizeof(int)), fresh);
+      if (fresh) pressableLists.push_back(std::move(list));
+      layoutList.push_back(id);
+    }
+    return pressableLists[layoutList[at]];
   }
 
   // The objects the strips' places leave on the screen: those on neither strip, and those on
@@ -1643,8 +1654,8 @@ struct Solver::Impl {
   }
 
   // Lists the states of a context that a waiting one reaches by its views alone: their views,
-  // and every move out of each.
-  void list(std::int32_t e) {
+  // and every move out of each. Returns how many states it listed.
+  std::size_t list(std::int32_t e) {
     const std::uint32_t ctx = full->entries[static_cast<std::size_t>(e)].ctx;
     const int entered = full->entries[static_cast<std::size_t>(e)].view;
     full->pending.erase(std::uint64_t{ctx} << 8 | static_cast<std::uint64_t>(entered));
@@ -1656,7 +1667,7 @@ struct Solver::Impl {
       x.listed = x.alias = true;
       succs.push_back(n);
       settle(e);
-      return;
+      return 0;
     }
     // The views reached by moves that change nothing else, each with its moves.
     std::vector<int> views{entered};
@@ -1773,6 +1784,7 @@ struct Solver::Impl {
       else
         full->unsettled[sp.first].push_back(sp);
     }
+    return leader.size();
   }
 
   // A spread move once its first target is listed: its views in another state than the
@@ -1926,17 +1938,14 @@ struct Solver::Impl {
     for (std::size_t looked = 0; !full->waiting.empty() && states <= maxStates;) {
       const auto e = static_cast<std::int32_t>(full->waiting.top() & 0xFFFFFFFFu);
       full->waiting.pop();
-      list(e);
-      states += !full->entries[static_cast<std::size_t>(e)].alias;
+      states += list(e);
       if (states >= looked + kLookEvery) {
         looked = states;
         lost = stranded();
         if (std::count(lost.begin(), lost.end(), 1)) break;
       }
     }
-    std::size_t listed = 0;
-    for (const FullEntry& x : full->entries) listed += x.listed && !x.alias;
-    report.explored = listed;
+    report.explored = states;
     report.everyState = full->waiting.empty();
     if (report.everyState) lost = stranded();
     report.stranded = static_cast<std::size_t>(std::count(lost.begin(), lost.end(), 1));
@@ -1967,7 +1976,7 @@ struct Solver::Impl {
       }
     }
     report.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    listedStates += listed;
+    listedStates += states;
     full.reset();
     return report;
   }

@@ -325,6 +325,8 @@ const DeadEnd kDeadEnds[] = {
      [] { return core::roomFlag(11, kItemFourUsedUp11); }},
 };
 
+void PrintTo(const DeadEnd& d, std::ostream* out) { *out << "room " << d.room << ": " << d.what; }
+
 class SoftLockSearch : public testing::TestWithParam<DeadEnd> {};
 
 // The search proves the states after the dead end stranded and reports the presses that
