@@ -632,6 +632,7 @@ struct Solver::Impl {
   // fade); else kTaken, at rest.
   int play(const std::vector<int>& taps, Code& code) {
     forgetLive();
+    host->audio().clear();  // the headless audio keeps every sound played, which no one here reads
     const std::size_t from = code.size();
     auto finish = [&](int to) {
       noteErrors(code, from);
