@@ -1924,8 +1924,13 @@ struct Solver::Impl {
     const auto t0 = std::chrono::steady_clock::now();
     SoftLockReport report;
     report.goal = goal.name;
+    // The keys' numbers: an object's index in two bytes, a dial's value in one.
+    if (ids.size() > 0xFFFF) throw std::runtime_error("a scene of more objects than a state's key can number");
     full = std::make_unique<Full>();
-    for (const LockInfo& l : locks) full->dialCount += static_cast<std::size_t>(l.row->dials);
+    for (const LockInfo& l : locks) {
+      if (l.row->values > 256) throw std::runtime_error(l.row->name + " has dials of more values than a key holds");
+      full->dialCount += static_cast<std::size_t>(l.row->dials);
+    }
     bool fresh = false;
     full->layouts.intern(std::string(static_cast<std::size_t>(data.views) + 1, '\0'), fresh);
     restore(start);

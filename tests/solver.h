@@ -84,8 +84,8 @@ struct SoftLockReport {
   std::size_t explored = 0;    // states the search reached for the first time
   std::size_t stranded = 0;    // searchAll: reachable states from which the goal is out of reach
   double seconds = 0;
-  // Random play: each the first stranded state of its run. searchAll: the first states of
-  // the few fewest-move plays that strand the player, one a play.
+  // Random play: each the first stranded state of its run. searchAll: the few first states
+  // stranded in the fewest moves, each reached from one that was not.
   std::vector<SoftLock> softLocks;
   bool ok() const { return softLocks.empty(); }
   std::string summary() const;
@@ -130,11 +130,12 @@ class Solver {
   // across samples and calls.
   SoftLockReport search(int samples, unsigned seed);
 
-  // Every state a player can reach from a new game, each proven to have a way to the goal, or
-  // reported with the fewest moves that reach it: a search over all of them, then a pass back
-  // from the goal over the moves found. States are merged only where that cannot change the
-  // answer (see solver.cpp). Beyond `maxStates` it gives up: the report says so (everyState
-  // false) and proves nothing.
+  // Every state a player can reach from a new game, each proven to have a way to the goal: a
+  // search over all of them, then a pass back from the goal over the moves found. States are
+  // merged only where that cannot change the answer (see solver.cpp). Stranded states are
+  // looked for as it goes: once some are proven (every play from them listed, none reaching
+  // the goal) it stops, and reports the fewest moves it found to the first few. Beyond
+  // `maxStates` it gives up: the report says so (everyState false) and proves nothing.
   SoftLockReport searchAll(std::size_t maxStates);
 
   // A replay script from the room scene: waiting for its loading cover, closing the
