@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
 #include <fstream>
 #include <set>
 #include <iostream>
@@ -247,8 +250,10 @@ class FaultyRoom {
   void replaceOperation(core::Operation op) {
     game::registerAllTypes();
     data_ = rooms::roomData(room_);
-    for (core::Operation& o : data_->controller->operations)
-      if (o.name == op.name) o = op;
+    auto& ops = data_->controller->operations;
+    auto it = std::find_if(ops.begin(), ops.end(), [&](const core::Operation& o) { return o.name == op.name; });
+    if (it == ops.end()) throw std::logic_error("no operation " + op.name);
+    *it = std::move(op);
     controller_ = rooms::controllerScript(*data_);
     const std::string name = rooms::controllerTypeName(room_);
     for (const platform::TypeInfo* t : platform::TypeRegistry::global().all())
