@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/game_types.h"
+#include "engine/folder_lock.h"
 #include "engine/headless.h"
 #include "engine/replay.h"
 #include "frontend/desktop_host.h"
@@ -35,12 +36,31 @@ struct Options {
 
 // Exit status when no window can be opened here; scripts/play then runs the play-through.
 constexpr int kNoDisplay = 3;
+// Exit status when another copy of the game runs on the same data folder.
+constexpr int kDataFolderInUse = 4;
+
+// Taken before anything is read or written in the data folder. A second copy is told so in
+// one line and goes; where no lock can be taken at all, the game plays on without it.
+bool lockDataFolder(const engine::DataFolderLock& lock) {
+  switch (lock.state()) {
+    case engine::DataFolderLock::State::Held:
+      return true;
+    case engine::DataFolderLock::State::InUse:
+      std::cerr << "escape-pack: " << lock.why() << "; close that one first, or give this one another --data-dir\n";
+      return false;
+    case engine::DataFolderLock::State::Unlocked:
+      platform::log::warning(lock.why(), "; playing on without the lock");
+      return true;
+  }
+  return true;
+}
 
 void usage(std::ostream& out) {
   out << "usage: escape-pack [--data-dir DIR] [--scene NAME] [--headless] [--replay FILE]... [--strict]\n"
          "                   [--offline]\n"
          "  --data-dir DIR  where saves live (default: $XDG_DATA_HOME/escape-pack or\n"
-         "                  ~/.local/share/escape-pack)\n"
+         "                  ~/.local/share/escape-pack); one copy at a time: a second\n"
+         "                  on the same folder exits with status 4\n"
          "  --scene NAME    start in this scene instead of the splash\n"
          "  --headless      run without a window; without it the game opens one, or\n"
          "                  exits with status 3 where it cannot\n"
@@ -71,6 +91,9 @@ int runRealTime(engine::HeadlessHost& host) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A line at a time, also into a file: a transcript and the log written to one file keep
+  // each line beside the log lines it caused.
+  std::setvbuf(stdout, nullptr, _IOLBF, BUFSIZ);
   Options options;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
@@ -119,6 +142,8 @@ int main(int argc, char** argv) {
   }
 
   if (!options.headless && options.replays.empty()) {
+    const engine::DataFolderLock lock = engine::DataFolderLock::take(settingsFile);
+    if (!lockDataFolder(lock)) return kDataFolderInUse;
     frontend::DesktopOptions wo;
     wo.settingsFile = settingsFile;
     wo.offline = options.offline;
@@ -142,6 +167,9 @@ int main(int argc, char** argv) {
     refused = refused || !scripts.back().ok();
   }
   if (refused) return 2;
+
+  const engine::DataFolderLock lock = engine::DataFolderLock::take(settingsFile);
+  if (!lockDataFolder(lock)) return kDataFolderInUse;
 
   engine::HeadlessOptions ho;
   ho.settingsFile = settingsFile;

@@ -1,5 +1,6 @@
-// What the window does every frame before SDL draws: lay out the scene graph and hit-test
-// the pointer against it. A room has a few hundred objects on screen.
+// What the window does every frame before SDL draws: lay out the scene graph, fit its texts
+// to their boxes (worked out once, then looked up), and hit-test the pointer against it. A
+// room has a few hundred objects on screen.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -10,6 +11,7 @@
 #include "engine/headless.h"
 #include "frontend/layout.h"
 #include "frontend/pointer.h"
+#include "frontend/text_fit.h"
 
 namespace {
 
@@ -62,9 +64,14 @@ class Room {
 
 void BM_LayoutFrame(benchmark::State& state) {
   Room room(static_cast<int>(state.range(0)), 40);
+  frontend::TextFitter fitter(frontend::defaultFontFiles(), "English");
+  if (!fitter.hasFonts()) state.SkipWithError("no fonts: scripts/setup installs them");
   for (auto _ : state) {
     frontend::DrawList list =
         frontend::layout(room.engine(), {room.engine().roots(), 0, {}}, 1080, 1920);
+    for (const frontend::DrawItem& item : list.items)
+      if (item.kind == frontend::DrawItem::Kind::Text)
+        benchmark::DoNotOptimize(frontend::fitItem(fitter, item, list.view.scale).lines.data());
     benchmark::DoNotOptimize(list.items.data());
   }
   state.SetItemsProcessed(state.iterations() * state.range(0) * 40);

@@ -4,7 +4,7 @@
 // or its benchmark failed; a goal whose benchmarks were not run is shown as such.
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
+#include <deque>
 #include <iostream>
 #include <limits>
 #include <map>
@@ -12,36 +12,60 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include "engine/json_file.h"
 
 namespace {
-using nlohmann::json;
+using engine::JsonValue;
+
+// A member's text, or the fallback where there is no such text.
+std::string text(const JsonValue& o, const char* key, const std::string& fallback) {
+  const JsonValue* v = o.find(key);
+  return v && v->isString() ? std::string(v->string()) : fallback;
+}
+double number(const JsonValue& o, const char* key) {
+  const JsonValue* v = o.find(key);
+  return v && v->isNumber() ? v->number() : 0;
+}
+bool flag(const JsonValue& o, const char* key) {
+  const JsonValue* v = o.find(key);
+  return v && v->isBool() && v->boolean();
+}
 
 struct Run {
   double ns;  // real time per iteration
-  json entry;
+  const JsonValue* entry;  // in the file it was read from, which the results keep
 };
 
 class Results {
  public:
-  void add(const json& doc) {
-    for (const json& b : doc.value("benchmarks", json::array())) {
-      if (b.value("run_type", "iteration") != "iteration") continue;
-      const std::string name = b.value("run_name", b.value("name", ""));
-      if (b.value("error_occurred", false)) {
-        errors_[name] = b.value("error_message", "failed");
+  // False, with why, for a file that is not a benchmark result.
+  bool add(const char* file, std::string* why) {
+    engine::JsonFile& doc = files_.emplace_back();
+    if (!doc.read(file, 64, std::uintmax_t{1} << 30)) {
+      *why = doc.problem();
+      return false;
+    }
+    const JsonValue* benchmarks = doc.root().find("benchmarks");
+    if (!benchmarks) return true;
+    for (const JsonValue& b : *benchmarks) {
+      if (text(b, "run_type", "iteration") != "iteration") continue;
+      const std::string name = text(b, "run_name", text(b, "name", ""));
+      if (flag(b, "error_occurred")) {
+        errors_[name] = text(b, "error_message", "failed");
         continue;
       }
-      runs_[name].push_back({b.value("real_time", 0.0) * nsPer(b.value("time_unit", "ns")), b});
+      runs_[name].push_back({number(b, "real_time") * nsPer(text(b, "time_unit", "ns")), &b});
     }
+    return true;
   }
 
   // The numbers after `prefix` in the names of the benchmark's counters, in order.
   std::vector<int> suffixes(const std::string& name, const std::string& prefix) const {
     std::vector<int> out;
     if (const std::vector<Run>* runs = find(name))
-      for (const auto& [key, value] : runs->front().entry.items())
-        if (key.rfind(prefix, 0) == 0) out.push_back(std::stoi(key.substr(prefix.size())));
+      for (const JsonValue& value : *runs->front().entry)
+        if (value.key().rfind(prefix, 0) == 0)
+          out.push_back(std::stoi(std::string(value.key().substr(prefix.size()))));
     std::sort(out.begin(), out.end());
     return out;
   }
@@ -67,7 +91,7 @@ class Results {
   }
   std::string label(const std::string& name) const {
     const std::vector<Run>* runs = find(name);
-    return runs ? runs->front().entry.value("label", "") : "";
+    return runs ? text(*runs->front().entry, "label", "") : "";
   }
   // Why a benchmark by that prefix failed, or empty.
   std::string error(const std::string& prefix) const {
@@ -83,8 +107,8 @@ class Results {
     if (!runs) return std::nullopt;
     std::optional<double> best;
     for (const Run& r : *runs)
-      if (r.entry.contains(counter) && (!best || better(r.entry[counter].get<double>(), *best)))
-        best = r.entry[counter].get<double>();
+      if (const JsonValue* v = r.entry->find(counter); v && v->isNumber() && (!best || better(v->number(), *best)))
+        best = v->number();
     return best;
   }
   static double nsPer(const std::string& unit) {
@@ -93,6 +117,7 @@ class Results {
     if (unit == "s") return 1e9;
     return 1;
   }
+  std::deque<engine::JsonFile> files_;
   std::map<std::string, std::vector<Run>> runs_;
   std::map<std::string, std::string> errors_;
 };
@@ -133,12 +158,12 @@ int main(int argc, char** argv) {
   }
   Results r;
   for (int i = 1; i < argc; ++i) {
-    std::ifstream in(argv[i]);
-    if (in.peek() == std::ifstream::traits_type::eof()) continue;  // a program whose benchmarks were all filtered out
-    try {
-      r.add(json::parse(in));
-    } catch (const std::exception& e) {
-      std::cerr << "bench_goals: " << argv[i] << " is not a benchmark result: " << e.what() << "\n";
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(argv[i], ec);
+    if (ec || size == 0) continue;  // no file, or a program whose benchmarks were all filtered out
+    std::string why;
+    if (!r.add(argv[i], &why)) {
+      std::cerr << "bench_goals: " << argv[i] << " is not a benchmark result: " << why << "\n";
       return 2;
     }
   }
@@ -215,5 +240,16 @@ int main(int argc, char** argv) {
   const std::optional<double> sceneRss = r.highest("BM_LargestSceneProcess", "max_rss_mib");
   report.goal("memory of the largest room scene: the executable's peak RSS", "BM_LargestSceneProcess",
               sceneRss ? std::optional<std::string>(format("%.1f MiB", *sceneRss)) : std::nullopt, std::nullopt);
+
+  // 6. A replay script read whole.
+  const std::optional<double> replayPeak = r.highest("BM_ReplayScriptMemory", "heap_peak_per_byte");
+  const std::optional<double> replayKept = r.highest("BM_ReplayScriptMemory", "heap_kept_per_byte");
+  const std::optional<double> replayMib = r.highest("BM_ReplayScriptMemory", "script_mib");
+  report.goal("a replay script read whole: heap peak <= 2x its size", "BM_ReplayScriptMemory",
+              replayPeak ? std::optional<std::string>(format("%.2fx at its peak, %.2fx held, of a %.1f MiB script",
+                                                             *replayPeak, replayKept.value_or(0),
+                                                             replayMib.value_or(0)))
+                         : std::nullopt,
+              replayPeak ? std::optional<bool>(*replayPeak <= 2) : std::nullopt);
   return report.failed() ? 1 : 0;
 }

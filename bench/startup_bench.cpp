@@ -1,7 +1,7 @@
 // Start-up to the first frame, in the process (assembling the engine, loading the first
 // scene, running one frame) and as the executable; and the memory the largest room scene
 // takes: heap growth (every operator new of this program is counted) and the peak resident
-// size of the executable playing that scene.
+// size of the executable playing that scene; and the heap a long replay script takes.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <malloc.h>
@@ -12,7 +12,9 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <new>
 #include <optional>
@@ -22,6 +24,7 @@
 #include "app/game_types.h"
 #include "bench/support.h"
 #include "engine/headless.h"
+#include "engine/replay.h"
 
 namespace {
 
@@ -121,6 +124,43 @@ void BM_LargestSceneMemory(benchmark::State& state) {
   state.counters["rss_growth_mib"] = resident / kMiB;
 }
 BENCHMARK(BM_LargestSceneMemory)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A replay script read whole before it plays, as the executable does: the heap it takes at its
+// peak and while it is held, per byte of the file. The script is every room's play-through,
+// over and over, to some 16 MiB.
+void BM_ReplayScriptMemory(benchmark::State& state) {
+  bench::ScratchDir dir;
+  const std::filesystem::path file = dir.path() / "long.replay";
+  {
+    std::string plays;
+    for (const auto& entry : std::filesystem::directory_iterator(ESCAPE_REPLAY_DIR)) {
+      std::ifstream in(entry.path(), std::ios::binary);
+      plays.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    std::ofstream out(file, std::ios::binary);
+    for (std::size_t written = 0; written < (16u << 20); written += plays.size()) out << plays;
+  }
+  const double bytes = static_cast<double>(std::filesystem::file_size(file));
+  double peak = 0, kept = 0;
+  std::size_t steps = 0;
+  for (auto _ : state) {
+    const std::size_t base = heapLive.load();
+    heapPeak.store(base);
+    const engine::ReplayScript script = engine::readReplay(file);
+    if (!script.ok()) {
+      state.SkipWithError(script.errors.front().c_str());
+      return;
+    }
+    peak = static_cast<double>(heapPeak.load() - base);
+    kept = static_cast<double>(heapLive.load() - base);
+    steps = script.steps.size();
+  }
+  state.SetLabel(std::to_string(steps) + " steps");
+  state.counters["script_mib"] = bytes / kMiB;
+  state.counters["heap_peak_per_byte"] = peak / bytes;
+  state.counters["heap_kept_per_byte"] = kept / bytes;
+}
+BENCHMARK(BM_ReplayScriptMemory)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // Types are registered once a process, before the first host; the executable's figure below
 // includes that.

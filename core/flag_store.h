@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/singleton.h"
+#include "core/strips.h"
 #include "platform/reflect.h"
 
 namespace core {
@@ -50,6 +51,17 @@ constexpr int roomClearedFlag(int room) { return room + 9; }
 constexpr int heldFlag(int item) { return item; }
 constexpr int selectedFlag(int item) { return 10 + item; }
 constexpr int usedFlag(int item) { return 20 + item; }
+// The other way: the item (1..kItems) whose held, selected or used flag this is; 0 for a flag
+// that is not one.
+constexpr int heldItem(int flag) {
+  return flag >= heldFlag(1) && flag <= heldFlag(kItems) ? flag - heldFlag(0) : 0;
+}
+constexpr int selectedItem(int flag) {
+  return flag >= selectedFlag(1) && flag <= selectedFlag(kItems) ? flag - selectedFlag(0) : 0;
+}
+constexpr int usedItem(int flag) {
+  return flag >= usedFlag(1) && flag <= usedFlag(kItems) ? flag - usedFlag(0) : 0;
+}
 inline constexpr int StorySeenFlag = 147;
 inline constexpr int HowtoSeenFlag = 148;
 inline constexpr int BgmOffFlag = 149;
@@ -64,7 +76,11 @@ std::string roomStoreTypeName(int room);         // no02FlagManager
 class GdManager : public SingletonBehaviour<GdManager, FlagStore> {
  public:
   static constexpr const char* kTypeName = "GdManager";
-  void Awake() override { keepFirstAlive(); }
+  // The kept copy holds what is on disk from its creation, whatever scene the game starts in,
+  // so no save of it can write defaults over saved progress.
+  void Awake() override {
+    if (keepFirstAlive()) LoadFlags();
+  }
   std::string keyOf(int index) const override { return globalSaveKey(index); }
 
  protected:

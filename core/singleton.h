@@ -43,12 +43,15 @@ class SingletonBehaviour : public Base {
 
  protected:
   // The creation step of a surviving singleton: the first copy keeps its object across scene
-  // loads, a later copy destroys its whole object with every other component on it.
-  void keepFirstAlive() {
-    if (Instance() == static_cast<T*>(this))
+  // loads, a later copy destroys its whole object with every other component on it. Returns
+  // whether this is the copy kept.
+  bool keepFirstAlive() {
+    if (Instance() == static_cast<T*>(this)) {
       this->gameObject().keepAlive();
-    else
-      this->gameObject().destroy();
+      return true;
+    }
+    this->gameObject().destroy();
+    return false;
   }
 
  private:

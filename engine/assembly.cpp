@@ -1,7 +1,5 @@
 #include "engine/assembly.h"
 
-#include "engine/notices.h"
-
 namespace engine {
 
 Assembly::Assembly(const AssemblyOptions& options, HostServices host)
@@ -18,11 +16,13 @@ Assembly::Assembly(const AssemblyOptions& options, HostServices host)
   config.ads = host.ads;
   engine_ = std::make_unique<Engine>(std::move(config));
   Engine* e = engine_.get();
+  const Notices* notices = host.notices;
   HostDevice* device = host.device;
   auto language = [device] { return device ? device->language() : std::string(); };
   settings_->onSaveFailed(
-      [e, language](const std::string& why) { e->notify(saveFailedNotice(language(), why)); });
-  if (settings_->setAside()) e->notify(setAsideNotice(language(), *settings_->setAside()));
+      [e, notices, language](const std::string& why) { e->notify(notices->saveFailed(language(), why)); });
+  if (settings_->setAside())
+    e->notify(notices->setAside(language(), *settings_->setAside(), settings_->setAsideCause()));
 }
 
 Assembly::~Assembly() {

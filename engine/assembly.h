@@ -8,6 +8,7 @@
 
 #include "engine/config_file.h"
 #include "engine/engine.h"
+#include "engine/notices.h"
 #include "engine/settings_store.h"
 
 namespace engine {
@@ -24,6 +25,7 @@ struct HostServices {
   HostDevice* device = nullptr;
   platform::IShare* share = nullptr;
   platform::IAds* ads = nullptr;
+  const Notices* notices = nullptr;  // the words of the notices, which the assembly must have
 };
 
 class Assembly {

@@ -250,16 +250,33 @@ void Engine::logFault(const Component* c, std::string_view operation, const std:
   log::error(c ? c->typeName() : std::string("engine"), ".", operation, ": ", e.what());
 }
 
+const platform::OpInfo* Engine::callable(const Component& target, const std::string& operation, bool allowPrivate) {
+  const platform::OpInfo* op = target.type().op(operation);
+  if (op && (op->isPublic || allowPrivate)) return op;
+  log::error(target.typeName(), ".", operation, ": no such public operation");
+  return nullptr;
+}
+
 bool Engine::call(Component& target, const std::string& operation, const platform::Arg& arg,
                   bool allowPrivate) {
   if (!target.alive()) return false;
-  const platform::OpInfo* op = target.type().op(operation);
-  if (!op || (!op->isPublic && !allowPrivate)) {
-    log::error(target.typeName(), ".", operation, ": no such public operation");
-    return false;
-  }
+  const platform::OpInfo* op = callable(target, operation, allowPrivate);
+  if (!op) return false;
   guarded(&target, operation, [&] { op->call(target, platform::detail::coerce(arg, op->arg)); });
   return true;
+}
+
+std::string Engine::callToEnd(Component& target, const std::string& operation, const platform::Arg& arg) {
+  if (!target.alive()) return "the component is gone";
+  const platform::OpInfo* op = callable(target, operation, false);
+  if (!op) return target.typeName() + "." + operation + ": no such public operation";
+  try {
+    op->call(target, platform::detail::coerce(arg, op->arg));
+  } catch (const std::exception& e) {
+    logFault(&target, operation, e);
+    return target.typeName() + "." + operation + ": " + e.what();
+  }
+  return "";
 }
 
 void Engine::invokeLater(ComponentId id, const std::string& operation, float delaySeconds) {

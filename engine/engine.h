@@ -103,6 +103,10 @@ class Engine final : public platform::IWorld {
   // Returns false when the component is gone or has no such operation.
   bool call(platform::Component& target, const std::string& operation, const platform::Arg& arg,
             bool allowPrivate = false);
+  // As call, for a caller that must know whether the operation ran to its end: "" when it
+  // did, else why not: the component is gone, has no such public operation, or a fault ended
+  // the call (logged as ever).
+  std::string callToEnd(platform::Component& target, const std::string& operation, const platform::Arg& arg);
 
   // From any thread: runs on the frame loop in step 1; dropped if the component has gone.
   void post(ComponentId owner, std::function<void()> work);
@@ -160,6 +164,9 @@ class Engine final : public platform::IWorld {
   void logFault(const platform::Component* c, std::string_view operation, const std::exception& e);
 
  private:
+  // The operation a call by name may run, else nothing, with the error logged.
+  static const platform::OpInfo* callable(const platform::Component& target, const std::string& operation,
+                                          bool allowPrivate);
   // The generation and record pointer live in objectViews_, at the same index.
   struct ObjectSlot {
     std::unique_ptr<platform::ObjectRecord> record;

@@ -74,8 +74,9 @@ void registerEngineTypes(platform::TypeRegistry& registry) {
 HeadlessHost::HeadlessHost(HeadlessOptions options)
     : playerTaps_(options.playerTaps),
       share_(options.cacheDir),
+      notices_(options.contentDirs),
       assembly_(std::make_unique<Assembly>(options,
-                                           HostServices{&audio_, &device_, &share_, &ads_})) {}
+                                           HostServices{&audio_, &device_, &share_, &ads_, &notices_})) {}
 
 HeadlessHost::~HeadlessHost() = default;
 

@@ -123,6 +123,7 @@ class HeadlessHost {
   HeadlessDevice device_;
   HeadlessShare share_;
   HeadlessAds ads_;
+  Notices notices_;
   std::unique_ptr<Assembly> assembly_;
 };
 

@@ -424,6 +424,13 @@ JsonTree::LineColumn JsonTree::lineColumn(std::size_t offset) const {
   return {line, nl == std::string_view::npos ? offset + 1 : offset - nl};
 }
 
+std::string JsonTree::where(std::size_t offset, std::string_view path) const {
+  const LineColumn at = lineColumn(offset);
+  std::string out = "line " + std::to_string(at.line) + ", column " + std::to_string(at.column) + ": ";
+  if (!path.empty()) out.append(path).append(": ");
+  return out;
+}
+
 std::string JsonTree::joinPath(const std::vector<std::string>& steps) {
   constexpr std::size_t kEnds = 8;
   std::string out;

@@ -98,6 +98,11 @@ class JsonTree {
     std::size_t line, column;
   };
   LineColumn lineColumn(std::size_t offset) const;
+  // How a refusal of a JSON file begins after the file's name: "line 3, column 9: " and the
+  // path with ": " when there is one.
+  std::string where(std::size_t offset, std::string_view path = {}) const;
+  // The last parse's refusal in those words: where it is and why.
+  std::string errorText() const { return where(error_.offset, error_.path) + error_.reason; }
   // A path of steps ("objects", "[0]", "children", ...) as objects[0].children, shortened in
   // the middle when it is long.
   static std::string joinPath(const std::vector<std::string>& steps);

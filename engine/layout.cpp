@@ -183,7 +183,6 @@ class Builder {
     item.color = r.text->color;
     item.text = r.text->text;
     item.fontPixels = static_cast<float>(r.text->fontSize) * out_.view.scale;
-    item.wrapPixels = quad.width;
     out_.items.push_back(std::move(item));
   }
 
@@ -194,21 +193,24 @@ class Builder {
 
 }  // namespace
 
-// A strip near the bottom of the canvas, clear of the inventory bar's middle band.
-void addNotice(DrawList& out, const std::string& text) {
-  constexpr float kWidth = 1000, kHeight = 200, kCentreY = -820, kFont = 38;
+// A strip near the bottom of the canvas, clear of the inventory bar's middle band while its
+// text is short; a long one grows it upwards.
+void addNotice(DrawList& out, const std::string& text, const TextHeight& height) {
+  constexpr float kWidth = 1000, kLeast = 200, kMost = 1600, kBottom = -920, kFont = 38;
+  constexpr float kPadX = 60, kPadY = 30;
   const float s = out.view.scale;
+  float h = kLeast;
+  if (height && s > 0) h = std::clamp(height(text, (kWidth - kPadX) * s, kFont * s) / s + kPadY, kLeast, kMost);
   DrawItem strip;
-  strip.quad = {out.view.toWindow({0, kCentreY}), kWidth * s, kHeight * s, 0};
+  strip.quad = {out.view.toWindow({0, kBottom + h / 2}), kWidth * s, h * s, 0};
   strip.color = {0.05f, 0.05f, 0.08f, 0.92f};
   out.items.push_back(strip);
   DrawItem words;
   words.kind = DrawItem::Kind::Text;
-  words.quad = {strip.quad.centre, (kWidth - 60) * s, (kHeight - 30) * s, 0};
+  words.quad = {strip.quad.centre, (kWidth - kPadX) * s, (h - kPadY) * s, 0};
   words.color = {1, 1, 1, 1};
   words.text = text;
   words.fontPixels = kFont * s;
-  words.wrapPixels = words.quad.width;
   out.items.push_back(std::move(words));
 }
 

@@ -6,6 +6,7 @@
 // the canvas centre, children relative to their parent; y points up and rotations turn
 // counter-clockwise. The canvas is scaled to fit the window and centred; the rest of the
 // window stays black.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -61,8 +62,7 @@ struct DrawItem {
   platform::Color color;
   std::string sprite;  // images: the sprite name, empty for a plain rectangle
   std::string text;    // texts
-  float fontPixels = 0;
-  float wrapPixels = 0;  // texts: wrap width, 0 for no wrapping
+  float fontPixels = 0;  // texts: lines break and shrink to stay inside the quad
 };
 
 // A place that takes the pointer. Its target is the nearest button or slider at or above
@@ -99,9 +99,13 @@ struct LayoutInput {
 DrawList layout(platform::IWorld& world, const LayoutInput& input, int windowWidth,
                 int windowHeight);
 
+// How tall a text's lines are at a width, in window pixels, both given in window pixels.
+using TextHeight = std::function<float(const std::string& text, float width, float fontPixels)>;
+
 // Draws the notice over what the list holds, taking no presses (what LayoutInput::notice does
-// last, for hosts that draw more over the scene first).
-void addNotice(DrawList& list, const std::string& text);
+// last, for hosts that draw more over the scene first). With a measure the strip grows
+// upwards to hold the whole text; without one it keeps its least height.
+void addNotice(DrawList& list, const std::string& text, const TextHeight& height = {});
 
 // The topmost area under the point, or nothing there (also on the letterbox bars).
 Hit hitTest(const DrawList& list, Point window);

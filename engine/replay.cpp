@@ -338,7 +338,7 @@ class Runner {
         const std::size_t dot = w[1].find('.');
         platform::Component* c = o.component(w[1].substr(0, dot));
         if (!c) return w[0] + " has no component " + w[1].substr(0, dot);
-        return host_.engine().call(*c, w[1].substr(dot + 1), s.arg) ? "" : "no such operation";
+        return host_.engine().callToEnd(*c, w[1].substr(dot + 1), s.arg);
       }
       case Kind::Slider: {
         platform::Obj o = host_.find(w[0]);
@@ -419,9 +419,16 @@ class Runner {
 
 }  // namespace
 
-ReplayScript parseReplay(std::istream& script, const std::string& name) {
+namespace {
+
+// The step a line makes, or the refusal it throws.
+ReplayStep stepOf(const std::string& line) { return LineParser(line, tokens(line)).parse(); }
+
+ReplayScript parse(std::istream& script, const std::string& name, std::size_t sizeHint) {
   ReplayScript out;
   out.name = name;
+  out.steps.reserve(sizeHint);
+  bool checks = false;
   std::string line;
   int number = 0;
   while (std::getline(script, line)) {
@@ -430,23 +437,39 @@ ReplayScript parseReplay(std::istream& script, const std::string& name) {
     const std::size_t first = line.find_first_not_of(" \t");
     if (first == std::string::npos || line[first] == '#') continue;
     try {
-      ReplayStep step = LineParser(line, tokens(line)).parse();
-      step.line = number;
-      step.written = line.substr(first, line.find_last_not_of(" \t") + 1 - first);
-      out.steps.push_back(std::move(step));
+      checks = stepOf(line).isCheck() || checks;
+      out.steps.add(number, std::string_view(line).substr(first, line.find_last_not_of(" \t") + 1 - first));
     } catch (const Refusal& r) {
       out.errors.push_back(name + ":" + std::to_string(number) + ": " + r.why);
     }
   }
   if (script.bad()) {
     out.errors.push_back(name + ": cannot be read");
-  } else if (out.errors.empty()) {
-    bool checks = false;
-    for (const ReplayStep& s : out.steps) checks = checks || s.isCheck();
-    if (!checks) out.errors.push_back(name + ": no expect line: a replay must check something");
+  } else if (out.errors.empty() && !checks) {
+    out.errors.push_back(name + ": no expect line: a replay must check something");
   }
   return out;
 }
+
+}  // namespace
+
+void ReplaySteps::add(int line, std::string_view written) {
+  text_ += written;
+  ends_.push_back(text_.size());
+  lines_.push_back(line);
+}
+
+ReplayStep ReplaySteps::operator[](std::size_t i) const {
+  const std::size_t begin = i == 0 ? 0 : ends_[i - 1];
+  std::string written = text_.substr(begin, ends_[i] - begin);
+  // Taken once already, so it is taken again: a line's parse depends on its text alone.
+  ReplayStep step = stepOf(written);
+  step.line = lines_[i];
+  step.written = std::move(written);
+  return step;
+}
+
+ReplayScript parseReplay(std::istream& script, const std::string& name) { return parse(script, name, 0); }
 
 ReplayScript readReplay(const std::filesystem::path& file) {
   ReplayScript refused;
@@ -463,7 +486,9 @@ ReplayScript readReplay(const std::filesystem::path& file) {
   if (!std::filesystem::is_regular_file(st)) return refuse("is not a regular file");
   std::ifstream in(file, std::ios::binary);
   if (!in) return refuse(std::string("cannot be opened: ") + std::strerror(errno));
-  return parseReplay(in, refused.name);
+  // The steps' text is never longer than the file: room for it at once, not by doubling.
+  const std::uintmax_t size = std::filesystem::file_size(file, ec);
+  return parse(in, refused.name, ec ? 0 : static_cast<std::size_t>(size));
 }
 
 ReplayResult runReplay(HeadlessHost& host, const ReplayScript& script, std::ostream& transcript,

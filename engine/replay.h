@@ -1,7 +1,8 @@
 #pragma once
 // Plays a script against a headless host, one command a line:
 //   tap PATH                       press the button at PATH, then run one frame
-//   call PATH Type.Operation [ARG] call a public operation at once (an animation event)
+//   call PATH Type.Operation [ARG] call a public operation at once (an animation event);
+//                                  the line fails unless it runs to its end
 //   slider PATH VALUE              move a slider, then run one frame
 //   back                           press the back key, then run one frame
 //   wait SECONDS                   let time pass: 0 to 600 seconds in decimal (1, 0.5)
@@ -24,8 +25,10 @@
 // with its file, line number and why, and then nothing is played. A script without an expect
 // line is refused too. Every line played is echoed to the transcript with its outcome.
 #include <filesystem>
+#include <cstddef>
 #include <iosfwd>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/headless.h"
@@ -57,9 +60,46 @@ struct ReplayStep {
   bool isCheck() const { return kind >= Kind::ExpectScene; }
 };
 
+// The steps of a script that was read whole: kept as the text of their lines, a few bytes
+// over the script's own size however long it is, and each parsed again when it is read.
+class ReplaySteps {
+ public:
+  class iterator {
+   public:
+    using value_type = ReplayStep;
+    using difference_type = std::ptrdiff_t;
+    iterator(const ReplaySteps* steps, std::size_t at) : steps_(steps), at_(at) {}
+    ReplayStep operator*() const { return (*steps_)[at_]; }
+    iterator& operator++() {
+      ++at_;
+      return *this;
+    }
+    bool operator==(const iterator& other) const { return at_ == other.at_; }
+
+   private:
+    const ReplaySteps* steps_;
+    std::size_t at_;
+  };
+
+  // A line that parsed as a step: its number and its text without the outer blanks.
+  void add(int line, std::string_view written);
+  void reserve(std::size_t textBytes) { text_.reserve(textBytes); }
+
+  std::size_t size() const { return lines_.size(); }
+  bool empty() const { return lines_.empty(); }
+  ReplayStep operator[](std::size_t i) const;
+  iterator begin() const { return {this, 0}; }
+  iterator end() const { return {this, size()}; }
+
+ private:
+  std::string text_;              // every step's line, one after another
+  std::vector<std::size_t> ends_;  // where each ends in text_
+  std::vector<int> lines_;
+};
+
 struct ReplayScript {
   std::string name;                 // the file, as messages name it
-  std::vector<ReplayStep> steps;
+  ReplaySteps steps;
   std::vector<std::string> errors;  // "NAME:LINE: why" (or "NAME: why" for the whole script)
   bool ok() const { return errors.empty(); }
 };

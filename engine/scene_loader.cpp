@@ -604,18 +604,13 @@ class Planner {
 std::optional<ScenePlan> SceneLoader::prepare(const std::string& text) {
   ScenePlan plan;
   JsonTree tree;
-  auto place = [&](std::size_t offset, const std::string& where) {
-    const JsonTree::LineColumn at = tree.lineColumn(offset);
-    return file_ + ": line " + std::to_string(at.line) + ", column " + std::to_string(at.column) + ": " +
-           (where.empty() ? "" : where + ": ");
-  };
   try {
     if (!tree.parse(text, kMaxJsonDepth))
-      problem_ = place(tree.error().offset, tree.error().path) + tree.error().reason;
+      problem_ = file_ + ": " + tree.errorText();
     else
       Planner(engine_, plan).run(tree.root());
   } catch (const LoadError& e) {
-    problem_ = place(e.offset, e.where) + e.what;
+    problem_ = file_ + ": " + tree.where(e.offset, e.where) + e.what;
   } catch (const std::exception& e) {
     problem_ = file_ + ": " + e.what();
   }

@@ -170,6 +170,15 @@ class FileDescriptor {
   int fd_;
 };
 
+// What the player is told was found at the path, by the kind of thing there.
+SetAsideCause causeOf(mode_t mode) {
+  if (S_ISDIR(mode)) return SetAsideCause::Folder;
+  if (S_ISFIFO(mode)) return SetAsideCause::Pipe;
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return SetAsideCause::Device;
+  if (S_ISSOCK(mode)) return SetAsideCause::Socket;
+  return SetAsideCause::Unusual;
+}
+
 std::string kindOf(mode_t mode) {
   if (S_ISDIR(mode)) return "a folder";
   if (S_ISFIFO(mode)) return "a FIFO";
@@ -198,6 +207,7 @@ struct ReadResult {
   std::pair<std::uint64_t, std::uint64_t> id{};  // device and inode of what was read
   std::string data;
   std::string problem;  // why the path holds nothing to parse; empty when data was read
+  SetAsideCause cause = SetAsideCause::Damaged;  // with a problem: what stands at the path
 };
 
 // Reads the file at `path` when it is a regular file within the size limit. The open does
@@ -207,19 +217,26 @@ ReadResult readSettingsBytes(const fs::path& path) {
   ReadResult out;
   FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
   if (fd.get() < 0) {
-    if (errno == ENOENT || errno == ENOTDIR)
+    if (errno == ENOENT || errno == ENOTDIR) {
       out.missing = true;
-    else
-      out.problem = "it could not be opened: " + errnoText(errno);
+      return out;
+    }
+    out.problem = "it could not be opened: " + errnoText(errno);
+    // A socket cannot be opened at all; say what it is all the same.
+    struct stat st {};
+    const bool seen = ::stat(path.c_str(), &st) == 0;
+    out.cause = seen && !S_ISREG(st.st_mode) ? causeOf(st.st_mode) : SetAsideCause::Unreadable;
     return out;
   }
   struct stat st {};
   if (::fstat(fd.get(), &st) != 0) {
     out.problem = "it could not be examined: " + errnoText(errno);
+    out.cause = SetAsideCause::Unreadable;
     return out;
   }
   if (!S_ISREG(st.st_mode)) {
     out.problem = "it is " + kindOf(st.st_mode) + throughLink(path) + ", not a regular file";
+    out.cause = causeOf(st.st_mode);
     return out;
   }
   out.id = {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
@@ -228,6 +245,7 @@ ReadResult readSettingsBytes(const fs::path& path) {
   const std::string limit = sizeLimitText();
   if (st.st_size < 0 || static_cast<std::uintmax_t>(st.st_size) > kMaxSettingsFileBytes) {
     out.problem = "it is " + std::to_string(st.st_size) + " bytes, over " + limit;
+    out.cause = SetAsideCause::TooLarge;
     return out;
   }
   out.data.reserve(static_cast<std::size_t>(st.st_size));
@@ -237,6 +255,7 @@ ReadResult readSettingsBytes(const fs::path& path) {
     if (n < 0) {
       if (errno == EINTR) continue;
       out.problem = "it could not be read: " + errnoText(errno);
+      out.cause = SetAsideCause::Unreadable;
       out.data.clear();
       return out;
     }
@@ -245,6 +264,7 @@ ReadResult readSettingsBytes(const fs::path& path) {
     // Something may still be appending to it; stop at the limit all the same.
     if (out.data.size() > kMaxSettingsFileBytes) {
       out.problem = "it grew past " + limit + " while being read";
+      out.cause = SetAsideCause::TooLarge;
       out.data.clear();
       return out;
     }
@@ -545,6 +565,7 @@ SettingsFile::Loaded SettingsFile::load() {
     const bool refused = !read.problem.empty();
     if (refused) {
       loaded.problem = std::move(read.problem);
+      loaded.cause = read.cause;
     } else {
       Parsed parsed = parse(read.data);
       loaded.values = std::move(parsed.values);
@@ -559,6 +580,7 @@ SettingsFile::Loaded SettingsFile::load() {
   const fs::path journal = journalPath();
   journalKnown_ = true;
   journalEnd_ = 0;
+  journalSize_ = 0;
   journalId_.reset();
   ReadResult readJournal = readSettingsBytes(journal);
   if (readJournal.missing) return loaded;
@@ -567,11 +589,13 @@ SettingsFile::Loaded SettingsFile::load() {
   loaded.journalFound = refused || !readJournal.data.empty();
   if (refused) {
     loaded.journalProblem = std::move(readJournal.problem);
+    loaded.journalCause = readJournal.cause;
   } else {
     JournalScan scan = replayJournal(readJournal.data, loaded.values);
     loaded.journalRecords = scan.records;
     loaded.journalProblem = std::move(scan.problem);
     journalEnd_ = scan.goodEnd;
+    journalSize_ = readJournal.data.size();
     journalId_ = readJournal.id;
   }
   if (!loaded.journalProblem.empty()) {
@@ -609,22 +633,25 @@ std::string SettingsFile::commitOrReason(const std::map<std::string, std::int32_
     return "create folder " + dir.string() + ": " + ec.message();
   }
 
-  // A fresh name for every save, so nothing left at an earlier one can block this one.
+  // A fresh name for every save, so nothing left at an earlier one can block this one. A
+  // reason names the temporary file by its pattern: a failure that stays the same on every
+  // retry must read the same, or each would count as a new one.
+  const std::string temp = "the temporary file " + (dir / (tempPrefix() + "*")).string();
   fs::path tmp = path_;
   int fd = -1;
   for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
     tmp.replace_filename(tempPrefix() + randomTempChars());
     fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd < 0 && errno != EEXIST) return "create " + tmp.string() + ": " + errnoText(errno);
+    if (fd < 0 && errno != EEXIST) return "create " + temp + ": " + errnoText(errno);
   }
   if (fd < 0) return "create a temporary file in " + dir.string() + ": every name tried is taken";
 
   std::string why;
   if (!writeAll(fd, text))
-    why = "write " + tmp.string() + ": " + errnoText(errno);
+    why = "write " + temp + ": " + errnoText(errno);
   else if (::fsync(fd) != 0)
-    why = "sync " + tmp.string() + ": " + errnoText(errno);
-  if (::close(fd) != 0 && why.empty()) why = "close " + tmp.string() + ": " + errnoText(errno);
+    why = "sync " + temp + ": " + errnoText(errno);
+  if (::close(fd) != 0 && why.empty()) why = "close " + temp + ": " + errnoText(errno);
   if (why.empty() && ::rename(tmp.c_str(), path_.c_str()) != 0)
     why = "replace " + path_.string() + ": " + errnoText(errno);
   if (!why.empty()) {
@@ -657,6 +684,7 @@ std::string SettingsFile::emptyJournal() {
     if (errno != ENOENT) return "open " + journal.string() + ": " + errnoText(errno);
     journalKnown_ = true;
     journalEnd_ = 0;
+    journalSize_ = 0;
     journalId_.reset();
     return "";
   }
@@ -669,6 +697,7 @@ std::string SettingsFile::emptyJournal() {
   }
   journalKnown_ = true;
   journalEnd_ = 0;
+  journalSize_ = 0;
   journalId_ = idOf(st);
   return "";
 }
@@ -716,9 +745,15 @@ std::string SettingsFile::appendOrReason(const std::map<std::string, std::int32_
     stale = true;
     return "";
   }
-  // Past the known end lies only what a failed append of ours left.
+  // Bytes beyond what this object saw or left are someone else's save: cutting them, or
+  // writing over them, would erase it.
+  if (size > journalSize_)
+    return "the journal " + journal.string() + " grew by " + std::to_string(size - journalSize_) +
+           " bytes this copy did not write (is another copy saving here?); they are left as they are";
+  // Up to there lies only the cut-off record seen at load.
   if (size > journalEnd_ && ::ftruncate(fd.get(), static_cast<off_t>(journalEnd_)) != 0)
     return "cut back " + journal.string() + ": " + errnoText(errno);
+  journalSize_ = journalEnd_;
 
   std::string why;
   std::string_view left = record;
@@ -745,6 +780,7 @@ std::string SettingsFile::appendOrReason(const std::map<std::string, std::int32_
   }
   journalId_ = idOf(st);
   journalEnd_ += record.size();
+  journalSize_ = journalEnd_;
   return "";
 }
 
@@ -754,6 +790,7 @@ StoredSettings::StoredSettings(fs::path file, std::size_t foldJournalAt) : foldA
   SettingsFile::Loaded loaded = file_->load();
   values_ = std::move(loaded.values);
   textBytes_ = formattedBytes(values_);
+  setAsideCause_ = loaded.setAside ? loaded.cause : loaded.journalCause;
   setAside_ = loaded.setAside ? std::move(loaded.setAside) : std::move(loaded.journalSetAside);
   // With nothing sound on disk to add records to, the first save writes the whole store: so
   // what was rescued reaches the file without waiting for a change, and a link is replaced.

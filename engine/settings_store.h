@@ -50,6 +50,10 @@ std::uint64_t fnv1a64(std::string_view bytes);
 // The file text for these values (keys must be valid).
 std::string formatSettings(const std::map<std::string, std::int32_t>& values);
 
+// Why a file was set aside at load: its contents were damaged, or something else stood at
+// its name.
+enum class SetAsideCause { Damaged, Folder, Pipe, Device, Socket, Unusual, TooLarge, Unreadable };
+
 class SettingsFile {
  public:
   explicit SettingsFile(std::filesystem::path path);
@@ -63,12 +67,14 @@ class SettingsFile {
     std::optional<std::filesystem::path> setAside;
     // Why the file was judged damaged; empty when it was fine or missing.
     std::string problem;
+    SetAsideCause cause = SetAsideCause::Damaged;
     // Whether a journal with anything in it was found, and how many records were applied.
     bool journalFound = false;
     std::size_t journalRecords = 0;
     // As setAside and problem, for the journal.
     std::optional<std::filesystem::path> journalSetAside;
     std::string journalProblem;
+    SetAsideCause journalCause = SetAsideCause::Damaged;
     // The file is a link, which a save should replace by a file of its own.
     bool link = false;
   };
@@ -85,8 +91,9 @@ class SettingsFile {
   std::string commitOrReason(const std::map<std::string, std::int32_t>& values);
 
   // Appends one durable journal record of these entries (empty on success). Sets `stale` and
-  // writes nothing when the journal is not as this object last left or loaded it; only a
-  // whole-store commit is safe then.
+  // writes nothing when the journal was replaced, removed or shortened since this object last
+  // left or loaded it; only a whole-store commit is safe then. A journal grown past that holds
+  // someone else's records: they are left whole and the append fails.
   std::string appendOrReason(const std::map<std::string, std::int32_t>& changes, bool& stale);
 
   // Bytes of records in the journal as last seen or written.
@@ -98,10 +105,12 @@ class SettingsFile {
 
  private:
   std::filesystem::path path_;
-  // What this object knows of the journal: whether it may append, at which offset, and to
-  // which file (none when there is no journal).
+  // What this object knows of the journal: whether it may append, at which offset, how long
+  // it was as last seen or left (a cut-off record may follow the offset), and to which file
+  // (none when there is no journal).
   bool journalKnown_ = false;
   std::size_t journalEnd_ = 0;
+  std::size_t journalSize_ = 0;
   std::optional<std::pair<std::uint64_t, std::uint64_t>> journalId_;
   std::string emptyJournal();
 };
@@ -134,6 +143,8 @@ class StoredSettings : public platform::ISettings {
   const std::map<std::string, std::int32_t>& values() const { return values_; }
   // The damaged file set aside at load, else the damaged journal.
   const std::optional<std::filesystem::path>& setAside() const { return setAside_; }
+  // What made it so.
+  SetAsideCause setAsideCause() const { return setAsideCause_; }
 
  private:
   std::string save();
@@ -144,6 +155,7 @@ class StoredSettings : public platform::ISettings {
   std::optional<SettingsFile> file_;
   std::map<std::string, std::int32_t> values_;
   std::optional<std::filesystem::path> setAside_;
+  SetAsideCause setAsideCause_ = SetAsideCause::Damaged;
   bool dirty_ = false;
   // Each key changed since the last durable save, with its value before (none: it was new).
   std::map<std::string, std::optional<std::int32_t>> pending_;

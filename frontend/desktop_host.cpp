@@ -22,9 +22,10 @@ bool invisibleVideoDriver(std::string_view driver, std::string_view asked) {
   return want.find(driver) == std::string::npos;
 }
 
-// The first preferred locale decides, as the system ranks them (on Linux: LANG, then
-// LANGUAGE).
+// The environment's locale settings decide; without them, the first of the library's
+// preferred locales.
 std::string systemLanguage() {
+  if (std::string chosen = environmentLanguage(); !chosen.empty()) return chosen;
   std::string lang, country;
   if (SDL_Locale* locales = SDL_GetPreferredLocales()) {
     if (locales[0].language) lang = locales[0].language;
@@ -130,15 +131,18 @@ bool DesktopHost::start(std::string* why) {
   audio_ = std::make_unique<DesktopAudio>(options_.contentDirs);
   auto sdlOpen = [](const std::string& a) { return SDL_OpenURL(a.c_str()) == 0; };
   DesktopDevice::Hooks hooks;
-  hooks.openUrl = options_.openUrl ? options_.openUrl : sdlOpen;
-  hooks.capture = [this] { return capture(); };
+  hooks.openUrl = options_.openUrl;
+  if (!hooks.openUrl) hooks.openUrl = [this](const std::string& a) { return opener_.open(a); };
+  hooks.notify = [this](std::string text) { engine().notify(std::move(text)); };
+  hooks.capture = [this] { return captureGame(); };
   hooks.screenSize = [this] {
     int pw = 0, ph = 0;
     SDL_GetRendererOutputSize(renderer_, &pw, &ph);
     return platform::Vec2{static_cast<float>(pw), static_cast<float>(ph)};
   };
   hooks.interfaces = options_.interfaces;
-  device_ = std::make_unique<DesktopDevice>(systemLanguage(), options_.offline, std::move(hooks));
+  notices_ = std::make_unique<engine::Notices>(options_.contentDirs);
+  device_ = std::make_unique<DesktopDevice>(systemLanguage(), options_.offline, std::move(hooks), *notices_);
 
   DesktopShare::Hooks shareHooks;
   shareHooks.openFile = options_.openFile ? options_.openFile : sdlOpen;
@@ -147,7 +151,7 @@ bool DesktopHost::start(std::string* why) {
   };
   shareHooks.notify = [this](std::string text) { engine().notify(std::move(text)); };
   share_ = std::make_unique<DesktopShare>(options_.cacheDir, device_->language(),
-                                         std::move(shareHooks));
+                                         std::move(shareHooks), *notices_);
 
   DesktopAds::Options adOptions;
   adOptions.loadSeconds = options_.adLoadSeconds;
@@ -163,14 +167,23 @@ bool DesktopHost::start(std::string* why) {
   ads_ = std::make_unique<DesktopAds>(std::move(adOptions));
   house_ = readHouseAds(options_.contentDirs, device_->language());
 
+  // The sounds' captions hear what the game asks of the audio service, played or not.
+  captions_ = engine::SoundCaptions::read(options_.contentDirs, device_->language());
+  heard_ = std::make_unique<engine::CaptionedAudio>(*audio_, [this](const std::string& clip, bool stopped) {
+    if (!assembly_) return;
+    const std::string scene = engine().activeScene();
+    strip_.show(stopped ? captions_.stopped(scene, clip) : captions_.started(scene, clip), engine().time());
+  });
+
   assembly_ = std::make_unique<engine::Assembly>(
       options_,
-      engine::HostServices{audio_.get(), device_.get(), share_.get(), ads_.get()});
+      engine::HostServices{heard_.get(), device_.get(), share_.get(), ads_.get(), notices_.get()});
   return true;
 }
 
 DesktopHost::~DesktopHost() {
   assembly_.reset();
+  heard_.reset();
   ads_.reset();
   share_.reset();
   device_.reset();
@@ -323,16 +336,24 @@ void DesktopHost::handle(const SDL_Event& e) {
   }
 }
 
-DrawList DesktopHost::current() {
+DrawList DesktopHost::game() {
   int pw = 0, ph = 0;
   SDL_GetRendererOutputSize(renderer_, &pw, &ph);
   LayoutInput in{engine().roots(), engine().fadeAlpha(), pointer_.pressed()};
-  DrawList list = layout(engine(), in, pw, ph);
+  return layout(engine(), in, pw, ph);
+}
+
+DrawList DesktopHost::current() {
+  DrawList list = game();
   // A served banner would go with the network; so do ours, and the scene's own word on it
   // (the no-connection band at the top) is never hidden.
   if (device_->reachability() != platform::Reachability::NotReachable)
     addBanners(list, *ads_, house_);
-  if (std::string notice = engine().notice(); !notice.empty()) engine::addNotice(list, notice);
+  engine::addCaption(list, strip_.at(engine().time()));
+  if (std::string notice = engine().notice(); !notice.empty())
+    engine::addNotice(list, notice, [this](const std::string& t, float w, float px) {
+      return painter_->textHeight(t, w, px);
+    });
   cardClose_ = addCard(list, *ads_, house_);
   return list;
 }
@@ -342,9 +363,15 @@ platform::ScreenImage DesktopHost::capture() {
   return painter_->read();
 }
 
+platform::ScreenImage DesktopHost::captureGame() {
+  painter_->draw(game());
+  return painter_->read();
+}
+
 void DesktopHost::frame(double dt) {
   SDL_Event e;
   while (SDL_PollEvent(&e)) handle(e);
+  for (const std::string& address : opener_.failures()) device_->cannotOpen(address);
   if (closing() || away_) return;
   ads_->advance(dt);
   updatePause();

@@ -10,11 +10,13 @@
 
 #include "engine/assembly.h"
 #include "engine/share.h"
+#include "engine/sound_captions.h"
 #include "frontend/ads.h"
 #include "frontend/audio.h"
 #include "frontend/device.h"
 #include "frontend/house_ads.h"
 #include "frontend/layout.h"
+#include "frontend/opener.h"
 #include "frontend/painter.h"
 #include "frontend/pointer.h"
 #include "frontend/share.h"
@@ -35,7 +37,8 @@ struct DesktopOptions : engine::AssemblyOptions {
   double adLoadSeconds = 0.8;     // how long the ad placeholders take to arrive
   double videoAdSeconds = 5;      // the video card's countdown
   std::string title = "escape-pack";
-  // Defaults: the system's browser, its viewer for a file, its clipboard.
+  // Defaults: the desktop's opener for a link (told when it fails), the system's viewer for
+  // a file, its clipboard.
   std::function<bool(const std::string&)> openUrl;
   std::function<bool(const std::string&)> openFile;
   std::function<bool(const std::string&)> setClipboard;
@@ -56,6 +59,7 @@ class DesktopHost {
   DesktopDevice& device() { return *device_; }
   DesktopShare& share() { return *share_; }
   DesktopAds& ads() { return *ads_; }
+  DesktopOpener& opener() { return opener_; }
   engine::StoredSettings& settings() { return assembly_->settings(); }
 
   // One frame: window and input events, a step of dt (not while paused), sound upkeep,
@@ -68,8 +72,10 @@ class DesktopHost {
   bool closing() const;
   bool paused() const { return paused_; }  // the window is away, or an ad's card is up
   const DrawList& shown() const { return shown_; }  // the last frame presented
-  // Draws the scene graph as it is now and reads it back without presenting.
+  // Draws the scene graph as it is now and reads it back without presenting: all the window
+  // would show, or the game alone, as the device's captures give it (no notice, no ads).
   platform::ScreenImage capture();
+  platform::ScreenImage captureGame();
   SDL_Window* window() const { return window_; }
   std::uint32_t windowId() const;
   // A window position in screen coordinates (mouse events) to drawing pixels.
@@ -86,7 +92,8 @@ class DesktopHost {
   void apply(const std::optional<PointerAction>& action);
   void setAway(bool away);
   void updatePause();
-  DrawList current();
+  DrawList current();  // the game with the host's sound caption, notice and ads over it
+  DrawList game();
 
   DesktopOptions options_;
   std::unique_ptr<Sdl> sdl_;
@@ -94,10 +101,15 @@ class DesktopHost {
   SDL_Renderer* renderer_ = nullptr;
   std::unique_ptr<Painter> painter_;
   std::unique_ptr<DesktopAudio> audio_;
+  std::unique_ptr<engine::Notices> notices_;  // the device's, the share's and the assembly's
   std::unique_ptr<DesktopDevice> device_;
   std::unique_ptr<DesktopShare> share_;
   std::unique_ptr<DesktopAds> ads_;
   HouseAds house_;
+  engine::SoundCaptions captions_;
+  engine::CaptionStrip strip_;
+  std::unique_ptr<engine::CaptionedAudio> heard_;  // the audio service the game is given
+  DesktopOpener opener_;
   std::unique_ptr<engine::Assembly> assembly_;
   Pointer pointer_;
   std::int64_t finger_ = -1;  // the touch that drives the pointer, -1 for none

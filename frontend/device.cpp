@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 
 #include "frontend/layout.h"
 #include "platform/log.h"
@@ -64,6 +65,52 @@ std::string languageName(std::string_view language, std::string_view country) {
   return std::string(platform::languages::kEnglish);
 }
 
+namespace {
+
+// A locale setting without its codeset and modifier: "zh_TW.UTF-8@x" is zh_TW.
+std::string_view localeName(std::string_view setting) {
+  return setting.substr(0, setting.find_first_of(".@"));
+}
+
+// C and POSIX name no language.
+bool namesALanguage(std::string_view locale) {
+  return !locale.empty() && locale != "C" && locale != "POSIX";
+}
+
+// English counts only when asked for by name: every other language reads as English too.
+bool hasTexts(std::string_view locale) {
+  namespace lang = platform::languages;
+  const std::string name = languageName(locale);
+  if (name != lang::kEnglish) return !lang::textKey(name).empty();
+  const std::vector<std::string> tags = subtags(locale, {});
+  return !tags.empty() && tags[0] == "en";
+}
+
+std::string_view variable(const char* name) {
+  const char* value = std::getenv(name);
+  return value ? value : "";
+}
+
+}  // namespace
+
+std::string environmentLanguage() {
+  std::string_view list = variable("LANGUAGE");
+  std::string first;
+  while (!list.empty()) {
+    const std::string_view entry = list.substr(0, list.find(':'));
+    list.remove_prefix(std::min(list.size(), entry.size() + 1));
+    const std::string_view locale = localeName(entry);
+    if (!namesALanguage(locale)) continue;
+    if (hasTexts(locale)) return languageName(locale);
+    if (first.empty()) first = languageName(locale);
+  }
+  if (!first.empty()) return first;
+  for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"})
+    if (const std::string_view locale = localeName(variable(name)); namesALanguage(locale))
+      return languageName(locale);
+  return {};
+}
+
 platform::Reachability reachabilityOf(const std::vector<NetworkInterface>& interfaces) {
   bool any = std::any_of(interfaces.begin(), interfaces.end(), [](const NetworkInterface& i) {
     return i.up && !i.loopback && i.hasAddress;
@@ -87,8 +134,8 @@ std::vector<NetworkInterface> machineInterfaces() {
   return out;
 }
 
-DesktopDevice::DesktopDevice(std::string language, bool offline, Hooks hooks)
-    : language_(std::move(language)), offline_(offline), hooks_(std::move(hooks)) {}
+DesktopDevice::DesktopDevice(std::string language, bool offline, Hooks hooks, const engine::Notices& notices)
+    : language_(std::move(language)), offline_(offline), hooks_(std::move(hooks)), notices_(notices) {}
 
 platform::Reachability DesktopDevice::reachability() const {
   if (offline_ || !hooks_.interfaces) return platform::Reachability::NotReachable;
@@ -96,7 +143,13 @@ platform::Reachability DesktopDevice::reachability() const {
 }
 
 bool DesktopDevice::launch(const std::string& address) {
-  return hooks_.openUrl && hooks_.openUrl(address);
+  if (hooks_.openUrl && hooks_.openUrl(address)) return true;
+  cannotOpen(address);
+  return false;
+}
+
+void DesktopDevice::cannotOpen(const std::string& address) {
+  if (hooks_.notify) hooks_.notify(notices_.linkFailed(language_, address));
 }
 
 platform::Vec2 DesktopDevice::screenSize() const {

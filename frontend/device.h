@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "engine/notices.h"
 
 namespace frontend {
 
@@ -18,6 +19,11 @@ namespace frontend {
 // by Taiwan, Hong Kong or Macao; Simplified by Hans, else by mainland China or Singapore.
 std::string languageName(std::string_view language, std::string_view country = {});
 
+// The language the environment asks for, in the order the desktop's own programs read it:
+// LANGUAGE's list (its first entry the game has texts for, else its first entry), then the
+// first of LC_ALL, LC_MESSAGES and LANG. Unset, empty, C and POSIX say nothing at their
+// level; empty when no level says anything.
+std::string environmentLanguage();
 
 struct NetworkInterface {
   bool up = false;
@@ -33,12 +39,14 @@ class DesktopDevice : public engine::HostDevice {
  public:
   struct Hooks {
     std::function<bool(const std::string&)> openUrl;  // true when the system took the link
+    std::function<void(std::string)> notify;          // a notice for the player
     std::function<platform::ScreenImage()> capture;
     std::function<platform::Vec2()> screenSize;
     std::function<std::vector<NetworkInterface>()> interfaces = machineInterfaces;
   };
 
-  DesktopDevice(std::string language, bool offline, Hooks hooks);
+  // Notices are worded by NOTICES, which must outlive the device.
+  DesktopDevice(std::string language, bool offline, Hooks hooks, const engine::Notices& notices);
 
   std::string language() const override { return language_; }
   platform::PlatformKind platformKind() const override { return platform::PlatformKind::Desktop; }
@@ -46,6 +54,9 @@ class DesktopDevice : public engine::HostDevice {
   platform::Vec2 screenSize() const override;
   platform::Rect safeArea() const override;
   platform::ScreenImage captureScreen() override;
+  // Tells the player a link did not open, with its address to type. The system may say so
+  // after launch() took the link.
+  void cannotOpen(const std::string& address);
 
  protected:
   bool launch(const std::string& address) override;
@@ -54,6 +65,7 @@ class DesktopDevice : public engine::HostDevice {
   std::string language_;
   bool offline_;
   Hooks hooks_;
+  const engine::Notices& notices_;
 };
 
 }  // namespace frontend

@@ -1,12 +1,11 @@
 #include "frontend/house_ads.h"
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 
 #include "engine/ads.h"
+#include "engine/json_file.h"
+#include "engine/texts.h"
 #include "platform/log.h"
 #include "platform/services.h"
 
@@ -14,69 +13,45 @@ namespace frontend {
 
 namespace {
 
-using nlohmann::json;
 namespace fs = std::filesystem;
+using engine::JsonValue;
 
-std::optional<json> readJson(const fs::path& file) {
-  std::ifstream in(file);
-  if (!in) return std::nullopt;
-  try {
-    return json::parse(in);
-  } catch (const json::exception& e) {
-    platform::log::warning(file.string(), ": not JSON: ", e.what());
-    return std::nullopt;
-  }
-}
+// A few placeholders; a larger file is not ours.
+constexpr std::uintmax_t kMaxBytes = 1 << 20;
+constexpr std::size_t kMaxDepth = 4;
 
-// The key a language's translation has in content/texts; empty for English.
-std::string textsKey(std::string_view language) {
-  if (language == platform::languages::kJapanese) return "ja";
-  if (language == platform::languages::kKorean) return "ko";
-  if (language == platform::languages::kChineseTraditional) return "zh-Hant";
-  return "";
-}
-
-class Translations {
- public:
-  Translations(const std::vector<fs::path>& dirs, std::string_view language)
-      : key_(textsKey(language)) {
-    if (key_.empty()) return;
-    for (const fs::path& dir : dirs) {
-      std::error_code ec;
-      for (const auto& entry : fs::directory_iterator(dir / "texts", ec))
-        if (entry.path().extension() == ".json")
-          if (std::optional<json> table = readJson(entry.path()); table && table->is_object())
-            tables_.push_back(std::move(*table));
-    }
-  }
-  std::string operator()(const std::string& english) const {
-    for (const json& table : tables_) {
-      auto it = table.find(english);
-      if (it == table.end() || !it->is_object()) continue;
-      auto text = it->find(key_);
-      if (text != it->end() && text->is_string() && !text->get<std::string>().empty())
-        return text->get<std::string>();
-    }
-    return english;
-  }
-
- private:
-  std::string key_;
-  std::vector<json> tables_;
+// What is wrong with a part of the file, where it is.
+struct Fault {
+  std::string what;
 };
 
-HousePlaceholder placeholder(const json& doc, const char* name, const Translations& tr) {
+const JsonValue& member(const engine::JsonFile& file, const JsonValue& o, const char* name) {
+  const JsonValue* v = o.find(name);
+  if (!v) throw Fault{file.where(o) + "needs \"" + name + "\""};
+  return *v;
+}
+
+std::string translated(const engine::JsonFile& file, const JsonValue& o, const char* name,
+                       const engine::Texts& texts, std::string_view language) {
+  const JsonValue& v = member(file, o, name);
+  if (!v.isString()) throw Fault{file.where(v) + "\"" + name + "\" must be text"};
+  return texts.translate(v.string(), language);
+}
+
+HousePlaceholder placeholder(const engine::JsonFile& file, const char* name, const engine::Texts& texts,
+                             std::string_view language) {
   HousePlaceholder p;
-  const json& o = doc.at(name);
-  auto wrong = [name](const std::string& what) {
-    return std::runtime_error(std::string("\"") + name + "\": " + what);
-  };
-  if (!o.is_object()) throw wrong("must be an object");
-  const json& c = o.at("color");
-  if (!c.is_array() || c.size() != 3) throw wrong("\"color\" must be [r, g, b]");
-  p.color = {c[0].get<float>(), c[1].get<float>(), c[2].get<float>(), 1};
-  p.heading = tr(o.at("heading").get<std::string>());
-  if (o.contains("body")) p.body = tr(o.at("body").get<std::string>());
+  const JsonValue& o = member(file, file.root(), name);
+  if (!o.isObject()) throw Fault{file.where(o) + "\"" + name + "\" must be an object"};
+  const JsonValue& c = member(file, o, "color");
+  float rgb[3];
+  std::size_t n = 0;
+  for (const JsonValue& channel : c)
+    if (channel.isNumber() && n < 3) rgb[n++] = static_cast<float>(channel.number());
+  if (!c.isArray() || c.size() != 3 || n != 3) throw Fault{file.where(c) + "\"color\" must be [r, g, b]"};
+  p.color = {rgb[0], rgb[1], rgb[2], 1};
+  p.heading = translated(file, o, "heading", texts, language);
+  if (o.find("body")) p.body = translated(file, o, "body", texts, language);
   return p;
 }
 
@@ -99,7 +74,6 @@ void words(DrawList& list, const Quad& q, const std::string& text, float fontUni
   item.color = {1, 1, 1, 1};
   item.text = text;
   item.fontPixels = fontUnits * list.view.scale;
-  item.wrapPixels = q.width;
   list.items.push_back(std::move(item));
 }
 
@@ -112,16 +86,20 @@ HouseAds readHouseAds(const std::vector<fs::path>& contentDirs, std::string_view
   for (const fs::path& dir : contentDirs) {
     const fs::path file = dir / "house_ads.json";
     if (!fs::exists(file)) continue;
-    std::optional<json> doc = readJson(file);
-    if (!doc) return house;
+    engine::JsonFile json;
+    if (!json.read(file, kMaxDepth, kMaxBytes)) {
+      platform::log::warning(file.string(), ": ", json.problem());
+      return house;
+    }
     try {
-      const Translations tr(contentDirs, language);
-      house.banner = placeholder(*doc, "banner", tr);
-      house.interstitial = placeholder(*doc, "interstitial", tr);
-      house.video = placeholder(*doc, "video", tr);
-      house.close = tr(doc->at("close").get<std::string>());
-    } catch (const std::exception& e) {
-      platform::log::warning(file.string(), ": ", e.what());
+      if (!json.root().isObject()) throw Fault{"must hold one object"};
+      const engine::Texts texts = engine::Texts::forPlayer(contentDirs, language);
+      house.banner = placeholder(json, "banner", texts, language);
+      house.interstitial = placeholder(json, "interstitial", texts, language);
+      house.video = placeholder(json, "video", texts, language);
+      house.close = translated(json, json.root(), "close", texts, language);
+    } catch (const Fault& f) {
+      platform::log::warning(file.string(), ": ", f.what);
     }
     return house;
   }

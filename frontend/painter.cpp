@@ -14,27 +14,6 @@ namespace frontend {
 
 namespace log = platform::log;
 
-std::vector<std::filesystem::path> defaultFontFiles() {
-  static const char* const kCandidates[] = {
-      "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
-      kCjkFontFile,
-  };
-  std::vector<std::filesystem::path> out;
-  for (const char* c : kCandidates) {
-    std::error_code ec;
-    if (std::filesystem::is_regular_file(c, ec)) out.emplace_back(c);
-  }
-  return out;
-}
-
-long cjkFace(std::string_view language) {
-  namespace languages = platform::languages;
-  if (language == languages::kKorean) return 1;
-  if (language == languages::kChineseSimplified || language == languages::kChinese) return 2;
-  if (language == languages::kChineseTraditional) return 3;
-  return 0;
-}
-
 namespace {
 
 Uint8 channel(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); }
@@ -44,25 +23,6 @@ SDL_Color sdlColor(platform::Color c) {
 }
 
 bool upright(float angle) { return std::fmod(angle, 360.0f) == 0; }
-
-// Code points of a UTF-8 string; a broken sequence reads as one U+FFFD.
-std::vector<Uint32> codePoints(const std::string& s) {
-  std::vector<Uint32> out;
-  for (std::size_t i = 0; i < s.size();) {
-    auto b = static_cast<unsigned char>(s[i]);
-    int extra = b < 0x80 ? 0 : (b >> 5) == 6 ? 1 : (b >> 4) == 14 ? 2 : (b >> 3) == 30 ? 3 : -1;
-    if (extra < 0 || (extra > 0 && i + static_cast<std::size_t>(extra) >= s.size())) {
-      out.push_back(0xFFFD);
-      ++i;
-      continue;
-    }
-    Uint32 cp = extra == 0 ? b : (b & (0x3Fu >> extra));
-    for (int k = 1; k <= extra; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3Fu);
-    out.push_back(cp);
-    i += static_cast<std::size_t>(extra) + 1;
-  }
-  return out;
-}
 
 }  // namespace
 
@@ -76,8 +36,6 @@ Painter::~Painter() {
   for (auto& [name, t] : sprites_)
     if (t) SDL_DestroyTexture(t);
   for (auto& [key, t] : texts_) SDL_DestroyTexture(t.texture);
-  for (auto& [key, f] : fonts_)
-    if (f) TTF_CloseFont(f);
 }
 
 std::filesystem::path Painter::spriteFile(const std::string& sprite) const {
@@ -99,36 +57,16 @@ SDL_Texture* Painter::spriteTexture(const std::string& sprite) {
   return t;
 }
 
-TTF_Font* Painter::font(std::size_t file, int pixels) {
-  auto key = std::pair{file, pixels};
-  auto it = fonts_.find(key);
-  if (it != fonts_.end()) return it->second;
-  long face = 0;
-  if (fontFiles_[file] == kCjkFontFile) {
-    // The device is there by the first frame drawn; it keeps its language for its life.
-    if (cjkFace_ < 0 && platform::services().device)
-      cjkFace_ = cjkFace(platform::services().device->language());
-    face = std::max(0L, cjkFace_);
+TextFitter& Painter::fitter() {
+  if (!fitter_) {
+    const platform::IDevice* device = platform::services().device;
+    fitter_ = std::make_unique<TextFitter>(fontFiles_, device ? device->language() : std::string());
   }
-  TTF_Font* f = TTF_OpenFontIndex(fontFiles_[file].c_str(), pixels, face);
-  if (f)
-    TTF_SetFontWrappedAlign(f, TTF_WRAPPED_ALIGN_CENTER);
-  else
-    log::warning("font ", fontFiles_[file].string(), ": ", TTF_GetError());
-  fonts_[key] = f;
-  return f;
+  return *fitter_;
 }
 
-std::size_t Painter::fontFor(const std::string& s, int pixels) {
-  std::vector<Uint32> cps = codePoints(s);
-  for (std::size_t i = 0; i < fontFiles_.size(); ++i) {
-    TTF_Font* f = font(i, pixels);
-    if (f && std::all_of(cps.begin(), cps.end(), [f](Uint32 cp) {
-          return cp <= 0x20 || TTF_GlyphIsProvided32(f, cp);
-        }))
-      return i;
-  }
-  return 0;
+float Painter::textHeight(const std::string& text, float widthPixels, float fontPixels) {
+  return static_cast<float>(fitter().fit(text, widthPixels, 0, fontPixels, fontPixels).height);
 }
 
 void Painter::fill(const Quad& q, platform::Color c) {
@@ -160,40 +98,60 @@ void Painter::sprite(const DrawItem& item) {
   SDL_RenderCopyExF(renderer_, t, &src, &dst, q.angle, nullptr, SDL_FLIP_NONE);
 }
 
-void Painter::text(const std::string& s, const Quad& q, platform::Color c, float fontPixels,
-                   float wrapPixels) {
-  if (fontFiles_.empty()) {
+// The fitted lines in one texture, each centred, in opaque ink (alpha is set per draw).
+SDL_Texture* Painter::texture(const FittedText& fitted, platform::Color c) {
+  const SDL_Color col = sdlColor(c);
+  const auto key = std::pair{fitted.serial, (std::uint32_t{col.r} << 16) | (std::uint32_t{col.g} << 8) | col.b};
+  auto it = texts_.find(key);
+  if (it != texts_.end()) {
+    it->second.lastUsed = draws_;
+    return it->second.texture;
+  }
+  TTF_Font* f = fitter().font(fitted.font, fitted.pixels);
+  if (!f || fitted.width <= 0 || fitted.height <= 0) return nullptr;
+  SDL_Surface* block = SDL_CreateRGBSurfaceWithFormat(0, fitted.width, fitted.height, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!block) return nullptr;
+  SDL_FillRect(block, nullptr, SDL_MapRGBA(block->format, col.r, col.g, col.b, 0));
+  const SDL_Color opaque{col.r, col.g, col.b, 255};
+  int y = 0;
+  for (const std::string& line : fitted.lines) {
+    if (!line.empty()) {
+      if (SDL_Surface* s = TTF_RenderUTF8_Blended(f, line.c_str(), opaque)) {
+        SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);  // copies the glyphs' alpha
+        SDL_Rect to{(fitted.width - s->w) / 2, y, s->w, s->h};
+        SDL_BlitSurface(s, nullptr, block, &to);
+        SDL_FreeSurface(s);
+      }
+    }
+    y += fitted.lineSkip;
+  }
+  TextTexture made;
+  made.texture = SDL_CreateTextureFromSurface(renderer_, block);
+  made.width = block->w;
+  made.height = block->h;
+  made.lastUsed = draws_;
+  SDL_FreeSurface(block);
+  if (!made.texture) return nullptr;
+  SDL_SetTextureBlendMode(made.texture, SDL_BLENDMODE_BLEND);
+  texts_.emplace(key, made);
+  return made.texture;
+}
+
+void Painter::text(std::string_view s, const Quad& q, platform::Color c, float fontPixels, float scale,
+                   platform::ObjectId object) {
+  if (!fitter().hasFonts()) {
     if (!warnedNoFont_) log::warning("no font found: texts are not drawn");
     warnedNoFont_ = true;
     return;
   }
-  int pixels = static_cast<int>(std::lround(fontPixels));
-  if (pixels < 4 || c.a <= 0) return;  // too small to read at this window size
-  auto wrap = static_cast<Uint32>(std::max(0.0f, std::floor(wrapPixels)));
-  SDL_Color col = sdlColor(c);
-  std::string key = s + '\x1f' + std::to_string(pixels) + ' ' + std::to_string(wrap) + ' ' +
-                    std::to_string(col.r) + ' ' + std::to_string(col.g) + ' ' + std::to_string(col.b);
-  auto it = texts_.find(key);
-  if (it == texts_.end()) {
-    TextTexture made;
-    if (TTF_Font* f = font(fontFor(s, pixels), pixels)) {
-      SDL_Color opaque{col.r, col.g, col.b, 255};
-      if (SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(f, s.c_str(), opaque, wrap)) {
-        made.texture = SDL_CreateTextureFromSurface(renderer_, surface);
-        made.width = surface->w;
-        made.height = surface->h;
-        SDL_FreeSurface(surface);
-      }
-    }
-    if (!made.texture) return;
-    SDL_SetTextureBlendMode(made.texture, SDL_BLENDMODE_BLEND);
-    it = texts_.emplace(key, made).first;
-  }
-  it->second.lastUsed = draws_;
-  SDL_SetTextureAlphaMod(it->second.texture, col.a);
-  auto w = static_cast<float>(it->second.width), h = static_cast<float>(it->second.height);
+  if (std::lround(fontPixels) < 4 || c.a <= 0) return;  // too small to read at this window size
+  const FittedText& fitted = fitInQuad(fitter(), s, q, fontPixels, scale, object);
+  SDL_Texture* t = texture(fitted, c);
+  if (!t) return;
+  SDL_SetTextureAlphaMod(t, sdlColor(c).a);
+  auto w = static_cast<float>(fitted.width), h = static_cast<float>(fitted.height);
   SDL_FRect dst{q.centre.x - w / 2, q.centre.y - h / 2, w, h};
-  SDL_RenderCopyExF(renderer_, it->second.texture, nullptr, &dst, q.angle, nullptr, SDL_FLIP_NONE);
+  SDL_RenderCopyExF(renderer_, t, nullptr, &dst, q.angle, nullptr, SDL_FLIP_NONE);
 }
 
 void Painter::draw(const DrawList& list) {
@@ -207,7 +165,7 @@ void Painter::draw(const DrawList& list) {
   SDL_RenderSetClipRect(renderer_, &canvas);
   for (const DrawItem& item : list.items) {
     if (item.kind == DrawItem::Kind::Text) {
-      text(item.text, item.quad, item.color, item.fontPixels, item.wrapPixels);
+      text(item.text, item.quad, item.color, item.fontPixels, v.scale, item.object);
     } else if (!item.sprite.empty() && spriteTexture(item.sprite)) {
       sprite(item);
     } else {
@@ -220,7 +178,7 @@ void Painter::draw(const DrawList& list) {
         // As large as the picture allows, so a dial's digit reads at a glance.
         const float fits = std::min(item.quad.height * 0.6f,
                                     item.quad.width / (0.6f * static_cast<float>(item.sprite.size())));
-        text(item.sprite, item.quad, ink, std::clamp(fits, 22 * v.scale, 120 * v.scale), item.quad.width);
+        text(item.sprite, item.quad, ink, std::clamp(fits, 22 * v.scale, 120 * v.scale), v.scale);
       }
     }
   }

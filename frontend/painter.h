@@ -1,7 +1,8 @@
 #pragma once
 // Draws a draw list with an SDL renderer: plain and turned rectangles, sprites from
 // content/sprites/NAME.png (a labelled rectangle in the image's colour while a sprite has no
-// file), and texts in Debian's fonts. Textures of texts are kept while they are being drawn.
+// file), and texts in Debian's fonts, fitted to their boxes (text_fit.h). Textures of texts
+// are kept while they are being drawn.
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -11,22 +12,13 @@
 #include <vector>
 
 #include "frontend/layout.h"
+#include "frontend/text_fit.h"
 #include "platform/services.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
-typedef struct _TTF_Font TTF_Font;
 
 namespace frontend {
-
-// Japanese, Korean and Chinese: a collection of one face per region.
-inline constexpr const char* kCjkFontFile = "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc";
-// The face of kCjkFontFile whose glyph shapes readers of the device's language expect.
-long cjkFace(std::string_view language);
-
-// The fonts found of DejaVu Sans (Latin and the like) and kCjkFontFile. A text is drawn in
-// the first that has all its characters, else in the first.
-std::vector<std::filesystem::path> defaultFontFiles();
 
 class Painter {
  public:
@@ -41,9 +33,12 @@ class Painter {
   // What is drawn now, rows from the top, RGBA.
   platform::ScreenImage read() const;
 
-  bool hasFont() const { return !fontFiles_.empty(); }
   std::filesystem::path spriteFile(const std::string& sprite) const;
-  std::size_t cachedTexts() const { return texts_.size(); }
+  // Texts are fitted in the device's language, which is there by the first frame drawn and
+  // kept for the painter's life.
+  TextFitter& fitter();
+  // How tall the text's lines are at its full size in a box that wide (for boxes that grow).
+  float textHeight(const std::string& text, float widthPixels, float fontPixels);
 
  private:
   struct TextTexture {
@@ -53,21 +48,20 @@ class Painter {
   };
   void fill(const Quad& q, platform::Color c);
   void sprite(const DrawItem& item);
-  void text(const std::string& s, const Quad& q, platform::Color c, float fontPixels,
-            float wrapPixels);
+  void text(std::string_view s, const Quad& q, platform::Color c, float fontPixels, float scale,
+            platform::ObjectId object = {});
+  SDL_Texture* texture(const FittedText& fitted, platform::Color c);
   SDL_Texture* spriteTexture(const std::string& sprite);
-  TTF_Font* font(std::size_t file, int pixels);
-  std::size_t fontFor(const std::string& s, int pixels);
 
   SDL_Renderer* renderer_;
   std::vector<std::filesystem::path> contentDirs_;
   std::vector<std::filesystem::path> fontFiles_;
   std::map<std::string, SDL_Texture*> sprites_;  // null: no file, drawn as a placeholder
-  std::map<std::pair<std::size_t, int>, TTF_Font*> fonts_;
-  std::map<std::string, TextTexture> texts_;
+  std::unique_ptr<TextFitter> fitter_;
+  // By the fitting's serial and the colour.
+  std::map<std::pair<std::uint64_t, std::uint32_t>, TextTexture> texts_;
   std::uint64_t draws_ = 0;
   bool warnedNoFont_ = false;
-  long cjkFace_ = -1;  // not chosen yet
 };
 
 }  // namespace frontend

@@ -5,14 +5,20 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "engine/notices.h"
 #include "platform/services.h"
 
 namespace frontend {
 
 // A file:// address for an absolute path, every byte outside [A-Za-z0-9/._~-] escaped.
 std::string fileUrl(const std::filesystem::path& path);
+
+// TEXT with the home folder written as "~", as the desktop's own programs show it: a notice
+// tells the player where a file is without showing the user's name to whoever sees the screen.
+std::string homeShortened(std::string text, std::string_view home);
 
 class DesktopShare : public platform::IShare {
  public:
@@ -21,8 +27,10 @@ class DesktopShare : public platform::IShare {
     std::function<bool(const std::string&)> openFile;      // a file:// address
     std::function<void(std::string)> notify;
   };
-  // The notice speaks the player's language.
-  DesktopShare(std::filesystem::path cacheDir, std::string language, Hooks hooks);
+  // The notices (saved, or why not) speak the player's language, in the words of NOTICES,
+  // which must outlive the service.
+  DesktopShare(std::filesystem::path cacheDir, std::string language, Hooks hooks,
+               const engine::Notices& notices);
 
   std::string saveImage(const platform::ScreenImage& image, const std::string& name,
                         std::string* why) override;
@@ -34,6 +42,7 @@ class DesktopShare : public platform::IShare {
   std::filesystem::path cacheDir_;
   std::string language_;
   Hooks hooks_;
+  const engine::Notices& notices_;
   std::vector<platform::ShareRequest> requests_;
 };
 

@@ -1,7 +1,7 @@
 #pragma once
 // ItemWakuNo2 .. ItemWakuNo15: the slot taps, the selection frames and the close-up's close
-// button. The selection lives in the room store as flags 11..20; after any operation here at
-// most one is set, and frame N is shown exactly while flag 10 + N is.
+// button. The selection lives in the room store as the items' selected flags; after any
+// operation here at most one is set, and frame N is shown exactly while item N's is.
 //
 // Fields from the scene, all required:
 //   Waku1 .. Waku10  the selection frames of slots 1 to 10 (the view controller's WakuN)

@@ -38,8 +38,8 @@ struct OpenRule {
   int page;  // a page of the rule's item
 };
 
-// Every rule of an item also needs the item's selected flag (10 + item); the chooser tests
-// that itself, so no table can open the close-up of an item that is not selected.
+// Every rule of an item also needs the item's selected flag; the chooser tests that itself,
+// so no table can open the close-up of an item that is not selected.
 struct ItemOpenRules {
   int item;
   std::vector<Cond> needs;      // held by every rule of the item (its got flag, as a rule)

@@ -68,6 +68,22 @@ inline constexpr std::string_view kChineseTraditional = "ChineseTraditional";
 inline constexpr std::string_view kChineseSimplified = "ChineseSimplified";
 inline constexpr std::string_view kChinese = "Chinese";
 inline constexpr std::string_view kEnglish = "English";
+
+// The languages the game's texts are translated into, each with the key its translations
+// have in the text files (content/texts).
+struct Translated {
+  std::string_view language;
+  std::string_view key;
+};
+inline constexpr Translated kTranslated[] = {
+    {kJapanese, "ja"}, {kKorean, "ko"}, {kChineseTraditional, "zh-Hant"}};
+
+// The text files' key of a language, or "" for one the game shows in English.
+constexpr std::string_view textKey(std::string_view language) {
+  for (const Translated& t : kTranslated)
+    if (t.language == language) return t.key;
+  return {};
+}
 }  // namespace languages
 
 class IDevice {

@@ -32,15 +32,16 @@ enum class Order { Default, ResultFirst, Safe };
 
 enum class DialStep { Plain, L };  // ChangeButtonNumber, or ChangeButtonNumberL in six locks
 
-// One row of the lock table, columns in the table's order.
+// One row of the lock table. Rows name their fields and leave out those that keep their
+// defaults.
 struct LockRow {
-  std::string name;          // No02box1Answer
-  int dials;                 // D: PushBotton1 .. PushBottonD
-  int values;                // V: every dial runs 0 .. V-1 and wraps
-  std::vector<int> code;     // dial 1 first
-  std::vector<Cond> guard;   // refused unless these hold, read in this order
-  std::vector<int> flags;    // set on success, in this order
-  std::vector<int> sounds;   // played on success, in this order
+  std::string name;              // No02box1Answer
+  int dials;                     // D: PushBotton1 .. PushBottonD
+  int values;                    // V: every dial runs 0 .. V-1 and wraps
+  std::vector<int> code;         // dial 1 first
+  std::vector<Cond> guard = {};  // refused unless these hold, read in this order
+  std::vector<int> flags = {};   // set on success, in this order
+  std::vector<int> sounds;       // played on success, in this order
   Result result;
   Order order = Order::Default;
   DialStep dialStep = DialStep::Plain;
@@ -68,8 +69,8 @@ core::Script answerScript(const LockRow& row, const core::Script& base);
 // One branch of a trigger: the conditions, the immediate effects in order, and whether the
 // steps are then requested.
 struct Cue {
-  std::vector<Cond> when;
-  Steps now;
+  std::vector<Cond> when = {};  // none: always
+  Steps now = {};
   bool requestsSteps = true;
 };
 
@@ -79,6 +80,7 @@ struct Timed {
   Steps effects;
 };
 
+// One animation; rows name their fields, as lock rows do.
 struct Timeline {
   std::string name;                 // No07Anime1
   std::string trigger;              // Anime1, Anime2 or Amime1

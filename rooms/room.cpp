@@ -72,15 +72,17 @@ struct InventoryWrites {
   std::vector<int> usedSet, selectedCleared, framesHidden;
 };
 
+bool itemFlag(int flag) { return core::heldItem(flag) || core::selectedItem(flag) || core::usedItem(flag); }
+
 void collect(const core::Steps& steps, InventoryWrites soFar, std::vector<InventoryWrites>& ways) {
   for (std::size_t i = 0; i < steps.size(); ++i) {
     const core::Step& step = steps[i];
     if (const auto* s = std::get_if<core::steps::SetFlag>(&step.what)) {
-      if (s->flag >= 1 && s->flag <= 30) soFar.itemFlags.push_back(s->flag);
-      if (s->flag >= 21 && s->flag <= 30) soFar.usedSet.push_back(s->flag - 20);
+      if (itemFlag(s->flag)) soFar.itemFlags.push_back(s->flag);
+      if (const int item = core::usedItem(s->flag)) soFar.usedSet.push_back(item);
     } else if (const auto* c = std::get_if<core::steps::ClearFlag>(&step.what)) {
-      if (c->flag >= 1 && c->flag <= 30) soFar.itemFlags.push_back(c->flag);
-      if (c->flag >= 11 && c->flag <= 20) soFar.selectedCleared.push_back(c->flag - 10);
+      if (itemFlag(c->flag)) soFar.itemFlags.push_back(c->flag);
+      if (const int item = core::selectedItem(c->flag)) soFar.selectedCleared.push_back(item);
     } else if (const auto* h = std::get_if<core::steps::HideFrame>(&step.what)) {
       soFar.framesHidden.push_back(h->slot);
     } else if (const auto* branch = std::get_if<core::steps::If>(&step.what)) {

@@ -31,36 +31,37 @@ RoomTable controller() {
       twoWay("Idou08no03", Item8Got, {view(45)}, {view(43)}),
 
       // Pick-ups: the flags in the room's order, the item-got sound, page, view.
-      always("Item1get1no03", {set(Item1Got), set(1), sound(SeItemGot), page(1, 1), view(38)}),
-      always("Item2get1no03", {set(Item2Got), set(2), sound(SeItemGot), page(2, 1), view(23)}),
+      always("Item1get1no03", {set(Item1Got), set(held(1)), sound(SeItemGot), page(1, 1), view(38)}),
+      always("Item2get1no03", {set(Item2Got), set(held(2)), sound(SeItemGot), page(2, 1), view(23)}),
       // The first piece: only the piece found first sets the held flag.
       twoWay("Item3get1no03", Item3Got2, {set(Item3Got), sound(SeItemGot), page(3, 2)},
-             {set(Item3Got), set(3), sound(SeItemGot), page(3, 1)}),
-      always("Item4get1no03", {set(Item4Got), set(4), sound(SeItemGot), page(4, 1), view(9)}),
-      always("Item5get1no03", {set(Item5Got), set(5), sound(SeItemGot), page(5, 1), view(17)}),
-      always("Item6get1no03", {set(6), set(Item6Got), sound(SeItemGot), page(6, 1), view(49)}),
-      always("Item7get1no03", {set(7), set(Item7Got), sound(SeItemGot), page(7, 1), view(37)}),
-      always("Item8get1no03", {set(8), set(Item8Got), sound(SeItemGot), page(8, 1), view(45)}),
-      always("Item9get1no02", {set(9), set(Item8Got), sound(SeItemGot), page(9, 1), view(21)}),
-      always("Item10get1no48", {set(10), set(Item10Got), sound(SeItemGot), page(10, 1), view(85)}),
+             {set(Item3Got), set(held(3)), sound(SeItemGot), page(3, 1)}),
+      always("Item4get1no03", {set(Item4Got), set(held(4)), sound(SeItemGot), page(4, 1), view(9)}),
+      always("Item5get1no03", {set(Item5Got), set(held(5)), sound(SeItemGot), page(5, 1), view(17)}),
+      always("Item6get1no03", {set(held(6)), set(Item6Got), sound(SeItemGot), page(6, 1), view(49)}),
+      always("Item7get1no03", {set(held(7)), set(Item7Got), sound(SeItemGot), page(7, 1), view(37)}),
+      always("Item8get1no03", {set(held(8)), set(Item8Got), sound(SeItemGot), page(8, 1), view(45)}),
+      always("Item9get1no02", {set(held(9)), set(Item8Got), sound(SeItemGot), page(9, 1), view(21)}),
+      always("Item10get1no48", {set(held(10)), set(Item10Got), sound(SeItemGot), page(10, 1), view(85)}),
 
       // Uses.
-      guarded("Item1use1no03", {on(11), on(Item1Got)}, {sound(SeSuccess), view(42)}, {sound(SeNoFit)}),
+      guarded("Item1use1no03", {on(selected(1)), on(Item1Got)}, {sound(SeSuccess), view(42)}, {sound(SeNoFit)}),
       // Yields item 3's second piece; item 2 stays, and a repeat yields it again.
-      guarded("Item2use1no03", {on(12), on(Item2Got)},
+      guarded("Item2use1no03", {on(selected(2)), on(Item2Got)},
               {when({on(Item3Got)}, {set(Item3Got2), sound(SeItemGot), page(3, 2)},
-                    {set(Item3Got2), set(3), sound(SeItemGot), page(3, 1)}),
+                    {set(Item3Got2), set(held(3)), sound(SeItemGot), page(3, 1)}),
                view(32)}),
-      guarded("Item3use1no03", {on(13), on(Item3Got), on(Item3Got2)},
-              {set(Item3Applied), set(23), clear(13), hideFrame(3), sound(SeItemGot), page(7, 3)}),
-      guarded("Item4use1no03", {on(14), on(Item4Got)}, {set(Item4Applied), sound(18), page(6, 2)}),
-      guarded("Item5use1no03", {on(15), on(Item5Got)}, {sound(27), view(44)}),
+      guarded("Item3use1no03", {on(selected(3)), on(Item3Got), on(Item3Got2)},
+              {set(Item3Applied), set(used(3)), clear(selected(3)), hideFrame(3), sound(SeItemGot), page(7, 3)}),
+      guarded("Item4use1no03", {on(selected(4)), on(Item4Got)}, {set(Item4Applied), sound(18), page(6, 2)}),
+      guarded("Item5use1no03", {on(selected(5)), on(Item5Got)}, {sound(27), view(44)}),
       // Item 6 selected, but item 4's got flag.
-      guarded("Item6use1no02", {on(16), on(Item4Got)}, {set(Item4Applied), sound(10), page(9, 2)}),
-      guarded("Item7use1no03", {on(17), on(Item7Got), on(Item3Applied)}, {set(Item7Applied), sound(6), view(5)}),
-      guarded("Item8use1no03", {on(18), on(Item8Got)}, {sound(18), view(22)}),
-      guarded("Item10use1no48", {on(20), on(Item10Got), off(Item10Applied)},
-              {set(30), set(Item10Applied), clear(20), sound(SeNoFit), hideFrame(10)}),
+      guarded("Item6use1no02", {on(selected(6)), on(Item4Got)}, {set(Item4Applied), sound(10), page(9, 2)}),
+      guarded("Item7use1no03", {on(selected(7)), on(Item7Got), on(Item3Applied)},
+              {set(Item7Applied), sound(6), view(5)}),
+      guarded("Item8use1no03", {on(selected(8)), on(Item8Got)}, {sound(18), view(22)}),
+      guarded("Item10use1no48", {on(selected(10)), on(Item10Got), off(Item10Applied)},
+              {set(used(10)), set(Item10Applied), clear(selected(10)), sound(SeNoFit), hideFrame(10)}),
 
       escape({cleared(3), fadeTo("no03ending1", 3), sound(SeEscape), saveGlobal(), removeSelf()}),
   };
@@ -95,10 +96,11 @@ RoomData build() {
         {{on(Item1Got), on(Item4Applied)}, 3}}},
       firstPage(10, Item10Got),
   };
-  // Lock, dials, values, code, refused unless, flags set, sounds, result[, order, dial step, public result].
   r.locks = {
-      {"No03box1Answer", 4, 10, {0, 7, 3, 8}, {}, {}, {SeSuccess}, toView(8)},
-      {"No03box2Answer", 3, 10, {3, 5, 8}, {on(Item7Applied), off(Item1Got)}, {}, {SeSuccess}, toView(39)},
+      {.name = "No03box1Answer", .dials = 4, .values = 10, .code = {0, 7, 3, 8},
+       .sounds = {SeSuccess}, .result = toView(8)},
+      {.name = "No03box2Answer", .dials = 3, .values = 10, .code = {3, 5, 8},
+       .guard = {on(Item7Applied), off(Item1Got)}, .sounds = {SeSuccess}, .result = toView(39)},
   };
   r.props = {
       hideWhile("Del1No03", {"Kesi1"}, Item2Got),

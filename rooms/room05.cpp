@@ -53,47 +53,47 @@ RoomTable controller() {
       always("LRboxno48", {sound(SePress), view(73)}),
 
       // Pick-ups: the two flags in the room's order, the item-got sound, page, view.
-      always("Item1get1no05", {set(Item1Got), set(1), sound(SeItemGot), page(1, 1), view(42)}),
-      always("Item2get1no05", {set(Item2Got), set(2), sound(SeItemGot), page(2, 1), view(4)}),
-      always("Item3get1no05", {set(Item3Got), set(3), sound(SeItemGot), page(3, 1), view(6)}),
-      always("Item4get1no05", {set(Item4Got), set(4), sound(SeItemGot), page(4, 1), view(47)}),
-      always("Item5get1no05", {set(Item5Got), set(5), sound(SeItemGot), page(5, 1), view(16)}),
+      always("Item1get1no05", {set(Item1Got), set(held(1)), sound(SeItemGot), page(1, 1), view(42)}),
+      always("Item2get1no05", {set(Item2Got), set(held(2)), sound(SeItemGot), page(2, 1), view(4)}),
+      always("Item3get1no05", {set(Item3Got), set(held(3)), sound(SeItemGot), page(3, 1), view(6)}),
+      always("Item4get1no05", {set(Item4Got), set(held(4)), sound(SeItemGot), page(4, 1), view(47)}),
+      always("Item5get1no05", {set(Item5Got), set(held(5)), sound(SeItemGot), page(5, 1), view(16)}),
       // Taken from item 7's close-up: the view stays.
-      always("Item6get1no05", {set(6), set(Item6Got), sound(SeItemGot), page(6, 1)}),
-      always("Item7get1no05", {set(7), set(Item7Got), sound(SeItemGot), page(7, 1), view(23)}),
-      always("Item8get1no05", {set(8), set(Item8Got), sound(SeItemGot), page(8, 1), view(53)}),
-      always("Item9get1no05", {set(9), set(Item9Got), sound(SeItemGot), page(9, 1), view(35)}),
-      always("Item10get1no05", {set(10), set(Item10Got), sound(SeItemGot), page(10, 1), view(32)}),
+      always("Item6get1no05", {set(held(6)), set(Item6Got), sound(SeItemGot), page(6, 1)}),
+      always("Item7get1no05", {set(held(7)), set(Item7Got), sound(SeItemGot), page(7, 1), view(23)}),
+      always("Item8get1no05", {set(held(8)), set(Item8Got), sound(SeItemGot), page(8, 1), view(53)}),
+      always("Item9get1no05", {set(held(9)), set(Item9Got), sound(SeItemGot), page(9, 1), view(35)}),
+      always("Item10get1no05", {set(held(10)), set(Item10Got), sound(SeItemGot), page(10, 1), view(32)}),
 
       // Uses; a refused use is silent unless its row gives a fallback.
-      guarded("Item1use1no05", {on(11), on(Item1Got)},
-              {sound(SeSuccess), set(Item1Applied), set(21), clear(11), hideFrame(1), view(34)}),
-      guarded("Item2use1no05", {on(12), on(Item2Got)}, {set(Item2Applied), sound(SeItemGot), page(3, 2)}),
-      guarded("Item2use2no05", {on(12), on(Item2Got)}, {set(Item2Applied2), sound(35), view(45)}, {view(44)}),
-      guarded("Item3use1no05", {on(13), on(Item3Got), on(Item2Applied)},
-              {set(Item3Applied), set(23), clear(13), hideFrame(3), sound(36), view(11)}),
-      guarded("Item4use1no05", {on(14), on(Item4Got)}, {set(Item4Applied), sound(SeMechanism), page(9, 2)}),
+      guarded("Item1use1no05", {on(selected(1)), on(Item1Got)},
+              {sound(SeSuccess), set(Item1Applied), set(used(1)), clear(selected(1)), hideFrame(1), view(34)}),
+      guarded("Item2use1no05", {on(selected(2)), on(Item2Got)}, {set(Item2Applied), sound(SeItemGot), page(3, 2)}),
+      guarded("Item2use2no05", {on(selected(2)), on(Item2Got)}, {set(Item2Applied2), sound(35), view(45)}, {view(44)}),
+      guarded("Item3use1no05", {on(selected(3)), on(Item3Got), on(Item2Applied)},
+              {set(Item3Applied), set(used(3)), clear(selected(3)), hideFrame(3), sound(36), view(11)}),
+      guarded("Item4use1no05", {on(selected(4)), on(Item4Got)}, {set(Item4Applied), sound(SeMechanism), page(9, 2)}),
       // Refused before item 9 is used up, it shows item 9's spot.
       branches("Item5use1no05",
-               {{{on(15), on(Item5Got), on(Item9Applied)}, {set(Item5Applied), sound(18), view(27)}},
+               {{{on(selected(5)), on(Item5Got), on(Item9Applied)}, {set(Item5Applied), sound(18), view(27)}},
                 {{off(Item9Applied)}, {view(25)}}}),
-      guarded("Item6use1no05", {on(16), on(Item6Got), on(Item6Applied2)},
-              {set(Item6Applied), set(26), clear(16), sound(37), hideFrame(6), view(12)}),
+      guarded("Item6use1no05", {on(selected(6)), on(Item6Got), on(Item6Applied2)},
+              {set(Item6Applied), set(used(6)), clear(selected(6)), sound(37), hideFrame(6), view(12)}),
       // Refused, it turns item 7's close-up as Idou01no05 does.
       branches("Item6use2no05",
-               {{{on(16), on(Item6Got), off(Item6Applied2)}, {set(Item6Applied2), sound(32), page(6, 2)}},
+               {{{on(selected(6)), on(Item6Got), off(Item6Applied2)}, {set(Item6Applied2), sound(32), page(6, 2)}},
                 {{on(Item6Got)}, {page(7, 3)}},
                 {{}, {page(7, 2)}}}),
       always("Item7use1no49", {sound(36)}),
       // Refused, it is the spot of Idou05no05.
-      branches("Item8use1no05", {{{on(18), on(Item8Got)}, {sound(38), view(15)}},
+      branches("Item8use1no05", {{{on(selected(8)), on(Item8Got)}, {sound(38), view(15)}},
                                  {{on(Item9Applied), on(Idou06Done)}, {sound(29), view(19)}},
                                  {{on(Item9Applied), off(Idou06Done)}, {sound(29), view(18)}},
                                  {{off(Item9Applied), off(Idou06Done)}, {sound(29), view(17)}}}),
-      guarded("Item9use1no05", {on(19), on(Item9Got), on(Item4Applied)},
-              {set(Item9Applied), sound(17), set(29), clear(19), view(26), hideFrame(9)}),
-      guarded("Item10use1no05", {on(20), on(Item10Got), on(Idou02Done)}, {sound(SeMechanism), view(39)}),
-      guarded("Item10use2no05", {on(20), on(Item10Got), on(Idou02Done)}, {sound(SeMechanism), view(49)}),
+      guarded("Item9use1no05", {on(selected(9)), on(Item9Got), on(Item4Applied)},
+              {set(Item9Applied), sound(17), set(used(9)), clear(selected(9)), view(26), hideFrame(9)}),
+      guarded("Item10use1no05", {on(selected(10)), on(Item10Got), on(Idou02Done)}, {sound(SeMechanism), view(39)}),
+      guarded("Item10use2no05", {on(selected(10)), on(Item10Got), on(Idou02Done)}, {sound(SeMechanism), view(49)}),
 
       escape({cleared(5), fadeTo("no05ending1", 3), sound(34), saveGlobal(), removeSelf()}),
   };
@@ -124,12 +124,14 @@ RoomData build() {
       byFlag(9, Item9Got, Item4Applied, 1, 2),
       byFlag(10, Item10Got, Idou02Done, 1, 2),
   };
-  // Lock, dials, values, code, refused unless, flags set, sounds, result[, order, dial step, public result].
   r.locks = {
-      {"No05box1Answer", 3, 10, {7, 7, 7}, {}, {}, {SeSuccess}, toView(22)},
-      {"No05box2Answer", 3, 10, {5, 4, 9}, {}, {}, {SeSuccess}, toView(46)},
+      {.name = "No05box1Answer", .dials = 3, .values = 10, .code = {7, 7, 7},
+       .sounds = {SeSuccess}, .result = toView(22)},
+      {.name = "No05box2Answer", .dials = 3, .values = 10, .code = {5, 4, 9},
+       .sounds = {SeSuccess}, .result = toView(46)},
       // A row of twelve two-state switches.
-      {"No05box3Answer", 12, 2, {1, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0}, {}, {}, {SeSuccess}, toView(52)},
+      {.name = "No05box3Answer", .dials = 12, .values = 2, .code = {1, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0},
+       .sounds = {SeSuccess}, .result = toView(52)},
   };
   r.props = {
       hideWhile("Del1No05", {"Kesi1"}, Item6Applied),

@@ -39,38 +39,38 @@ RoomTable controller() {
       always("LRboxno07", {sound(SePress), when({on(Item3Got)}, {view(30)}, {sound(SeSuccess), view(36)})}),
 
       // Pick-ups: the two flags in the room's order, the item-got sound, page, view.
-      always("Item1get1no07", {set(Item1Got), set(1), sound(SeItemGot), page(1, 1), view(15)}),
-      always("Item2get1no07", {set(Item2Got), set(2), sound(SeItemGot), page(2, 1), view(17)}),
-      always("Item3get1no07", {set(3), set(Item3Got), sound(SeItemGot), page(3, 1), view(37)}),
-      always("Item4get1no07", {set(4), set(Item4Got), sound(SeItemGot), page(4, 1), view(54)}),
+      always("Item1get1no07", {set(Item1Got), set(held(1)), sound(SeItemGot), page(1, 1), view(15)}),
+      always("Item2get1no07", {set(Item2Got), set(held(2)), sound(SeItemGot), page(2, 1), view(17)}),
+      always("Item3get1no07", {set(held(3)), set(Item3Got), sound(SeItemGot), page(3, 1), view(37)}),
+      always("Item4get1no07", {set(held(4)), set(Item4Got), sound(SeItemGot), page(4, 1), view(54)}),
       // Gives item 5 under item 9's got flag, not item 5's own.
-      always("Item5get1no50", {set(Item9Got), set(5), sound(SeItemGot), page(5, 1)}),
-      always("Item6get1no07", {set(6), set(Item6Got), sound(SeItemGot), page(6, 1), view(44)}),
-      always("Item7get1no07", {set(7), set(Item7Got), sound(SeItemGot), page(7, 1), view(40)}),
-      always("Item8get1no07", {set(8), set(Item8Got), sound(SeItemGot), page(8, 1), view(5)}),
-      always("Item9get1no07", {set(9), set(Item9Got), sound(SeItemGot), page(9, 1), view(49)}),
-      always("Item10get1no07", {set(10), set(Item10Got), sound(SeItemGot), page(10, 1)}),
+      always("Item5get1no50", {set(Item9Got), set(held(5)), sound(SeItemGot), page(5, 1)}),
+      always("Item6get1no07", {set(held(6)), set(Item6Got), sound(SeItemGot), page(6, 1), view(44)}),
+      always("Item7get1no07", {set(held(7)), set(Item7Got), sound(SeItemGot), page(7, 1), view(40)}),
+      always("Item8get1no07", {set(held(8)), set(Item8Got), sound(SeItemGot), page(8, 1), view(5)}),
+      always("Item9get1no07", {set(held(9)), set(Item9Got), sound(SeItemGot), page(9, 1), view(49)}),
+      always("Item10get1no07", {set(held(10)), set(Item10Got), sound(SeItemGot), page(10, 1)}),
 
       // Uses.
-      guarded("Item1use1no07", {on(11), on(Item1Got)}, {sound(SeSuccess), view(59)}, {sound(SeNoFit)}),
-      guarded("Item2use1no07", {on(12), on(Item2Got)},
-              {set(5), set(Item5Got), sound(SeItemGot), page(5, 1), view(19)}, {sound(33)}),
-      guarded("Item3use1no07", {on(13), on(Item3Got), on(Item4Applied), on(Item10Applied)},
-              {set(Item3Applied), set(23), clear(13), hideFrame(3), sound(17), page(6, 2)}),
-      guarded("Item4use1no07", {on(14), on(Item4Got)}, {set(Item4Applied), sound(SeMechanism), page(3, 2)}),
+      guarded("Item1use1no07", {on(selected(1)), on(Item1Got)}, {sound(SeSuccess), view(59)}, {sound(SeNoFit)}),
+      guarded("Item2use1no07", {on(selected(2)), on(Item2Got)},
+              {set(held(5)), set(Item5Got), sound(SeItemGot), page(5, 1), view(19)}, {sound(33)}),
+      guarded("Item3use1no07", {on(selected(3)), on(Item3Got), on(Item4Applied), on(Item10Applied)},
+              {set(Item3Applied), set(used(3)), clear(selected(3)), hideFrame(3), sound(17), page(6, 2)}),
+      guarded("Item4use1no07", {on(selected(4)), on(Item4Got)}, {set(Item4Applied), sound(SeMechanism), page(3, 2)}),
       // Tests item 9's got flag, the one Item5get1no50 sets.
-      guarded("Item5use1no50", {on(15), on(Item9Got), off(Item5Applied)},
-              {set(Item5Applied), set(25), clear(15), sound(21), hideFrame(5)}),
-      guarded("Item6use1no07", {on(16), on(Item6Got), on(Item9Applied)},
-              {set(Item6Applied), set(Anime1Pending), set(26), clear(16), sound(50), sound(SeAnimation),
+      guarded("Item5use1no50", {on(selected(5)), on(Item9Got), off(Item5Applied)},
+              {set(Item5Applied), set(used(5)), clear(selected(5)), sound(21), hideFrame(5)}),
+      guarded("Item6use1no07", {on(selected(6)), on(Item6Got), on(Item9Applied)},
+              {set(Item6Applied), set(Anime1Pending), set(used(6)), clear(selected(6)), sound(50), sound(SeAnimation),
                hideFrame(6), view(56)}),
-      guarded("Item7use1no07", {on(17), on(Item7Got)},
-              {set(Item7Applied), sound(49), set(27), clear(17), hideFrame(7), page(6, 3)}),
-      guarded("Item8use1no07", {on(18), on(Item8Got)},
-              {set(Item8Applied), set(28), clear(18), sound(49), page(6, 4), hideFrame(8)}),
-      guarded("Item9use1no07", {on(19), on(Item9Got)},
-              {set(Item9Applied), set(29), clear(19), sound(SeItemGot), page(6, 5), hideFrame(9)}),
-      guarded("Item10use1no07", {on(20), on(Item10Got)}, {set(Item10Applied), view(29)}),
+      guarded("Item7use1no07", {on(selected(7)), on(Item7Got)},
+              {set(Item7Applied), sound(49), set(used(7)), clear(selected(7)), hideFrame(7), page(6, 3)}),
+      guarded("Item8use1no07", {on(selected(8)), on(Item8Got)},
+              {set(Item8Applied), set(used(8)), clear(selected(8)), sound(49), page(6, 4), hideFrame(8)}),
+      guarded("Item9use1no07", {on(selected(9)), on(Item9Got)},
+              {set(Item9Applied), set(used(9)), clear(selected(9)), sound(SeItemGot), page(6, 5), hideFrame(9)}),
+      guarded("Item10use1no07", {on(selected(10)), on(Item10Got)}, {set(Item10Applied), view(29)}),
 
       escape({cleared(7), fadeTo("no07ending1", 3), sound(SeEscape), saveGlobal(), removeSelf()}),
   };
@@ -109,17 +109,17 @@ RoomData build() {
       firstPage(9, Item9Got),
       firstPage(10, Item10Got),
   };
-  // Lock, dials, values, code, refused unless, flags set, sounds, result[, order, dial step, public result].
   r.locks = {
-      {"No07box1Answer", 3, 10, {1, 8, 5}, {}, {}, {SeSuccess}, toView(48)},
-      {"No07box2Answer", 3, 10, {6, 4, 2}, {on(Item9Got)}, {}, {SeSuccess}, toView(53)},
+      {.name = "No07box1Answer", .dials = 3, .values = 10, .code = {1, 8, 5},
+       .sounds = {SeSuccess}, .result = toView(48)},
+      {.name = "No07box2Answer", .dials = 3, .values = 10, .code = {6, 4, 2},
+       .guard = {on(Item9Got)}, .sounds = {SeSuccess}, .result = toView(53)},
   };
-  // Class, trigger, props, view operations, trigger branches, steps mo1 ..[, extra fields, operations].
   r.timelines = {
-      {"No07Anime1", "Anime1", {"bed1", "bed2", "bed3", "bed4", "bed5"}, {57},
-       {{{on(Anime1Pending)}, {}}},
-       {{1, {hide("bed1")}}, {1.5f, {hide("bed2")}}, {2, {hide("bed3")}}, {2.5f, {hide("bed4")}}, {3, {hide("bed5")}},
-        {3.5f, {view(57), clear(Anime1Pending)}}}},
+      {.name = "No07Anime1", .trigger = "Anime1", .props = {"bed1", "bed2", "bed3", "bed4", "bed5"}, .views = {57},
+       .cues = {{.when = {on(Anime1Pending)}}},
+       .steps = {{1, {hide("bed1")}}, {1.5f, {hide("bed2")}}, {2, {hide("bed3")}}, {2.5f, {hide("bed4")}},
+                 {3, {hide("bed5")}}, {3.5f, {view(57), clear(Anime1Pending)}}}},
   };
   r.props = {
       hideWhile("Del1No50", {"Kesi1"}, Item6Applied),

@@ -49,37 +49,37 @@ RoomTable controller() {
       twoWay("Idou15no08", Item2Got, {view(58)}, {view(52)}),
 
       // Pick-ups: the two flags in the room's order, the item-got sound, page, view.
-      always("Item1get1no08", {set(Item1Got), set(1), sound(SeItemGot), page(1, 1), view(42)}),
-      always("Item2get1no08", {set(Item2Got), set(2), sound(SeItemGot), page(2, 1), view(58)}),
-      always("Item3get1no08", {set(3), set(Item3Got), sound(SeItemGot), page(3, 1), view(36)}),
-      always("Item4get1no08", {set(4), set(Item4Got), sound(SeItemGot), page(4, 1), view(28)}),
-      always("Item5get1no08", {set(Item5Got), set(5), sound(SeItemGot), page(5, 1), view(24)}),
-      always("Item6get1no08", {set(6), set(Item6Got), sound(SeItemGot), page(6, 1), view(20)}),
+      always("Item1get1no08", {set(Item1Got), set(held(1)), sound(SeItemGot), page(1, 1), view(42)}),
+      always("Item2get1no08", {set(Item2Got), set(held(2)), sound(SeItemGot), page(2, 1), view(58)}),
+      always("Item3get1no08", {set(held(3)), set(Item3Got), sound(SeItemGot), page(3, 1), view(36)}),
+      always("Item4get1no08", {set(held(4)), set(Item4Got), sound(SeItemGot), page(4, 1), view(28)}),
+      always("Item5get1no08", {set(Item5Got), set(held(5)), sound(SeItemGot), page(5, 1), view(24)}),
+      always("Item6get1no08", {set(held(6)), set(Item6Got), sound(SeItemGot), page(6, 1), view(20)}),
       // Taken from item 9's close-up: the view strip stays.
-      always("Item7get1no08", {set(7), set(Item7Got), sound(SeItemGot), page(7, 1)}),
-      always("Item8get1no08", {set(8), set(Item8Got), sound(SeItemGot), page(8, 1), view(16)}),
+      always("Item7get1no08", {set(held(7)), set(Item7Got), sound(SeItemGot), page(7, 1)}),
+      always("Item8get1no08", {set(held(8)), set(Item8Got), sound(SeItemGot), page(8, 1), view(16)}),
       // Taken from item 6's close-up: the view strip stays.
-      always("Item9get1no08", {set(Item9Got), set(9), sound(SeItemGot), page(9, 1)}),
-      always("Item10get1no08", {set(10), set(Item10Got), sound(SeItemGot), page(10, 1), view(12)}),
+      always("Item9get1no08", {set(Item9Got), set(held(9)), sound(SeItemGot), page(9, 1)}),
+      always("Item10get1no08", {set(held(10)), set(Item10Got), sound(SeItemGot), page(10, 1), view(12)}),
 
       // Uses: none sounds a refusal.
-      guarded("Item1use1no08", {on(11), on(Item1Got)}, {sound(SeSuccess), view(27)}),
-      guarded("Item2use1no08", {on(12), on(Item2Got)}, {set(Item2Applied), sound(18), page(6, 2)}),
-      guarded("Item3use1no08", {on(13), on(Item3Got), on(Item5Applied2)},
-              {set(Item3Applied), set(23), clear(13), hideFrame(3), sound(SeSuccess), view(41)}),
-      guarded("Item4use1no08", {on(14), on(Item4Got)}, {sound(18), view(15)}),
+      guarded("Item1use1no08", {on(selected(1)), on(Item1Got)}, {sound(SeSuccess), view(27)}),
+      guarded("Item2use1no08", {on(selected(2)), on(Item2Got)}, {set(Item2Applied), sound(18), page(6, 2)}),
+      guarded("Item3use1no08", {on(selected(3)), on(Item3Got), on(Item5Applied2)},
+              {set(Item3Applied), set(used(3)), clear(selected(3)), hideFrame(3), sound(SeSuccess), view(41)}),
+      guarded("Item4use1no08", {on(selected(4)), on(Item4Got)}, {sound(18), view(15)}),
       // Item 5's two uses act once each, in this order.
-      guarded("Item5use1no08", {on(15), on(Item5Got), on(Item9Applied), off(Item5Applied)},
+      guarded("Item5use1no08", {on(selected(5)), on(Item5Got), on(Item9Applied), off(Item5Applied)},
               {set(Item5Applied), sound(SeItemGot), page(5, 4)}),
-      guarded("Item5use2no08", {on(15), on(Item5Got), on(Item5Applied), off(Item5Applied2)},
+      guarded("Item5use2no08", {on(selected(5)), on(Item5Got), on(Item5Applied), off(Item5Applied2)},
               {set(Item5Applied2), sound(SeItemGot), page(3, 2)}),
-      guarded("Item7use1no08", {on(17), on(Item7Got)},
-              {set(Item7Applied), sound(56), set(27), clear(17), hideFrame(7), view(31)}),
-      guarded("Item8use1no08", {on(18), on(Item8Got)},
-              {set(Item8Applied), set(28), clear(18), sound(59), view(19), hideFrame(8)}),
-      guarded("Item9use1no08", {on(19), on(Item9Got)}, {set(Item9Applied), sound(SeItemGot), page(5, 3)}),
-      guarded("Item10use1no08", {on(20), on(Item10Got)},
-              {set(Item10Applied), set(30), clear(20), hideFrame(10), sound(13), view(51)}),
+      guarded("Item7use1no08", {on(selected(7)), on(Item7Got)},
+              {set(Item7Applied), sound(56), set(used(7)), clear(selected(7)), hideFrame(7), view(31)}),
+      guarded("Item8use1no08", {on(selected(8)), on(Item8Got)},
+              {set(Item8Applied), set(used(8)), clear(selected(8)), sound(59), view(19), hideFrame(8)}),
+      guarded("Item9use1no08", {on(selected(9)), on(Item9Got)}, {set(Item9Applied), sound(SeItemGot), page(5, 3)}),
+      guarded("Item10use1no08", {on(selected(10)), on(Item10Got)},
+              {set(Item10Applied), set(used(10)), clear(selected(10)), hideFrame(10), sound(13), view(51)}),
 
       escape({cleared(8), fadeTo("no08ending1", 3), sound(55), saveGlobal(), removeSelf()}),
   };
@@ -109,15 +109,14 @@ RoomData build() {
       firstPage(9, Item9Got),
       firstPage(10, Item10Got),
   };
-  // Lock, dials, values, code, refused unless, flags set, sounds, result[, order, dial step, public result].
   r.locks = {
-      {"No08box1Answer", 3, 10, {3, 6, 4}, {off(Item4Got)}, {}, {SeSuccess}, toView(29)},
+      {.name = "No08box1Answer", .dials = 3, .values = 10, .code = {3, 6, 4},
+       .guard = {off(Item4Got)}, .sounds = {SeSuccess}, .result = toView(29)},
   };
-  // Class, trigger, props, view operations, trigger branches, steps mo1 ..[, extra fields, operations].
   r.timelines = {
-      {"No08Anime1", "Anime1", {"bed1"}, {31},
-       {{{on(Anime1Pending)}, {}}},
-       {{1.5f, {hide("bed1"), sound(60)}}, {3, {view(31), clear(Anime1Pending)}}}},
+      {.name = "No08Anime1", .trigger = "Anime1", .props = {"bed1"}, .views = {31},
+       .cues = {{.when = {on(Anime1Pending)}}},
+       .steps = {{1.5f, {hide("bed1"), sound(60)}}, {3, {view(31), clear(Anime1Pending)}}}},
   };
   r.props = {
       hideWhile("Del1No08", {"Kesi1"}, Item8Got),

@@ -63,44 +63,46 @@ RoomTable controller() {
 
       // Pick-ups: the two flags in the room's order, the item-got sound, page, view. Item 3
       // comes in two pieces: the first found sets the held flag, the page counts the pieces.
-      always("Item1get1no09", {set(Item1Got), set(1), sound(SeItemGot), page(1, 1), view(31)}),
-      always("Item2get1no09", {set(Item2Got), set(2), sound(SeItemGot), page(2, 1), view(76)}),
+      always("Item1get1no09", {set(Item1Got), set(held(1)), sound(SeItemGot), page(1, 1), view(31)}),
+      always("Item2get1no09", {set(Item2Got), set(held(2)), sound(SeItemGot), page(2, 1), view(76)}),
       branches("Item3get1no09",
-               {{{off(Item3Got2)}, {set(3), set(Item3Got), sound(SeItemGot), page(3, 1), view(5)}},
+               {{{off(Item3Got2)}, {set(held(3)), set(Item3Got), sound(SeItemGot), page(3, 1), view(5)}},
                 {{}, {set(Item3Got), sound(SeItemGot), page(3, 2), view(5)}}}),
       branches("Item3get2no09",
-               {{{off(Item3Got)}, {set(3), set(Item3Got2), sound(SeItemGot), page(3, 1), view(27)}},
+               {{{off(Item3Got)}, {set(held(3)), set(Item3Got2), sound(SeItemGot), page(3, 1), view(27)}},
                 {{}, {set(Item3Got2), sound(SeItemGot), page(3, 2), view(27)}}}),
-      always("Item4get1no09", {set(4), set(Item4Got), sound(SeItemGot), page(4, 1), view(48)}),
-      always("Item5get1no09", {set(Item5Got), set(5), sound(SeItemGot), page(5, 1), view(32)}),
-      always("Item6get1no09", {set(6), set(Item6Got), sound(SeItemGot), page(6, 1), view(11)}),
-      always("Item7get1no09", {set(7), set(Item7Got), sound(SeItemGot), page(7, 1), view(73)}),
-      always("Item8get1no09", {set(8), set(Item8Got), sound(SeItemGot), page(8, 1), view(38)}),
-      always("Item9get1no09", {set(Item9Got), set(9), sound(SeItemGot), page(9, 1), view(46)}),
-      always("Item10get1no09", {set(10), set(Item10Got), sound(SeItemGot), page(10, 1), view(78)}),
+      always("Item4get1no09", {set(held(4)), set(Item4Got), sound(SeItemGot), page(4, 1), view(48)}),
+      always("Item5get1no09", {set(Item5Got), set(held(5)), sound(SeItemGot), page(5, 1), view(32)}),
+      always("Item6get1no09", {set(held(6)), set(Item6Got), sound(SeItemGot), page(6, 1), view(11)}),
+      always("Item7get1no09", {set(held(7)), set(Item7Got), sound(SeItemGot), page(7, 1), view(73)}),
+      always("Item8get1no09", {set(held(8)), set(Item8Got), sound(SeItemGot), page(8, 1), view(38)}),
+      always("Item9get1no09", {set(Item9Got), set(held(9)), sound(SeItemGot), page(9, 1), view(46)}),
+      always("Item10get1no09", {set(held(10)), set(Item10Got), sound(SeItemGot), page(10, 1), view(78)}),
 
       // Uses.
-      guarded("Item1use1no09", {on(11), on(Item1Got)},
-              {view(54), set(21), set(Item1Applied), clear(11), sound(SeSuccess), hideFrame(1)}),
-      guarded("Item2use1no09", {on(12), on(Item2Got)}, {set(Item2Applied), sound(18), view(36)}),
-      guarded("Item2use2no09", {on(12), on(Item2Got)}, {set(Item2Applied2), sound(18), view(53)}),
+      guarded("Item1use1no09", {on(selected(1)), on(Item1Got)},
+              {view(54), set(used(1)), set(Item1Applied), clear(selected(1)), sound(SeSuccess), hideFrame(1)}),
+      guarded("Item2use1no09", {on(selected(2)), on(Item2Got)}, {set(Item2Applied), sound(18), view(36)}),
+      guarded("Item2use2no09", {on(selected(2)), on(Item2Got)}, {set(Item2Applied2), sound(18), view(53)}),
       // Both pieces fitted into item 10's close-up, and used up there.
-      guarded("Item3use1no09", {on(13), on(Item3Got), on(Item3Got2)},
-              {set(Item3Applied), set(23), clear(13), hideFrame(3), sound(SeItemGot), page(10, 4)}),
-      guarded("Item4use1no09", {on(14), on(Item4Got)},
-              {set(Item4Applied), sound(SeSuccess), sound(63), set(24), clear(14), hideFrame(4), view(29)}),
-      guarded("Item5use1no09", {on(15), on(Item5Got)},
-              {set(Item5Applied), set(25), clear(15), sound(SeSuccess), hideFrame(5), view(30)}),
-      guarded("Item6use1no09", {on(16), on(Item6Got)}, {set(Item6Applied), sound(32), view(68)}),
+      guarded("Item3use1no09", {on(selected(3)), on(Item3Got), on(Item3Got2)},
+              {set(Item3Applied), set(used(3)), clear(selected(3)), hideFrame(3), sound(SeItemGot), page(10, 4)}),
+      guarded("Item4use1no09", {on(selected(4)), on(Item4Got)},
+              {set(Item4Applied), sound(SeSuccess), sound(63), set(used(4)), clear(selected(4)), hideFrame(4),
+               view(29)}),
+      guarded("Item5use1no09", {on(selected(5)), on(Item5Got)},
+              {set(Item5Applied), set(used(5)), clear(selected(5)), sound(SeSuccess), hideFrame(5), view(30)}),
+      guarded("Item6use1no09", {on(selected(6)), on(Item6Got)}, {set(Item6Applied), sound(32), view(68)}),
       // Once item 7 is in place the spot only shows it, whatever is selected.
       branches("Item7use1no09",
                {{{on(Item7Applied)}, {view(40), sound(42)}},
-                {{on(17), on(Item7Got)}, {set(Item7Applied), sound(SeSuccess), set(27), clear(17), hideFrame(7)}}}),
-      guarded("Item8use1no09", {on(18), on(Item8Got)},
-              {set(Item8Applied), sound(17), view(67), set(28), clear(18), hideFrame(8)}),
-      guarded("Item9use1no09", {on(19), on(Item9Got)},
-              {set(Item9Applied), set(29), clear(19), sound(17), view(18), hideFrame(9)}),
-      guarded("Item10use1no09", {on(20), on(Item10Got), on(Item10Toggled)}, {sound(SeMechanism), view(42)}),
+                {{on(selected(7)), on(Item7Got)},
+                 {set(Item7Applied), sound(SeSuccess), set(used(7)), clear(selected(7)), hideFrame(7)}}}),
+      guarded("Item8use1no09", {on(selected(8)), on(Item8Got)},
+              {set(Item8Applied), sound(17), view(67), set(used(8)), clear(selected(8)), hideFrame(8)}),
+      guarded("Item9use1no09", {on(selected(9)), on(Item9Got)},
+              {set(Item9Applied), set(used(9)), clear(selected(9)), sound(17), view(18), hideFrame(9)}),
+      guarded("Item10use1no09", {on(selected(10)), on(Item10Got), on(Item10Toggled)}, {sound(SeMechanism), view(42)}),
 
       escape({cleared(9), fadeTo("no09ending1", 3), sound(61), saveGlobal(), removeSelf()}),
   };
@@ -130,19 +132,23 @@ RoomData build() {
       // Its two states; pages 3 and 4 are shown by the controller only.
       byFlag(10, Item10Got, Item10Toggled, 1, 2),
   };
-  // Lock, dials, values, code, refused unless, flags set, sounds, result[, order, dial step, public result].
   r.locks = {
-      {"No09box1Answer", 4, 10, {8, 7, 1, 9}, {off(Item5Got), on(Idou18Done)}, {}, {SeSuccess}, toView(33)},
+      {.name = "No09box1Answer", .dials = 4, .values = 10, .code = {8, 7, 1, 9},
+       .guard = {off(Item5Got), on(Idou18Done)}, .sounds = {SeSuccess}, .result = toView(33)},
       // Opens once; its second flag arms the room's animation.
-      {"No09box2Answer", 4, 10, {9, 6, 5, 8}, {off(Box2Solved)}, {Box2Solved, Anime1Pending}, {SeSuccess, SeAnimation}, toView(56)},
-      {"No09box3Answer", 4, 10, {7, 1, 2, 9}, {}, {}, {SeSuccess}, toView(72)},
-      {"No09box4Answer", 4, 10, {8, 3, 4, 2}, {on(Item7Applied)}, {}, {SeSuccess}, toView(75)},
+      {.name = "No09box2Answer", .dials = 4, .values = 10, .code = {9, 6, 5, 8},
+       .guard = {off(Box2Solved)}, .flags = {Box2Solved, Anime1Pending}, .sounds = {SeSuccess, SeAnimation},
+       .result = toView(56)},
+      {.name = "No09box3Answer", .dials = 4, .values = 10, .code = {7, 1, 2, 9},
+       .sounds = {SeSuccess}, .result = toView(72)},
+      {.name = "No09box4Answer", .dials = 4, .values = 10, .code = {8, 3, 4, 2},
+       .guard = {on(Item7Applied)}, .sounds = {SeSuccess}, .result = toView(75)},
   };
-  // Class, trigger, props, view operations, trigger branches, steps mo1 ..[, extra fields, operations].
   r.timelines = {
-      {"No09Anime1", "Anime1", {"bed1", "bed2", "bed3"}, {55},
-       {{{on(Anime1Pending)}, {}}},
-       {{1, {hide("bed1")}}, {2.5f, {hide("bed2")}}, {4, {hide("bed3")}}, {5.5f, {view(55), clear(Anime1Pending)}}}},
+      {.name = "No09Anime1", .trigger = "Anime1", .props = {"bed1", "bed2", "bed3"}, .views = {55},
+       .cues = {{.when = {on(Anime1Pending)}}},
+       .steps = {{1, {hide("bed1")}}, {2.5f, {hide("bed2")}}, {4, {hide("bed3")}},
+                 {5.5f, {view(55), clear(Anime1Pending)}}}},
   };
   r.props = {
       hideWhile("Del1No09", {"Kesi1"}, Box2Solved),

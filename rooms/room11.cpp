@@ -33,7 +33,7 @@ Operation pieceOfItem3(std::string name, int own, int other, int third, int spot
                   {{{on(other), on(third)}, {set(own), sound(SeItemGot), page(3, 3), view(spotView)}},
                    {{on(other), off(third)}, {set(own), sound(SeItemGot), page(3, 2), view(spotView)}},
                    {{off(other), on(third)}, {set(own), sound(SeItemGot), page(3, 2), view(spotView)}},
-                   {{off(other), off(third)}, {set(own), set(3), sound(SeItemGot), page(3, 1), view(spotView)}}});
+                   {{off(other), off(third)}, {set(own), set(held(3)), sound(SeItemGot), page(3, 1), view(spotView)}}});
 }
 
 // Found in pieces, a got flag each: the page counts the pieces found, whichever they are.
@@ -93,43 +93,43 @@ RoomTable controller() {
       twoWay("Idou15no11", Item2Got, {view(58), sound(11)}, {view(51)}),
 
       // Pick-ups: the two flags in the room's order, the item-got sound, page, view.
-      always("Item1get1no11", {set(Item1Got), set(1), sound(SeItemGot), page(1, 1), view(28)}),
-      always("Item2get1no11", {set(Item2Got), set(2), sound(SeItemGot), page(2, 1), view(58)}),
+      always("Item1get1no11", {set(Item1Got), set(held(1)), sound(SeItemGot), page(1, 1), view(28)}),
+      always("Item2get1no11", {set(Item2Got), set(held(2)), sound(SeItemGot), page(2, 1), view(58)}),
       pieceOfItem3("Item3get1no11", Item3Got, Item3Got2, Item3Got3, 17),
       pieceOfItem3("Item3get2no11", Item3Got2, Item3Got, Item3Got3, 23),
       pieceOfItem3("Item3get3no11", Item3Got3, Item3Got, Item3Got2, 66),
-      always("Item4get1no11", {set(4), set(Item4Got), sound(SeItemGot), page(4, 1), view(50)}),
-      always("Item5get1no11", {set(Item5Got), set(5), sound(SeItemGot), page(5, 1), view(62)}),
-      always("Item6get1no11", {set(6), set(Item6Got), sound(SeItemGot), page(6, 1), view(42)}),
+      always("Item4get1no11", {set(held(4)), set(Item4Got), sound(SeItemGot), page(4, 1), view(50)}),
+      always("Item5get1no11", {set(Item5Got), set(held(5)), sound(SeItemGot), page(5, 1), view(62)}),
+      always("Item6get1no11", {set(held(6)), set(Item6Got), sound(SeItemGot), page(6, 1), view(42)}),
       // The second part lies under the covers, and is taken once.
       guarded("Item6get2no11", {on(Kesi3Removed), off(Item6Got2)}, {set(Item6Got2), sound(SeItemGot), page(6, 2)}),
-      always("Item7get1no11", {set(7), set(Item7Got), sound(SeItemGot), page(7, 1), view(25)}),
-      always("Item8get1no11", {set(8), set(Item8Got), sound(SeItemGot), page(8, 1), view(46)}),
-      always("Item9get1no11", {set(Item9Got), set(9), sound(SeItemGot), page(9, 1)}),
-      always("Item10get1no11", {set(10), set(Item10Got), sound(SeItemGot), page(10, 1)}),
+      always("Item7get1no11", {set(held(7)), set(Item7Got), sound(SeItemGot), page(7, 1), view(25)}),
+      always("Item8get1no11", {set(held(8)), set(Item8Got), sound(SeItemGot), page(8, 1), view(46)}),
+      always("Item9get1no11", {set(Item9Got), set(held(9)), sound(SeItemGot), page(9, 1)}),
+      always("Item10get1no11", {set(held(10)), set(Item10Got), sound(SeItemGot), page(10, 1)}),
 
       // Uses.
-      guarded("Item1use1no11", {on(11), on(Item1Got)}, {sound(SeSuccess), view(31)}),
-      guarded("Item2use1no11", {on(12), on(Item2Got)}, {set(Item2Applied), view(37)}),
-      guarded("Item2use2no11", {on(12), on(Item2Got)}, {set(Item2Applied), view(38)}),
-      guarded("Item2use3no11", {on(12), on(Item2Got)}, {set(Item2Applied), view(39)}),
-      guarded("Item3use1no11", {on(13), on(Item3Got), on(Item3Got2), on(Item3Got3)},
-              {set(Item3Applied), set(23), clear(13), hideFrame(3), sound(17), view(72)}),
-      guarded("Item4use1no11", {on(14), on(Item4Got)},
-              {set(Item4Applied), sound(SeItemGot), set(24), clear(14), hideFrame(4), page(9, 3)}),
+      guarded("Item1use1no11", {on(selected(1)), on(Item1Got)}, {sound(SeSuccess), view(31)}),
+      guarded("Item2use1no11", {on(selected(2)), on(Item2Got)}, {set(Item2Applied), view(37)}),
+      guarded("Item2use2no11", {on(selected(2)), on(Item2Got)}, {set(Item2Applied), view(38)}),
+      guarded("Item2use3no11", {on(selected(2)), on(Item2Got)}, {set(Item2Applied), view(39)}),
+      guarded("Item3use1no11", {on(selected(3)), on(Item3Got), on(Item3Got2), on(Item3Got3)},
+              {set(Item3Applied), set(used(3)), clear(selected(3)), hideFrame(3), sound(17), view(72)}),
+      guarded("Item4use1no11", {on(selected(4)), on(Item4Got)},
+              {set(Item4Applied), sound(SeItemGot), set(used(4)), clear(selected(4)), hideFrame(4), page(9, 3)}),
       // Tests item 8's got flag, not item 4's.
-      guarded("Item4use3no16", {on(14), on(Item8Got)},
-              {set(Item4Applied3), set(24), clear(14), sound(43), hideFrame(4)}),
-      guarded("Item5use1no11", {on(15), on(Item5Got), off(Item5Applied)},
+      guarded("Item4use3no16", {on(selected(4)), on(Item8Got)},
+              {set(Item4Applied3), set(used(4)), clear(selected(4)), sound(43), hideFrame(4)}),
+      guarded("Item5use1no11", {on(selected(5)), on(Item5Got), off(Item5Applied)},
               {set(Item5Applied), sound(SeItemGot), page(5, 2)}),
-      guarded("Item6use1no11", {on(16), on(Item6Got2)},
-              {set(Item6Applied), set(26), clear(16), sound(SeItemGot), hideFrame(6), page(9, 4)}),
-      guarded("Item8use1no11", {on(18), on(Item8Got), on(Item9Applied)},
-              {set(Item8Applied), set(28), clear(18), sound(SeItemGot), hideFrame(8), view(75)}),
+      guarded("Item6use1no11", {on(selected(6)), on(Item6Got2)},
+              {set(Item6Applied), set(used(6)), clear(selected(6)), sound(SeItemGot), hideFrame(6), page(9, 4)}),
+      guarded("Item8use1no11", {on(selected(8)), on(Item8Got), on(Item9Applied)},
+              {set(Item8Applied), set(used(8)), clear(selected(8)), sound(SeItemGot), hideFrame(8), view(75)}),
       // Needs item 6 in item 9, but neither item 10 nor item 4.
-      guarded("Item9use1no11", {on(19), on(Item9Got), on(Item6Applied)},
-              {set(Item9Applied), set(29), clear(19), sound(SeItemGot), hideFrame(9), page(8, 3)}),
-      guarded("Item10use1no11", {on(20), on(Item10Got)}, {set(Item10Applied), sound(SeItemGot), page(9, 2)}),
+      guarded("Item9use1no11", {on(selected(9)), on(Item9Got), on(Item6Applied)},
+              {set(Item9Applied), set(used(9)), clear(selected(9)), sound(SeItemGot), hideFrame(9), page(8, 3)}),
+      guarded("Item10use1no11", {on(selected(10)), on(Item10Got)}, {set(Item10Applied), sound(SeItemGot), page(9, 2)}),
 
       escape({cleared(11), fadeTo("no11ending1", 2), sound(SeEscape), saveGlobal(), removeSelf()}),
   };
@@ -176,13 +176,16 @@ RoomData build() {
         {{on(Item10Applied), on(Item4Applied), on(Item6Applied)}, 4}}},
       firstPage(10, Item10Got),
   };
-  // Lock, dials, values, code, refused unless, flags set, sounds, result[, order, dial step, public result].
   r.locks = {
       // Moves the close-up strip to item 7's third page; the view strip stays.
-      {"No11box1Answer", 3, 10, {9, 2, 5}, {on(Item2Applied)}, {}, {SeSuccess}, toPage(7, 3)},
-      {"No11box2Answer", 4, 10, {7, 6, 5, 4}, {on(Idou11Done)}, {}, {SeSuccess}, toView(27), Order::Default, DialStep::Plain, true},
-      {"No11box3Answer", 4, 10, {3, 6, 5, 2}, {on(Item5Applied)}, {}, {SeSuccess}, toView(49)},
-      {"No11box4Answer", 4, 10, {5, 4, 7, 6}, {}, {Box4Solved}, {SeSuccess}, toView(74)},
+      {.name = "No11box1Answer", .dials = 3, .values = 10, .code = {9, 2, 5},
+       .guard = {on(Item2Applied)}, .sounds = {SeSuccess}, .result = toPage(7, 3)},
+      {.name = "No11box2Answer", .dials = 4, .values = 10, .code = {7, 6, 5, 4},
+       .guard = {on(Idou11Done)}, .sounds = {SeSuccess}, .result = toView(27), .publicResult = true},
+      {.name = "No11box3Answer", .dials = 4, .values = 10, .code = {3, 6, 5, 2},
+       .guard = {on(Item5Applied)}, .sounds = {SeSuccess}, .result = toView(49)},
+      {.name = "No11box4Answer", .dials = 4, .values = 10, .code = {5, 4, 7, 6},
+       .flags = {Box4Solved}, .sounds = {SeSuccess}, .result = toView(74)},
   };
   r.props = {
       showWhile("Del2No16", {"Kesi2"}, Item3Applied),

@@ -56,43 +56,46 @@ RoomTable controller() {
                {{{on(Amime1Done), on(Item10Got)}, {view(4)}}, {{on(Amime1Done), off(Item10Got)}, {view(3)}}}),
 
       // Pick-ups: the two flags in the room's order, the item-got sound, page, view.
-      always("Item1get1no13", {set(Item1Got), set(1), sound(SeItemGot), page(1, 1), view(16)}),
-      always("Item2get1no13", {set(Item2Got), set(2), sound(SeItemGot), page(2, 1), view(23)}),
-      always("Item3get1no13", {set(3), set(Item3Got), sound(SeItemGot), page(3, 1), view(32)}),
-      always("Item4get1no13", {set(4), set(Item4Got), sound(SeItemGot), page(4, 1), view(52)}),
+      always("Item1get1no13", {set(Item1Got), set(held(1)), sound(SeItemGot), page(1, 1), view(16)}),
+      always("Item2get1no13", {set(Item2Got), set(held(2)), sound(SeItemGot), page(2, 1), view(23)}),
+      always("Item3get1no13", {set(held(3)), set(Item3Got), sound(SeItemGot), page(3, 1), view(32)}),
+      always("Item4get1no13", {set(held(4)), set(Item4Got), sound(SeItemGot), page(4, 1), view(52)}),
       // Taken from item 8's close-up: the view stays.
-      always("Item5get1no13", {set(Item5Got), set(5), sound(SeItemGot), page(5, 1)}),
-      always("Item6get1no13", {set(6), set(Item6Got), sound(SeItemGot), page(6, 1), view(38)}),
-      always("Item7get1no13", {set(7), set(Item7Got), sound(SeItemGot), page(7, 1), view(20)}),
-      always("Item8get1no13", {set(8), set(Item8Got), sound(SeItemGot), page(8, 1), view(14)}),
-      always("Item9get1no13", {set(Item9Got), set(9), sound(SeItemGot), page(9, 1), view(61)}),
-      always("Item10get1no13", {set(10), set(Item10Got), sound(SeItemGot), page(10, 1), view(4)}),
+      always("Item5get1no13", {set(Item5Got), set(held(5)), sound(SeItemGot), page(5, 1)}),
+      always("Item6get1no13", {set(held(6)), set(Item6Got), sound(SeItemGot), page(6, 1), view(38)}),
+      always("Item7get1no13", {set(held(7)), set(Item7Got), sound(SeItemGot), page(7, 1), view(20)}),
+      always("Item8get1no13", {set(held(8)), set(Item8Got), sound(SeItemGot), page(8, 1), view(14)}),
+      always("Item9get1no13", {set(Item9Got), set(held(9)), sound(SeItemGot), page(9, 1), view(61)}),
+      always("Item10get1no13", {set(held(10)), set(Item10Got), sound(SeItemGot), page(10, 1), view(4)}),
 
       // Uses.
-      guarded("Item1use1no13", {on(11), on(Item1Got)},
-              {set(21), set(Item1Applied), clear(11), sound(80), hideFrame(1), view(67)}),
+      guarded("Item1use1no13", {on(selected(1)), on(Item1Got)},
+              {set(used(1)), set(Item1Applied), clear(selected(1)), sound(80), hideFrame(1), view(67)}),
       // Once item 2 is used its spot is a way in, whatever is selected.
       branches("Item2use1no13",
                {{{on(Item2Applied)}, {view(8), sound(77)}},
-                {{on(12), on(Item2Got)}, {set(Item2Applied), set(22), clear(12), hideFrame(2), sound(SeSuccess)}}}),
+                {{on(selected(2)), on(Item2Got)},
+                 {set(Item2Applied), set(used(2)), clear(selected(2)), hideFrame(2), sound(SeSuccess)}}}),
       branches("Item3use1no13",
                {{{on(Item3Applied), on(Item8Got)}, {view(14), sound(77)}},
                 {{on(Item3Applied)}, {view(13), sound(77)}},
-                {{on(13), on(Item3Got)}, {set(Item3Applied), set(23), clear(13), sound(SeSuccess), hideFrame(3)}}}),
-      guarded("Item4use1no13", {on(14), on(Item4Got)},
-              {set(Item4Applied), set(24), clear(14), hideFrame(4), view(56), sound(50)}),
-      guarded("Item5use1no13", {on(15), on(Item5Got)}, {set(Item5Applied), sound(18), view(19)}),
+                {{on(selected(3)), on(Item3Got)},
+                 {set(Item3Applied), set(used(3)), clear(selected(3)), sound(SeSuccess), hideFrame(3)}}}),
+      guarded("Item4use1no13", {on(selected(4)), on(Item4Got)},
+              {set(Item4Applied), set(used(4)), clear(selected(4)), hideFrame(4), view(56), sound(50)}),
+      guarded("Item5use1no13", {on(selected(5)), on(Item5Got)}, {set(Item5Applied), sound(18), view(19)}),
       // Opens item 8's close-up on its second page; nothing is stored.
-      guarded("Item6use1no13", {on(16), on(Item6Got)}, {sound(SeMechanism), page(8, 2)}),
-      guarded("Item7use1no13", {on(17), on(Item7Got)},
-              {set(Item7Applied), set(27), clear(17), sound(SeItemGot), hideFrame(7), view(22)}),
+      guarded("Item6use1no13", {on(selected(6)), on(Item6Got)}, {sound(SeMechanism), page(8, 2)}),
+      guarded("Item7use1no13", {on(selected(7)), on(Item7Got)},
+              {set(Item7Applied), set(used(7)), clear(selected(7)), sound(SeItemGot), hideFrame(7), view(22)}),
       // Needs item 10 taken, not item 8; leaves the state item 4's use leaves.
-      guarded("Item8use1no24", {on(18), on(Item10Got)},
-              {set(Item4Applied), set(28), clear(18), sound(21), hideFrame(8)}),
-      guarded("Item9use1no13", {on(19), on(Item9Got)},
-              {set(Item9Applied), set(29), clear(19), hideFrame(9), sound(17), sound(SeSuccess), view(66)}),
-      guarded("Item10use1no13", {on(20), on(Item10Got)},
-              {set(Item10Applied), set(30), clear(20), hideFrame(10), sound(79), view(60)}),
+      guarded("Item8use1no24", {on(selected(8)), on(Item10Got)},
+              {set(Item4Applied), set(used(8)), clear(selected(8)), sound(21), hideFrame(8)}),
+      guarded("Item9use1no13", {on(selected(9)), on(Item9Got)},
+              {set(Item9Applied), set(used(9)), clear(selected(9)), hideFrame(9), sound(17), sound(SeSuccess),
+               view(66)}),
+      guarded("Item10use1no13", {on(selected(10)), on(Item10Got)},
+              {set(Item10Applied), set(used(10)), clear(selected(10)), hideFrame(10), sound(79), view(60)}),
 
       // Ways out without escaping: no cleared mark, nothing saved. The escape itself is the
       // last step of the second animation.
@@ -126,27 +129,29 @@ RoomData build() {
       firstPage(9, Item9Got),
       firstPage(10, Item10Got),
   };
-  // Lock, dials, values, code, refused unless, flags set, sounds, result[, order, dial step, public result].
   r.locks = {
-      {"No13box1Answer", 4, 10, {1, 6, 9, 5}, {off(Item2Got)}, {}, {SeSuccess}, toView(24)},
-      {"No13box2Answer", 4, 10, {5, 8, 3, 1}, {}, {}, {SeSuccess}, toView(31), Order::Default, DialStep::L},
-      {"No13box3Answer", 3, 10, {3, 7, 1}, {}, {}, {SeSuccess}, toView(37), Order::Default, DialStep::L},
+      {.name = "No13box1Answer", .dials = 4, .values = 10, .code = {1, 6, 9, 5},
+       .guard = {off(Item2Got)}, .sounds = {SeSuccess}, .result = toView(24)},
+      {.name = "No13box2Answer", .dials = 4, .values = 10, .code = {5, 8, 3, 1},
+       .sounds = {SeSuccess}, .result = toView(31), .dialStep = DialStep::L},
+      {.name = "No13box3Answer", .dials = 3, .values = 10, .code = {3, 7, 1},
+       .sounds = {SeSuccess}, .result = toView(37), .dialStep = DialStep::L},
       // The safe: opens again until item 9 has been taken.
-      {"No13box4Answer", 3, 10, {8, 2, 6}, {off(Item9Got)}, {Box4Solved}, {SeSuccess, SeAnimation}, safe(62, 63), Order::Safe},
+      {.name = "No13box4Answer", .dials = 3, .values = 10, .code = {8, 2, 6},
+       .guard = {off(Item9Got)}, .flags = {Box4Solved}, .sounds = {SeSuccess, SeAnimation},
+       .result = safe(62, 63), .order = Order::Safe},
   };
-  // Class, trigger, props, view operations, trigger branches, steps mo1 ..[, extra fields, operations].
   r.timelines = {
       // Runs once; a later trigger only plays the press sound.
-      {"No13Amime1", "Amime1", {"bed1"}, {8, 9},
-       {{{on(Amime1Done)}, {sound(SePress)}, false},
-        {{}, {view(9), set(Amime1Done), sound(SePress), sound(78)}}},
-       {{1, {hide("bed1")}}, {3, {view(8)}}}},
+      {.name = "No13Amime1", .trigger = "Amime1", .props = {"bed1"}, .views = {8, 9},
+       .cues = {{.when = {on(Amime1Done)}, .now = {sound(SePress)}, .requestsSteps = false},
+                {.now = {view(9), set(Amime1Done), sound(SePress), sound(78)}}},
+       .steps = {{1, {hide("bed1")}}, {3, {view(8)}}}},
       // No guard: every trigger repeats; its last step is the room's escape.
-      {"No13Anime2", "Amime1", {"bed1", "bed2"}, {68},
-       {{{}, {view(68), sound(81), sound(82)}}},
-       {{2, {hide("bed1")}}, {4, {hide("bed2")}}, {5, {cleared(13), fadeTo("no13ending1", 2), saveGlobal()}}},
-       {},
-       {always("GdSave", {saveGlobal()})}},
+      {.name = "No13Anime2", .trigger = "Amime1", .props = {"bed1", "bed2"}, .views = {68},
+       .cues = {{.now = {view(68), sound(81), sound(82)}}},
+       .steps = {{2, {hide("bed1")}}, {4, {hide("bed2")}}, {5, {cleared(13), fadeTo("no13ending1", 2), saveGlobal()}}},
+       .extraOperations = {always("GdSave", {saveGlobal()})}},
   };
   r.props = {
       hideWhile("Del1No13", {"Kesi1"}, Amime1Done),

@@ -4,6 +4,7 @@
 // and page setters (STAGE001 .., ITEM1_1 ..) come from the room's counts, not the table.
 #include <vector>
 
+#include "core/flag_store.h"
 #include "core/rules.h"
 
 namespace rooms {
@@ -13,6 +14,11 @@ using core::Cond;
 using core::Operation;
 using core::Step;
 using core::Steps;
+
+// An item's flags in a row, by the item's number: set(held(3)), on(selected(3)), set(used(3)).
+constexpr int held(int item) { return core::heldFlag(item); }
+constexpr int selected(int item) { return core::selectedFlag(item); }
+constexpr int used(int item) { return core::usedFlag(item); }
 
 struct RoomTable {
   std::vector<core::ObjectField> extraFields;  // besides PanelRooms, PanelItems, Waku1..Waku10

@@ -34,15 +34,15 @@ platform::AdRequest adRequest() {
 // ---- start-up
 
 void AdReset::Awake() {
-  platform::ads().initialize([loop = frameLoop()](const platform::InitStatus& status) {
-    loop.post("initialization status", [status] {
-      for (const platform::AdapterStatus& adapter : status) {
-        if (adapter.state == platform::AdapterState::NotReady)
-          log::info("Adapter: ", adapter.name, " not ready.");
-        else if (adapter.state == platform::AdapterState::Ready)
-          log::info("Adapter: ", adapter.name, " is initialized.");
-      }
-    });
+  // Only log lines, and the log takes them from any thread: written where the status comes,
+  // even once this scene has gone.
+  platform::ads().initialize([](const platform::InitStatus& status) {
+    for (const platform::AdapterStatus& adapter : status) {
+      if (adapter.state == platform::AdapterState::NotReady)
+        log::info("Adapter: ", adapter.name, " not ready.");
+      else if (adapter.state == platform::AdapterState::Ready)
+        log::info("Adapter: ", adapter.name, " is initialized.");
+    }
   });
 }
 

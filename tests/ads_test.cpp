@@ -442,8 +442,10 @@ TEST_F(Ads, AReturnFromTheBackgroundShowsTheResumeAdBehindItsCoverUntilItClosesO
   EXPECT_TRUE(shown("Ads/Load1"));
   const int before = requests(Kind::Interstitial, screens::kResumeInterstitialUnitKey);
 
+  core::setGlobalFlag(core::VideoAdFlag, true);  // the closed event clears it
   std::thread([ad] { ad->close(); }).join();
   EXPECT_TRUE(shown("Ads/Load1")) << "handled on the frame loop, not on the ad's thread";
+  EXPECT_TRUE(videoAdFlag());
   host().frames(1);
   EXPECT_FALSE(shown("Ads/Load1"));
   EXPECT_FALSE(videoAdFlag());
@@ -551,17 +553,16 @@ TEST_F(Ads, AnEventAfterItsSceneHasGoneTouchesNothing) {
   host().frames(1);
   EXPECT_FALSE(shown("Ads/Load1"));
 
-  // The start-up's status for a scene that has gone is logged by no one.
+  // The start-up's status for a scene that has gone is written all the same: it is only log lines.
   load("no02title");
   platform::LogCapture logs;
   std::thread([this] {
     ads().finishInitialization({{"house", platform::AdapterState::Ready}});
   }).join();
-  host().frames(2);
-  EXPECT_FALSE(logs.contains("Adapter"));
+  EXPECT_TRUE(logs.contains("Adapter: house is initialized."));
 }
 
-TEST_F(Ads, EachAdaptersReadinessIsLoggedOnTheFrameLoopInTheServicesOrder) {
+TEST_F(Ads, EachAdaptersReadinessIsLoggedInTheServicesOrderFromItsThread) {
   load("game");
   platform::LogCapture logs;
   std::thread([this] {
@@ -569,8 +570,6 @@ TEST_F(Ads, EachAdaptersReadinessIsLoggedOnTheFrameLoopInTheServicesOrder) {
                                 {"first-network", platform::AdapterState::NotReady},
                                 {"other-network", platform::AdapterState::Other}});
   }).join();
-  EXPECT_FALSE(logs.contains("Adapter")) << "not on the service's thread";
-  host().frames(1);
   std::vector<std::string> said;
   for (const platform::LogLine& line : logs.lines())
     if (line.text.rfind("Adapter", 0) == 0) said.push_back(line.text);

@@ -199,22 +199,15 @@ std::vector<Placed> placedRefusals() {
 TEST_F(Scenes, OutOfRangeNumbersDeepNestingAndDamageAreRefusedAtTheirLineAndColumn) {
   for (Placed c : placedRefusals()) {
     SCOPED_TRACE(c.what);
-    const std::size_t at = c.scene.find('@');
-    ASSERT_NE(at, std::string::npos);
-    c.scene.erase(at, 1);
-    const std::string before = c.scene.substr(0, at);
-    const std::size_t line = 1 + std::count(before.begin(), before.end(), '\n');
-    const std::size_t nl = before.rfind('\n');
-    const std::size_t column = nl == std::string::npos ? at + 1 : at - nl;
+    const std::string place = takeMark(c.scene);
+    ASSERT_NE(place, "");
     writeScene("bad", c.scene);
     platform::LogCapture logs;
     EXPECT_FALSE(eng().loadScene("bad"));
     ASSERT_EQ(logs.errors().size(), 1u);
     const std::string e = logs.errors()[0];
     const std::string file = (dir_.path() / "scenes" / "bad.json").string();
-    EXPECT_NE(e.find(file + ": line " + std::to_string(line) + ", column " + std::to_string(column) + ": " +
-                     c.where + ": " + c.reason),
-              std::string::npos)
+    EXPECT_NE(e.find(file + ": " + place + ": " + c.where + ": " + c.reason), std::string::npos)
         << e;
   }
 }
@@ -296,7 +289,7 @@ TEST(ConfigFile, ADamagedFileIsRefusedWithItsPlaceAndGivesNoSettings) {
     const char* text;
     const char* says;
   } cases[] = {
-      {R"({"url": "https://example.org", "count": 1e400})", "line 1, column 41: the number 1e400 is beyond the range"},
+      {R"({"url": "https://example.org", "count": 1e400})", "line 1, column 41: count: the number 1e400 is beyond the range"},
       {"{\n  \"url\": 3\n}", "line 2, column 10: \"url\" must be text"},
       {R"({"url": "a", "url": "b"})", "the key \"url\" is given twice"},
       {R"(["https://example.org"])", "must be an object of text values"},

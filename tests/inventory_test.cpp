@@ -263,7 +263,7 @@ TEST_F(Inventory, SlotTapsFollowTheDecisionTableAndSlotOneIsSilent) {
     // Only selected flags may change.
     std::vector<bool> after = store();
     for (int i = 0; i < core::kRoomFlags; ++i) {
-      if (i < 11 || i > 20) {
+      if (!core::selectedItem(i)) {
         EXPECT_EQ(after[i], other[i]) << "flag " << i;
       }
     }

@@ -117,7 +117,7 @@ std::map<std::string, platform::Text> textsOf(engine::Engine& engine) {
 
 TEST(LocalisedScreens, GameSelectShowsTheKoreanOfEveryTextAndOfTheOverlayWhenItComes) {
   game::registerAllTypes();
-  const gen::TextTable table = gen::readTexts(ESCAPE_TEXTS_DIR);
+  const engine::Texts table = engine::Texts::read(ESCAPE_TEXTS_DIR);
   std::map<std::string, platform::Text> english;
   {
     engine::HeadlessHost host;
@@ -148,8 +148,9 @@ TEST(LocalisedScreens, GameSelectShowsTheKoreanOfEveryTextAndOfTheOverlayWhenItC
     }
     ASSERT_TRUE(localizer);
     if (!o.activeInHierarchy()) continue;  // not created yet
-    ASSERT_TRUE(table.count(before.text));
-    EXPECT_EQ(korean.text, table.at(before.text).ko);
+    const engine::Texts::Entry* entry = table.find(before.text);
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(korean.text, entry->in(languages::textKey(languages::kKorean)));
     EXPECT_EQ(korean.fontSize, localizer->koreanFontSize ? localizer->koreanFontSize : before.fontSize);
     ++localised;
   }

@@ -6,10 +6,12 @@
 
 #include <fstream>
 #include <functional>
+#include <set>
 #include <sstream>
 
 #include "app/game_types.h"
 #include "content/generator/map.h"
+#include "content/generator/sight.h"
 #include "rooms/room.h"
 #include "mutation.h"
 #include "support.h"
@@ -121,6 +123,183 @@ TEST(RoomMaps, TheReaderRefusesEachFaultWithItsPlaceAndReason) {
   }
   std::ofstream(dir.path() / "broken.json") << "{\"room\": 2,";
   EXPECT_THROW(gen::readMap(dir.path() / "broken.json"), std::runtime_error);
+}
+
+json room12Map() {
+  std::ifstream in(gen::mapFile(ESCAPE_MAPS_DIR, 12));
+  return json::parse(in);
+}
+
+// What the reader says of a spoiled copy of a map, or "read without a fault".
+std::string refusalOf(const json& map, const std::filesystem::path& file) {
+  std::ofstream(file, std::ios::binary | std::ios::trunc) << map.dump(1);
+  try {
+    gen::readMap(file);
+  } catch (const std::runtime_error& e) {
+    return e.what();
+  }
+  return "read without a fault";
+}
+
+json partsOf(const std::string& piece, json at, std::size_t captions) {
+  return {{"of", piece}, {"at", std::move(at)}, {"captions", std::vector<std::string>(captions, "a part")}};
+}
+
+// Room 12 has a safe (No12box1Answer on view 2, opening on view 4, then view 3) and an
+// animation (No12Amime1 on view 35, whose trigger shows view 37 while its four props go).
+TEST(RoomMaps, MovingPartsMustLieWhereThePlayerLooksWhileTheyMove) {
+  game::registerAllTypes();
+  struct Case {
+    const char* what;
+    std::function<void(json&)> spoil;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"a safe's parts on its lock's own view",
+       [](json& m) {
+         viewOf(m, 4).erase("parts");
+         viewOf(m, 2)["parts"] = json::array({partsOf("No12box1Answer", {0, -330}, 4)});
+       },
+       "view 2 parts[0]: the parts of No12box1Answer lie out of sight: kinko1 first moves while view 4 shows, "
+       "not view 2"},
+      {"a safe's parts on the view its sequence ends on",
+       [](json& m) {
+         viewOf(m, 4).erase("parts");
+         viewOf(m, 3)["parts"] = json::array({partsOf("No12box1Answer", {0, 200}, 4)});
+       },
+       "view 3 parts[0]: the parts of No12box1Answer lie out of sight: kinko1 first moves while view 4 shows"},
+      {"an animation's props on its trigger's view",
+       [](json& m) {
+         viewOf(m, 37).erase("parts");
+         viewOf(m, 35)["parts"] = json::array({partsOf("No12Amime1", {0, 150}, 4)});
+       },
+       "view 35 parts[0]: the parts of No12Amime1 lie out of sight: bed1 first moves while view 37 shows, not view 35"},
+      {"an animation's props on the view its last step shows",
+       [](json& m) {
+         viewOf(m, 37).erase("parts");
+         viewOf(m, 36)["parts"] = json::array({partsOf("No12Amime1", {0, 0}, 4)});
+       },
+       "view 36 parts[0]: the parts of No12Amime1 lie out of sight: bed1 first moves while view 37 shows"},
+      {"a safe's parts on no view", [](json& m) { viewOf(m, 4).erase("parts"); },
+       "views: the parts of No12box1Answer lie on no view"},
+      {"an animation's props on two views",
+       [](json& m) { viewOf(m, 36)["parts"] = json::array({partsOf("No12Amime1", {0, 0}, 4)}); },
+       "views: the parts of No12Amime1 lie on more than one view"},
+      {"a caption short", [](json& m) { viewOf(m, 37)["parts"][0]["captions"].erase(3); },
+       "view 37 parts[0] \"captions\": No12Amime1 has 4 parts, the captions name 3"},
+      {"an empty caption", [](json& m) { viewOf(m, 37)["parts"][0]["captions"][1] = " "; },
+       "view 37 parts[0] \"captions\": holds an empty caption"},
+      {"parts of a lock that has none",
+       [](json& m) { viewOf(m, 53)["parts"] = json::array({partsOf("No12box2Answer", {0, 200}, 4)}); },
+       "view 53 parts[0]: No12box2Answer has no parts to place"},
+      {"parts of something that is no piece",
+       [](json& m) { viewOf(m, 53)["parts"] = json::array({partsOf("Kesi1", {0, 200}, 1)}); },
+       "view 53 parts[0]: Kesi1 is not a lock or an animation of this room"},
+  };
+  testing_support::TempDir dir;
+  const auto file = dir.path() / "room12.json";
+  EXPECT_EQ(refusalOf(room12Map(), file), "read without a fault");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    json map = room12Map();
+    c.spoil(map);
+    const std::string message = refusalOf(map, file);
+    EXPECT_EQ(message.rfind(file.string() + ": ", 0), 0u) << message;
+    EXPECT_NE(message.find(c.message), std::string::npos) << message;
+  }
+}
+
+// The views a part first moves on, from the room tables themselves: the trigger's branch, a
+// step's view before the part's first effect, and not the view a later reset shows.
+TEST(RoomMaps, APartFirstMovesOnTheViewItsTriggerOrAnEarlierStepShows) {
+  auto timeline = [](int room, const std::string& name) -> const puzzles::Timeline& {
+    for (const puzzles::Timeline& t : rooms::roomData(room).timelines)
+      if (t.name == name) return t;
+    throw std::runtime_error("no " + name);
+  };
+  EXPECT_EQ(gen::viewsShownFor(timeline(12, "No12Amime1"), 35, "bed4"), std::set<int>{37});
+  EXPECT_EQ(gen::viewsShownFor(timeline(9, "No09Anime1"), 56, "bed1"), std::set<int>{56}) << "no view in its branch";
+  EXPECT_EQ(gen::viewsShownFor(timeline(14, "No14Amime1"), 57, "Race1"), std::set<int>{61})
+      << "only the branch that runs the steps counts";
+  EXPECT_EQ(gen::viewsShownFor(timeline(15, "No15Amime1"), 11, "Race3"), std::set<int>{14})
+      << "the last step shows the props again on view 1: a reset, not the race";
+  puzzles::Timeline stepped{.name = "No12Amime9", .trigger = "Amime1", .props = {"a", "b"}, .views = {},
+                            .cues = {{.now = {core::view(5)}}},
+                            .steps = {{2, {core::hide("b")}}, {1, {core::view(6)}}, {3, {core::hide("a")}}}};
+  EXPECT_EQ(gen::viewsShownFor(stepped, 1, "b"), std::set<int>{6}) << "steps run in time order";
+  stepped.cues = {{.now = {core::when({core::on(100)}, {core::view(7)}, {core::view(8)})}}};
+  EXPECT_EQ(gen::viewsShownFor(stepped, 1, "a"), (std::set<int>{6})) << "the step's view before it";
+  stepped.steps = {{1, {core::hide("a")}}};
+  EXPECT_EQ(gen::viewsShownFor(stepped, 1, "a"), (std::set<int>{7, 8})) << "either branch of a condition";
+  EXPECT_EQ(gen::viewsShownFor(stepped, 1, "b"), (std::set<int>{7, 8})) << "a part no step moves";
+  EXPECT_EQ(gen::viewsShownFor(rooms::roomData(13).locks[3]), std::set<int>{62});
+}
+
+// What a view draws (locks, triggers, rows of parts, props) keeps clear of the buttons every
+// view carries, of its caption and spots and of each other; a prop laid over something
+// names one thing it covers.
+TEST(RoomMaps, NothingIsDrawnOverTheButtonsCaptionsOrSpots) {
+  game::registerAllTypes();
+  auto prop = [](const char* name, json at) {
+    return json{{"prop", name}, {"at", std::move(at)}, {"caption", "a prop"}};
+  };
+  auto over = [](const char* name, const char* what) {
+    return json{{"prop", name}, {"over", what}, {"caption", "a prop"}};
+  };
+  auto setProps = [](json& m, int view, json props) { viewOf(m, view)["props"] = std::move(props); };
+  struct Case {
+    const char* what;
+    std::function<void(json&)> spoil;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"a prop over the menu button", [&](json& m) { setProps(m, 10, {prop("Kesi1", {400, 300})}); },
+       "view 10 props[0]: prop Kesi1 covers the menu button"},
+      {"a prop over the music button", [&](json& m) { setProps(m, 10, {prop("Kesi1", {-400, 440})}); },
+       "view 10 props[0]: prop Kesi1 covers the music button"},
+      {"a prop over the view's caption", [&](json& m) { setProps(m, 10, {prop("Kesi1", {0, 330})}); },
+       "view 10 props[0]: prop Kesi1 covers the view's caption"},
+      {"a prop beyond the picture", [&](json& m) { setProps(m, 10, {prop("Kesi1", {0, -480})}); },
+       "view 10 props[0]: prop Kesi1 reaches beyond the picture"},
+      {"parts over a walking button", [](json& m) { viewOf(m, 4)["parts"][0]["at"] = {0, -400}; },
+       "view 4 parts[0]: the parts of No12box1Answer covers a walking button"},
+      {"parts over a spot", [](json& m) { viewOf(m, 4)["parts"][0]["at"] = {0, 0}; },
+       "view 4 parts[0]: the parts of No12box1Answer covers a spot a player presses"},
+      {"parts over a lock", [](json& m) { viewOf(m, 2)["parts"] = json::array({partsOf("No12box1Answer", {0, 100}, 4)}); },
+       "view 2 parts[0]: the parts of No12box1Answer covers lock No12box1Answer"},
+      {"a trigger over the music button", [](json& m) { viewOf(m, 35)["pieces"][0]["at"] = {-350, 440}; },
+       "view 35 pieces[0]: the trigger of No12Amime1 covers the music button"},
+      {"a lock over a walking button", [](json& m) { viewOf(m, 2)["pieces"][0]["at"] = {0, -250}; },
+       "view 2 pieces[0]: lock No12box1Answer covers a walking button"},
+      {"a prop over a spot no call names", [&](json& m) { setProps(m, 54, {over("Kesi4", "Idou99no12")}); },
+       "view 54 props[0]: prop Kesi4 lies over no spot of the view: none calls Idou99no12"},
+      {"a prop over a call two spots make",
+       [&](json& m) {
+         viewOf(m, 54)["hotspots"][1]["call"] = "STAGE050";
+         setProps(m, 54, {over("Kesi4", "STAGE050")});
+       },
+       "view 54 props[0]: prop Kesi4 lies over STAGE050, which names more than one spot"},
+      {"two props over one caption",
+       [&](json& m) { setProps(m, 54, {over("Kesi4", "STAGE050"), over("Kesi5", "caption"), over("Kesi1", "caption")}); },
+       "view 54 props[2]: prop Kesi1 lies over caption, as prop Kesi5 does"},
+      {"a prop both placed and laid over",
+       [&](json& m) { viewOf(m, 54)["props"][0]["at"] = {0, 0}; },
+       "view 54 props[0]: lies over its spot or caption: no \"at\""},
+      {"a trigger without words", [](json& m) { viewOf(m, 35)["pieces"][0].erase("caption"); },
+       "view 35 pieces[0]: needs the text \"caption\""},
+      {"a lock given words", [](json& m) { viewOf(m, 2)["pieces"][0]["caption"] = "open"; },
+       "view 2 pieces[0]: a lock takes no \"caption\""},
+  };
+  testing_support::TempDir dir;
+  const auto file = dir.path() / "room12.json";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    json map = room12Map();
+    c.spoil(map);
+    const std::string message = refusalOf(map, file);
+    EXPECT_EQ(message.rfind(file.string() + ": ", 0), 0u) << message;
+    EXPECT_NE(message.find(c.message), std::string::npos) << message;
+  }
 }
 
 std::string room2MapText() {

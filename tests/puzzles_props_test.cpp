@@ -233,6 +233,30 @@ TEST_F(Props, AMissingPropEndsEachPassAtItsRule) {
   EXPECT_EQ(logs.errors().size(), 2u);
 }
 
+// A rule changes its props in its listed order: one missing ends the rule's call there, the
+// props before it changed and those after it as they were.
+TEST_F(Props, ARuleChangesItsPropsInTheirOrderUpToAMissingOne) {
+  for (const Rule& r : kRules) {
+    if (r.props.size() < 2) continue;
+    for (std::size_t gone = 0; gone < r.props.size(); ++gone) {
+      SCOPED_TRACE(testing::Message() << "room " << r.room << " " << r.name << " without " << r.props[gone]);
+      enterPuzzles(r.room);
+      core::roomStore(r.room).ResetFlags();
+      const bool setLook = r.form == Form::Show;
+      put(r.props, !setLook);
+      prop(r.props[gone]).destroy();
+      setFlag(r.flag);
+      platform::LogCapture logs;
+      ASSERT_TRUE(call(refresher(r.room), r.name));
+      EXPECT_EQ(logs.errors().size(), 1u);
+      for (std::size_t i = 0; i < r.props.size(); ++i) {
+        if (i == gone) continue;
+        EXPECT_EQ(prop(r.props[i]).activeSelf(), i < gone ? setLook : !setLook) << r.props[i];
+      }
+    }
+  }
+}
+
 // A follow rule needs its prop on every frame, its flag clear or not.
 TEST_F(Props, AMissingFollowPropEndsEveryPass) {
   enterPuzzles(6);

@@ -2,6 +2,9 @@
 // the virtual clock; and the check of the animation rows.
 #include "puzzle_support.h"
 
+#include <algorithm>
+#include <optional>
+
 #include "core/sound.h"
 #include "engine/fader.h"
 #include "platform/audio_source.h"
@@ -73,12 +76,17 @@ class Timeline : public PuzzleTest {
 
 // ---- every animation on its main path
 
+// The kinds of effect a step has, as its order lists them: props hidden or shown, the view,
+// sounds, room flags written, the animation's own music started or stopped.
+enum class Does { Props, View, Sound, Flag, Play, Stop };
+
 struct At {
   double t;         // seconds after the trigger
   Names hidden;     // every prop hidden from then on
   int view;         // the view shown from then on
   Names sounds = {};              // played by this step
   std::vector<Cond> flags = {};   // holding from then on
+  std::vector<Does> order = {};   // its kinds of effect in order, where it has more than one
 };
 
 struct Animation {
@@ -92,42 +100,52 @@ struct Animation {
   Names sounds;              // played by the trigger
   std::vector<Cond> flags;   // holding right after the trigger
   std::vector<At> steps;
+  std::vector<Does> order = {};  // the trigger's kinds of effect in order, where it has more than one
+  const char* music = nullptr;   // the audio source it starts and stops
 };
+
+using enum Does;
 
 const Animation kRuns[] = {
     {"No07Anime1", "No07Anime1", 7, "Anime1", beds(5), {111}, kStart, {}, {on(111)},
      {{1, beds(1), kStart}, {1.5, beds(2), kStart}, {2, beds(3), kStart}, {2.5, beds(4), kStart},
-      {3, beds(5), kStart}, {3.5, beds(5), 57, {}, {off(111)}}}},
+      {3, beds(5), kStart}, {3.5, beds(5), 57, {}, {off(111)}, {View, Flag}}}},
     {"No08Anime1", "No08Anime1", 8, "Anime1", beds(1), {114}, kStart, {}, {on(114)},
-     {{1.5, beds(1), kStart, {"se60"}}, {3, beds(1), 31, {}, {off(114)}}}},
+     {{1.5, beds(1), kStart, {"se60"}, {}, {Props, Sound}}, {3, beds(1), 31, {}, {off(114)}, {View, Flag}}}},
     {"No09Anime1", "No09Anime1", 9, "Anime1", beds(3), {108}, kStart, {}, {on(108)},
-     {{1, beds(1), kStart}, {2.5, beds(2), kStart}, {4, beds(3), kStart}, {5.5, beds(3), 55, {}, {off(108)}}}},
+     {{1, beds(1), kStart}, {2.5, beds(2), kStart}, {4, beds(3), kStart}, {5.5, beds(3), 55, {}, {off(108)}, {View, Flag}}}},
     {"No10Anime1", "No10Anime1", 10, "Anime1", beds(2), {112}, kStart, {}, {on(112)},
-     {{1.5, beds(1), kStart}, {3, beds(2), kStart}, {4.5, beds(2), 26, {}, {off(112)}}}},
+     {{1.5, beds(1), kStart}, {3, beds(2), kStart}, {4.5, beds(2), 26, {}, {off(112)}, {View, Flag}}}},
     {"No10Anime2", "No10Anime2", 10, "Anime2", beds(6), {117}, kStart, {}, {on(117)},
      {{1, beds(1), kStart},
-      {2, beds(2), kStart, {"se68"}},
-      {3.5, beds(3), kStart, {"se51"}},
+      {2, beds(2), kStart, {"se68"}, {}, {Props, Sound}},
+      {3.5, beds(3), kStart, {"se51"}, {}, {Props, Sound}},
       {4.5, beds(4), kStart},
       {5.5, beds(5), kStart},
       {6.5, beds(6), kStart},
-      {8, beds(6), 43, {}, {off(117)}}}},
+      {8, beds(6), 43, {}, {off(117)}, {View, Flag}}}},
     {"No12Amime1", "No12Amime1", 12, "Amime1", beds(4), {}, 37, {"se12", "se74"}, {on(120)},
-     {{1, beds(1), 37}, {2, beds(2), 37}, {3, beds(3), 37}, {4, beds(4), 37}, {6, beds(4), 36}}},
+     {{1, beds(1), 37}, {2, beds(2), 37}, {3, beds(3), 37}, {4, beds(4), 37}, {6, beds(4), 36}},
+     {View, Flag, Sound}},
     {"No13Amime1", "No13Amime1", 13, "Amime1", beds(1), {}, 9, {"se07", "se78"}, {on(105)},
-     {{1, beds(1), 9}, {3, beds(1), 8}}},
+     {{1, beds(1), 9}, {3, beds(1), 8}},
+     {View, Flag, Sound}},
     // The escape's effects beyond these are below; no escape sound plays.
     {"No13Anime2", "No13Anime2", 13, "Amime1", beds(2), {}, 68, {"se81", "se82"}, {},
-     {{2, beds(1), 68}, {4, beds(2), 68}, {5, beds(2), 68}}},
+     {{2, beds(1), 68}, {4, beds(2), 68}, {5, beds(2), 68}},
+     {View, Sound}},
     {"No14Amime1_Item9Applied", "No14Amime1", 14, "Amime1", races(1), {119}, 61, {}, {on(120)},
-     {{6, races(1), 61}, {8, races(1), 62}}},
+     {{6, races(1), 61, {}, {}, {Props, Stop}}, {8, races(1), 62}},
+     {View, Play, Flag}, "Taki_BGM"},
     {"No15Amime1", "No15Amime1", 15, "Amime1", races(7), {}, 14, {"se05", "se94"}, {on(107), off(104)},
      {{1, races(1), 14}, {2.5, races(2), 14}, {4, races(3), 14}, {5.5, races(4), 14}, {8, races(5), 14},
-      {9.5, races(6), 14}, {11, races(7), 14}, {13, {}, 1}}},
+      {9.5, races(6), 14}, {11, races(7), 14}, {13, {}, 1, {}, {}, {View, Props}}},
+     {View, Sound, Flag}},
     // Its props stay hidden after the last step.
     {"No15Anime2", "No15Anime2", 15, "Amime1", races(7), {104}, 15, {"se05", "se94"}, {on(107), on(104)},
      {{1, races(1), 15}, {2.5, races(2), 15}, {4, races(3), 15}, {5.5, races(4), 15}, {8, races(5), 15},
-      {9.5, races(6), 15}, {11, races(7), 15}, {13, races(7), 1}}},
+      {9.5, races(6), 15}, {11, races(7), 15}, {13, races(7), 1}},
+     {View, Sound, Flag}},
 };
 
 void PrintTo(const Animation& a, std::ostream* os) { *os << a.name; }
@@ -168,6 +186,135 @@ TEST_P(TimelineRun, EachStepActsAtItsDelayAndNotBefore) {
   EXPECT_EQ(hidden(r.cls, r.props), was.hidden);
   EXPECT_EQ(view(), was.view);
   EXPECT_EQ(sounds(), Names{});
+}
+
+// The trigger and each step, with what holds before and after it.
+struct Stage {
+  std::string op;
+  double t;  // 0: the trigger
+  struct State {
+    Names hidden;
+    int view;
+    std::vector<bool> flags;
+    bool playing;
+  } before, after;
+  Names sounds;
+  std::vector<Does> order;
+};
+
+std::vector<int> setOf(const std::vector<bool>& flags) {
+  std::vector<int> out;
+  for (std::size_t f = 0; f < flags.size(); ++f)
+    if (flags[f]) out.push_back(static_cast<int>(f));
+  return out;
+}
+
+std::vector<Stage> stagesOf(const Animation& r) {
+  Stage::State now{{}, kStart, std::vector<bool>(core::kRoomFlags, false), false};
+  for (int f : r.arm) now.flags[static_cast<std::size_t>(f)] = true;
+  std::vector<Stage> out;
+  auto add = [&](std::string op, double t, const Names& hidden, int view, const Names& sounds,
+                 const std::vector<Cond>& flags, const std::vector<Does>& order) {
+    Stage s{std::move(op), t, now, now, sounds, order};
+    s.after.hidden = hidden;
+    s.after.view = view;
+    for (const Cond& c : flags) s.after.flags[static_cast<std::size_t>(c.flag)] = c.set;
+    for (Does d : order)
+      if (d == Play || d == Stop) s.after.playing = d == Play;
+    // Each kind of effect the step shows; more than one needs their order.
+    std::vector<Does> kinds;
+    if (s.after.hidden != s.before.hidden) kinds.push_back(Props);
+    if (s.after.view != s.before.view) kinds.push_back(View);
+    if (!sounds.empty()) kinds.push_back(Sound);
+    if (s.after.flags != s.before.flags) kinds.push_back(Flag);
+    if (order.empty()) {
+      EXPECT_LE(kinds.size(), 1u) << r.name << " " << s.op << ": give the order of its effects";
+      s.order = kinds;
+    } else {
+      std::vector<Does> listed;
+      for (Does d : order)
+        if (d != Play && d != Stop) listed.push_back(d);
+      std::sort(listed.begin(), listed.end());
+      EXPECT_EQ(listed, kinds) << r.name << " " << s.op << ": the order lists its kinds of effect";
+    }
+    now = s.after;
+    out.push_back(std::move(s));
+  };
+  add(r.trigger, 0, {}, r.view, r.sounds, r.flags, r.order);
+  for (std::size_t i = 0; i < r.steps.size(); ++i) {
+    const At& at = r.steps[i];
+    add(puzzles::stepName(i), at.t, at.hidden, at.view, at.sounds, at.flags, at.order);
+  }
+  return out;
+}
+
+// A failing effect ends its step (or trigger), so the order of a step's effects shows: with
+// each kind of effect made to fail in turn, the kinds before it have acted and the rest not.
+TEST_P(TimelineRun, EachStepActsInItsOrderUpToAFailingEffect) {
+  const Animation& r = GetParam();
+  const std::string own = std::string("Puzzles/") + r.cls + "/";
+  auto music = [&] { return platform::Obj::find(own + r.music); };
+  for (const Stage& s : stagesOf(r)) {
+    for (std::size_t k = 0; k < s.order.size(); ++k) {
+      const Does failing = s.order[k];
+      std::string prop;  // the first prop the step changes, when that fails
+      std::string gone;  // the object taken away
+      switch (failing) {
+        case Props:
+          for (const std::string& p : r.props)
+            if (prop.empty() && std::count(s.before.hidden.begin(), s.before.hidden.end(), p) !=
+                                    std::count(s.after.hidden.begin(), s.after.hidden.end(), p))
+              prop = p;
+          gone = own + prop;
+          break;
+        case View: gone = "Rooms/PanelRooms"; break;
+        case Sound: gone = "SoundEffects"; break;
+        case Play:
+        case Stop: gone = own + r.music; break;
+        case Flag: continue;  // a flag write cannot fail
+      }
+      SCOPED_TRACE(testing::Message() << s.op << " without " << gone);
+      enter(r.room, r.arm);
+      std::optional<platform::LogCapture> logs;
+      if (s.t == 0) {
+        platform::Obj::find(gone).destroy();
+        logs.emplace();
+        trigger(r.cls, r.trigger);
+      } else {
+        trigger(r.cls, r.trigger);
+        until(s.t - kMargin);
+        sounds();
+        platform::Obj::find(gone).destroy();
+        logs.emplace();
+        until(s.t + kMargin);
+      }
+      const Names errors = logs->errors();
+      const std::string where = std::string(r.cls) + "." + s.op + ":";
+      EXPECT_EQ(std::count_if(errors.begin(), errors.end(), [&](const std::string& e) { return e.rfind(where, 0) == 0; }), 1)
+          << "the step's fault is logged: " << testing::PrintToString(errors);
+
+      const Names heard = sounds();
+      for (std::size_t i = 0; i < s.order.size(); ++i) {
+        const bool acted = i < k;
+        const Stage::State& want = acted ? s.after : s.before;
+        const Does kind = s.order[i];
+        if (kind == Props) {
+          Names props = r.props, wantHidden = want.hidden;
+          std::erase(props, prop);
+          std::erase(wantHidden, prop);
+          EXPECT_EQ(hidden(r.cls, props), wantHidden) << "props";
+        } else if (kind == View && failing != View) {
+          EXPECT_EQ(view(), want.view) << "view";
+        } else if (kind == Sound) {
+          EXPECT_EQ(heard, acted ? s.sounds : Names{}) << "sounds";
+        } else if (kind == Flag) {
+          EXPECT_EQ(setOf(core::roomStore(r.room).flags), setOf(want.flags)) << "flags set";
+        } else if ((kind == Play || kind == Stop) && failing != Play && failing != Stop) {
+          EXPECT_EQ(music().audio().isPlaying(), want.playing) << "music";
+        }
+      }
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Timelines, TimelineRun, ::testing::ValuesIn(kRuns),
@@ -321,6 +468,21 @@ TEST_F(Timeline, RoomThirteensEscapeMarksTheRoomFadesToItsEndingAndSavesTheGloba
   EXPECT_EQ(gameHost().engine().activeScene(), "no13ending1");
 }
 
+// The escape step in its order too: the mark, the fade, the save; a missing fader ends it
+// between the first two.
+TEST_F(Timeline, RoomThirteensEscapeMarksTheRoomBeforeTheFadeAndSavesAfterIt) {
+  enter(13);
+  trigger("No13Anime2", "Amime1");
+  until(5 - kMargin);
+  platform::Obj::find("Fader").destroy();
+  platform::LogCapture logs;
+  until(5 + kMargin);
+  ASSERT_FALSE(logs.errors().empty());
+  EXPECT_EQ(logs.errors().back().rfind("No13Anime2.mo3:", 0), 0u) << logs.errors().back();
+  EXPECT_TRUE(globalFlag(22));
+  EXPECT_FALSE(gameHost().settings().has("gd022"));
+}
+
 TEST_F(Timeline, GdSaveWritesEveryGlobalFlag) {
   enter(13);
   core::setGlobalFlag(0, true);
@@ -354,6 +516,20 @@ TEST_F(TimelineWater, WithoutItemNineTheWaterStartsAndNothingFollows) {
   EXPECT_TRUE(playing());
   EXPECT_TRUE(shown("No14Amime1/Race1"));
   EXPECT_EQ(view(), 60);
+}
+
+// The branch the order table does not run: the view, then the water.
+TEST_F(TimelineWater, WithoutItemNineTheViewComesBeforeTheWater) {
+  enter(14);
+  platform::Obj::find("Puzzles/No14Amime1/Taki_BGM").destroy();
+  platform::LogCapture logs;
+  trigger("No14Amime1", "Amime1");
+  EXPECT_EQ(view(), 60);
+  enter(14);
+  platform::Obj::find("Rooms/PanelRooms").destroy();
+  trigger("No14Amime1", "Amime1");
+  EXPECT_FALSE(playing());
+  EXPECT_EQ(logs.errors().size(), 2u);
 }
 
 TEST_F(TimelineWater, WithItemNineTheWaterStopsWhenTheRaceHides) {

@@ -273,6 +273,35 @@ TEST_F(ReplayRun, ARefusedScriptPlaysNothingAndCommentsNeverRun) {
   EXPECT_TRUE(journal().empty());
 }
 
+// A call fails its line, strict or not, when its operation did not run to its end; the
+// reason is the one the engine logs.
+TEST_F(ReplayRun, ACallThatFailsFailsItsLineWithoutStrict) {
+  writeScene("s", R"({"objects": [{"name": "P", "components": [{"type": "Probe", "fields": {"label": "p"}}]}]})");
+  ASSERT_TRUE(eng().loadScene("s"));
+  const struct {
+    const char* line;
+    const char* why;
+  } cases[] = {
+      {"call P Probe.Ping \"5\"", "Probe.Ping: operation takes none, given string"},
+      {"call P Probe.Explode", "Probe.Explode: boom"},
+      {"call P Probe.Later", "Probe.Later: no such public operation"},
+      {"call P Probe.Nope", "Probe.Nope: no such public operation"},
+      {"call P Keeper.State", "P has no component Keeper"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    platform::LogCapture logs;
+    std::istringstream in(std::string(c.line) + "\nexpect scene s\n");
+    std::ostringstream transcript;
+    const engine::ReplayResult result = engine::runReplay(host(), in, transcript, false, "t.replay");
+    EXPECT_FALSE(result.ok());
+    EXPECT_EQ(result.failed, 1);
+    EXPECT_EQ(transcript.str(), "[1] " + std::string(c.line) + "  FAILED: " + c.why +
+                                    "\n[2] expect scene s  ok\n1 passed, 1 failed\n");
+  }
+  play(host(), "call P Probe.Add 2\nexpect scene s\n");
+}
+
 // The consent screen's country list is where names hold blanks.
 TEST(ReplayConsent, ACountryWithBlanksIsChosenByItsQuotedPath) {
   game::registerAllTypes();
@@ -327,6 +356,16 @@ TEST(ReplayCommandLine, AScriptThatCannotBeReadOrHasABadLineFailsBeforeAnyPlays)
     EXPECT_NE(e.errors.find("escape-pack: " + c.message), std::string::npos) << e.errors;
   }
   EXPECT_EQ(escapePack(dir, "--replay '" + good + "'").status, 0);
+}
+
+TEST(ReplayCommandLine, AFailedCallFailsTheRunWithoutStrict) {
+  TempDir dir;
+  const std::filesystem::path script = dir.path() / "call.replay";
+  std::ofstream(script) << "expect scene fixture-a\ncall Fader SceneFader.FadeToScene 5\n";
+  const Exit e = escapePack(dir, "--replay '" + script.string() + "'");
+  EXPECT_EQ(e.status, 1) << e.errors;
+  EXPECT_NE(e.errors.find("SceneFader.FadeToScene: operation takes string, given int"), std::string::npos)
+      << e.errors;
 }
 
 // ---- seeded mutants of the real replays

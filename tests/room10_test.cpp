@@ -126,15 +126,21 @@ TEST_F(Room10, AUseMissingARequirementDoesNothingButTheKeysNoFit) {
       {"key selected, not taken", "Item1use1no10", {1, 11}, {"se15"}},
       {"another item selected", "Item1use1no10", {1, 78, 2, 79, 12}, {"se15"}},
       {"not selected", "Item2use1no10", {2, 79}, {}},
+      {"selected, not got", "Item2use1no10", {2, 12}, {}},
       {"grip not fitted", "Item3use1no10", {3, 80, 13}, {}},
       {"already turned", "Item3use1no10", {3, 80, 104, 116, 13}, {}},
+      {"selected, not got", "Item3use1no10", {3, 104, 13}, {}},
       {"selected, not got", "Item4use1no10", {4, 14}, {}},
       {"another item selected", "Item5use1no10", {5, 82, 1, 78, 11}, {}},
+      {"selected, not got", "Item5use1no10", {5, 15}, {}},
       {"not selected", "Item6use1no10", {6, 83}, {}},
+      {"selected, not got", "Item6use1no10", {6, 16}, {}},
       {"selected, not got", "Item7use1no10", {7, 17}, {}},
       {"not selected", "Item8use1no10", {8, 85}, {}},
+      {"selected, not got", "Item8use1no10", {8, 18}, {}},
       {"taken only through the second pick-up", "Item9use1no10", {9, 89, 19}, {}},
       {"not selected", "Item10use1no10", {10, 87}, {}},
+      {"selected, not got", "Item10use1no10", {10, 20}, {}},
   };
   for (const RefusedRow& r : cases) checkRefused(r);
 }

@@ -217,19 +217,28 @@ TEST_F(Room11, EachUseDoesItsRowOnSuccess) {
 TEST_F(Room11, AUseMissingARequirementDoesNothing) {
   const RefusedRow cases[] = {
       {"not selected", "Item1use1no11", {1, 78}},
+      {"selected, not got", "Item1use1no11", {1, 11}},
       {"another item selected", "Item2use1no11", {2, 79, 1, 78, 11}},
+      {"selected, not got", "Item2use1no11", {2, 12}},
       {"selected, not got", "Item2use2no11", {2, 12}},
       {"not selected", "Item2use3no11", {2, 79}},
+      {"selected, not got", "Item2use3no11", {2, 12}},
       {"third piece missing", "Item3use1no11", {3, 80, 81, 13}},
       {"first piece missing", "Item3use1no11", {3, 81, 82, 13}},
+      {"second piece missing", "Item3use1no11", {3, 80, 82, 13}},
       {"not selected", "Item4use1no11", {4, 83}},
+      {"selected, not got", "Item4use1no11", {4, 14}},
       {"item 8 not yet taken", "Item4use3no16", {4, 83, 14}},
       {"already unfolded", "Item5use1no11", {5, 84, 110, 15}},
+      {"selected, not got", "Item5use1no11", {5, 15}},
       {"only the first part", "Item6use1no11", {6, 85, 16}},
       {"selected, the movement not yet in", "Item8use1no11", {8, 88, 18}},
       {"movement in, not selected", "Item8use1no11", {8, 88, 107}},
+      {"selected, not got", "Item8use1no11", {8, 107, 18}},
       {"no pendulum in it", "Item9use1no11", {9, 89, 108, 112, 19}},
+      {"selected, not got", "Item9use1no11", {9, 109, 19}},
       {"not selected", "Item10use1no11", {10, 90}},
+      {"selected, not got", "Item10use1no11", {10, 20}},
   };
   for (const RefusedRow& r : cases) checkRefused(r);
 }
@@ -257,7 +266,7 @@ TEST_F(Room11, KeptItemsActAgainExceptTheNoteWhichUnfoldsOnce) {
     EXPECT_EQ(sounds(), c.second);
     EXPECT_EQ(view(), c.again ? shown : kAway);
     EXPECT_EQ(closeUpX(), c.again ? page : pageX(1, 2));
-    EXPECT_TRUE(flag(10 + c.item)) << "still selected";
+    EXPECT_TRUE(flag(core::selectedFlag(c.item))) << "still selected";
     EXPECT_TRUE(frameShown(c.item));
   }
 }

@@ -31,8 +31,8 @@ class Room12 : public RoomTest {
   }
   // Selects an item as the bar does, its frame with it.
   void select(int item) {
-    for (int n = 1; n <= 10; ++n) {
-      setFlag(10 + n, n == item);
+    for (int n = 1; n <= core::kItems; ++n) {
+      setFlag(core::selectedFlag(n), n == item);
       Obj::find(frame(n)).setActive(n == item);
     }
   }
@@ -200,18 +200,29 @@ TEST_F(Room12, AUseMissingARequirementDoesNothing) {
       {"not selected", "Item1use1no12", {1, kItem1Got}},
       {"selected, not got", "Item1use1no12", {1, 11}},
       {"another item selected", "Item2use1no12", {2, kItem2Got, 3, kItem3Got, 13}},
+      {"selected, not got", "Item2use1no12", {2, 12}},
       {"selected, not got", "Item2use2no12", {2, 12}},
       {"not selected", "Item3use1no12", {3, kItem3Got}},
+      {"selected, not got", "Item3use1no12", {3, 13}},
       {"not selected", "Item4use1no12", {4, kItem4Got}},
+      {"selected, not got", "Item4use1no12", {4, 14}},
       {"handle not fitted", "Item5use1no12", {5, kItem5Got, 15}},
       {"handle fitted, not selected", "Item5use1no12", {5, kItem5Got, kItem10Applied}},
+      {"selected, not got", "Item5use1no12", {5, kItem10Applied, 15}},
       {"coin already in", "Item6use1no12", {6, kItem6Got, kItem6Applied, 16}},
+      {"selected, not got", "Item6use1no12", {6, 16}},
       {"not selected", "Item7use1no12", {7, kItem7Got}},
+      {"selected, not got", "Item7use1no12", {7, 17}},
       {"no setting", "Item8use1no12", {8, kItem8Got, 18}},
       {"selected, not got", "Item8use1no12", {8, kSetting1, 18}},
+      {"selected, not got, second setting", "Item8use1no12", {8, kSetting2, 18}},
+      {"selected, not got, third setting", "Item8use1no12", {8, kSetting3, 18}},
       {"not selected", "Item9use1no12", {9, kItem9Got, 4, kItem4Got}},
+      {"selected, not got", "Item9use1no12", {9, 19}},
       {"bulb not fitted", "Item9use2no12", {9, kItem9Got, 19}},
+      {"selected, not got", "Item9use2no12", {9, kItem4Applied, 19}},
       {"not selected", "Item10use1no12", {10, kItem10Got}},
+      {"selected, not got", "Item10use1no12", {10, 20}},
   };
   for (const RefusedRow& r : cases) checkRefused(r);
 }

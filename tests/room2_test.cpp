@@ -125,13 +125,20 @@ TEST_F(Room2, AUseMissingAnyRequirementDoesNothing) {
       {"the coin not selected", "Item1use1no02", {1, 78}, {"se15"}},
       {"the coin selected, never taken", "Item1use1no02", {11}, {"se15"}},
       {"the key not selected", "Item2use1no02", {2, 79}, {}},
+      {"the key selected, never taken", "Item2use1no02", {12}, {}},
+      {"item 3 turned, selected, never taken", "Item3use2no02", {13, 105}, {}},
       {"the gem not selected", "Item4use1no02", {4, 81}, {}},
+      {"the gem selected, never taken", "Item4use1no02", {14}, {}},
       {"the rope not selected", "Item5use1no02", {5, 82}, {}},
+      {"the rope selected, never taken", "Item5use1no02", {15}, {}},
       {"the stone not selected", "Item6use1no02", {6, 83}, {}},
+      {"the stone selected, never taken", "Item6use1no02", {16}, {}},
       {"the chisel not selected", "Item7use1no02", {7, 84}, {}},
+      {"the chisel selected, never taken", "Item7use1no02", {17}, {}},
       {"the flask not selected", "Item8use1no02", {8, 85}, {}},
       {"the flask selected, never taken", "Item8use1no02", {18}, {}},
       {"the rod already in the gap", "Item10use1no48", {10, 94, 20, 133}, {}},
+      {"the rod selected, never taken", "Item10use1no48", {20}, {}},
   };
   for (const RefusedRow& r : cases) checkRefused(r);
 }
@@ -157,6 +164,12 @@ TEST_F(Room2, ItemThreeTurnsBetweenItsStatesAndItsFallbackStopsTheWaterfall) {
   op("Item3use1no02");  // nothing selected
   EXPECT_EQ(view(), 12);
   EXPECT_FALSE(waterfallPlaying());
+  EXPECT_TRUE(sounds().empty());
+  setFlag(13);
+  showView(50);
+  op("Item3use1no02");  // selected, never taken
+  EXPECT_EQ(view(), 12);
+  EXPECT_FALSE(flag(105));
   EXPECT_TRUE(sounds().empty());
 
   setFlag(80);

@@ -128,17 +128,23 @@ TEST_F(Room3, AUseMissingAnyRequirementDoesNothing) {
   const RefusedRow cases[] = {
       {"the key not selected", "Item1use1no03", {1, 78}, {"se15"}},
       {"another item selected at the door", "Item1use1no03", {1, 78, 2, 79, 12}, {"se15"}},
+      {"the key selected but never taken", "Item1use1no03", {11}, {"se15"}},
       {"the bar not selected", "Item2use1no03", {2, 79}, {}},
       {"the bar selected but never taken", "Item2use1no03", {12}, {}},
       {"the medallion's first piece only", "Item3use1no03", {3, 80, 13}, {}},
       {"the medallion's second piece only", "Item3use1no03", {3, 81, 13}, {}},
       {"the tiny key not selected", "Item4use1no03", {4, 82}, {}},
+      {"the tiny key selected but never taken", "Item4use1no03", {14}, {}},
       {"the glass not selected", "Item5use1no03", {5, 83}, {}},
+      {"the glass selected but never taken", "Item5use1no03", {15}, {}},
       {"item 6 selected, item 4 never taken", "Item6use1no02", {6, 84, 16}, {}},
       {"the owl before its medallion", "Item7use1no03", {7, 85, 17}, {}},
       {"the medallion in, the owl not selected", "Item7use1no03", {7, 85, 105}, {}},
+      {"the medallion in, the owl selected but never taken", "Item7use1no03", {17, 105}, {}},
       {"the lamp not selected", "Item8use1no03", {8, 86}, {}},
+      {"the lamp selected but never taken", "Item8use1no03", {18}, {}},
       {"item 10 already used", "Item10use1no48", {10, 94, 20, 133}, {}},
+      {"item 10 selected but never taken", "Item10use1no48", {20}, {}},
   };
   for (const RefusedRow& r : cases) checkRefused(r);
 }

@@ -165,12 +165,16 @@ TEST_F(Room4, AUseMissingARequirementDoesOnlyItsRowsFallback) {
       {"item 3 selected, no piece taken", "Item3use1no04", {3, 13}, {}},
       {"item 3 with only the second piece", "Item3use1no04", {3, 80, 13}, {}},
       {"item 4 not selected", "Item4use1no04", {4, 82}, {}},
+      {"item 4 selected, not taken", "Item4use1no04", {4, 14}, {}},
       {"item 5 not selected", "Item5use1no04", {5, 83, 14}, {}},
+      {"item 5 selected, not taken", "Item5use1no04", {5, 15}, {}},
       {"item 6 selected, not taken", "Item6use1no04", {6, 16}, {}},
       {"item 7 before item 3 is applied", "Item7use1no04", {7, 85, 17}, {}},
       {"item 7 not selected", "Item7use1no04", {7, 85, 104}, {}},
+      {"item 7 selected, not taken, item 3 applied", "Item7use1no04", {7, 104, 17}, {}},
       {"item 8 not selected", "Item8use1no04", {8, 86}, {}},
       {"item 8 selected, not taken", "Item8use1no04", {8, 18}, {}},
+      {"item 8 selected, not taken, item 3 found", "Item8use1no04", {8, 81, 18}, {}},
   };
   for (const RefusedRow& r : cases) checkRefused(r);
 }
@@ -188,7 +192,7 @@ TEST_F(Room4, KeptItemsWorkOnEveryPressAndStaySelected) {
       EXPECT_EQ(view(), c.view);
       EXPECT_EQ(sounds(), c.sound);
       EXPECT_TRUE(flag(c.selected));
-      EXPECT_TRUE(frameShown(c.selected - 10));
+      EXPECT_TRUE(frameShown(core::selectedItem(c.selected)));
     }
   }
 }

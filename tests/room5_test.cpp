@@ -48,8 +48,8 @@ class Room5 : public RoomTest {
       EXPECT_EQ(sounds(), c.sounds) << "press " << press + 1;
     }
     for (int f = 0; f < 256; ++f) EXPECT_EQ(flag(f), expected[f]) << "flag " << f;
-    for (int n = 1; n <= 10; ++n) {
-      const bool wasSelected = std::count(c.before.begin(), c.before.end(), 10 + n) > 0;
+    for (int n = 1; n <= core::kItems; ++n) {
+      const bool wasSelected = std::count(c.before.begin(), c.before.end(), core::selectedFlag(n)) > 0;
       EXPECT_EQ(frameShown(n), wasSelected && n != c.frameHidden) << "frame " << n;
     }
   }
@@ -162,27 +162,36 @@ TEST_F(Room5, ARefusedUseDoesNothingOrItsRowsFallbackAndNeverSaysNoFit) {
       {"item 1 not selected", {1, 78}, "Item1use1no05", kStays, {}, {}},
       {"item 1 selected, never taken", {11}, "Item1use1no05", kStays, {}, {}},
       {"item 2 not selected", {2, 79}, "Item2use1no05", kStays, {}, {}},
+      {"item 2 selected, never taken", {12}, "Item2use1no05", kStays, {}, {}},
       {"item 2 not selected: the closer look, silent", {2, 79}, "Item2use2no05", 44, {}, {}, {}, {}, 0, 2},
       {"item 2 selected, never taken", {12}, "Item2use2no05", 44, {}, {}},
       {"item 3 before item 2 was applied", {3, 80, 13}, "Item3use1no05", kStays, {}, {}},
+      {"item 3 selected, never taken, item 2 applied", {13, 104}, "Item3use1no05", kStays, {}, {}},
       {"item 4 not selected", {4, 81}, "Item4use1no05", kStays, {}, {}},
+      {"item 4 selected, never taken", {14}, "Item4use1no05", kStays, {}, {}},
       {"item 5 not selected, item 9 not used up", {5, 82}, "Item5use1no05", 25, {}, {}},
       {"item 5 selected, item 9 not used up", {5, 82, 15}, "Item5use1no05", 25, {}, {}},
       {"item 5 not selected, item 9 used up", {5, 82, 110}, "Item5use1no05", kStays, {}, {}},
+      {"item 5 selected, never taken, item 9 used up", {15, 110}, "Item5use1no05", kStays, {}, {}},
       {"item 6 before it was changed", {6, 83, 16}, "Item6use1no05", kStays, {}, {}},
+      {"item 6 selected, never taken, changed", {16, 108}, "Item6use1no05", kStays, {}, {}},
       {"item 6 not taken: the case's first state", {}, "Item6use2no05", kStays, {7, 2}, {}},
       {"item 6 not selected", {6, 83}, "Item6use2no05", kStays, {7, 3}, {}},
       {"item 6 a second time", {6, 83, 16, 108}, "Item6use2no05", kStays, {7, 3}, {}},
+      {"item 6 selected, never taken", {16}, "Item6use2no05", kStays, {7, 2}, {}},
       {"item 8 not selected: the spot's rule", {8, 85}, "Item8use1no05", 17, {}, {"se29"}},
       {"item 8 not selected, item 9 used up", {8, 85, 110}, "Item8use1no05", 18, {}, {"se29"}},
       {"item 8 not selected, pressed", {8, 85, 110, 111}, "Item8use1no05", 19, {}, {"se29"}},
       {"item 8 not selected, unlisted: silent", {8, 85, 111}, "Item8use1no05", kStays, {}, {}},
       {"item 8 selected, never taken", {18}, "Item8use1no05", 17, {}, {"se29"}},
       {"item 9 before item 4 was applied", {9, 86, 19}, "Item9use1no05", kStays, {}, {}},
+      {"item 9 selected, never taken, item 4 applied", {19, 105}, "Item9use1no05", kStays, {}, {}},
       {"item 10 before the turn", {10, 87, 20}, "Item10use1no05", kStays, {}, {}},
       {"item 10 before the turn", {10, 87, 20}, "Item10use2no05", kStays, {}, {}},
       {"item 10 not selected", {10, 87, 106}, "Item10use1no05", kStays, {}, {}},
+      {"item 10 selected, never taken, turned", {20, 106}, "Item10use1no05", kStays, {}, {}},
       {"item 10 not selected", {10, 87, 106}, "Item10use2no05", kStays, {}, {}},
+      {"item 10 selected, never taken, turned", {20, 106}, "Item10use2no05", kStays, {}, {}},
   };
   for (const Case& c : cases) check(c);
 }

@@ -176,7 +176,7 @@ TEST_F(Room6, CloseUpsOpenFromHeldFlagsOnThePageOfTheRoomsState) {
 TEST_F(Room6, ItemsEightToTenHaveNoOpenRules) {
   for (int item = 8; item <= 10; ++item) {
     SCOPED_TRACE(item);
-    start({item, 10 + item});
+    start({core::heldFlag(item), core::selectedFlag(item)});
     EXPECT_FALSE(Obj::find("Inventory/Open/OpenItem" + std::to_string(item)).alive()) << "no look button";
     openItem(item);
     EXPECT_EQ(closeUpX(), core::kClosedCloseUp.x);

@@ -97,15 +97,21 @@ TEST_F(Room7, AFailedRequirementWritesNothingAndSoundsOnlyWhereTheRowSays) {
       {"motor, housing shut", "Item3use1no07", {3, 80, 13, 109}, {}},
       {"motor, desk dark", "Item3use1no07", {3, 80, 13, 104}, {}},
       {"motor not selected", "Item3use1no07", {3, 80, 104, 109}, {}},
+      {"motor selected but never taken, the rest ready", "Item3use1no07", {13, 104, 109}, {}},
       {"screwdriver not selected", "Item4use1no07", {4, 81}, {}},
+      {"screwdriver selected but never taken", "Item4use1no07", {14}, {}},
       {"tin before the winding key is out", "Item5use1no50", {5, 82, 15}, {}},
       {"tin already used up once", "Item5use1no50", {5, 82, 86, 15, 123}, {}},
       {"toy unfinished", "Item6use1no07", {6, 83, 16, 105, 106, 107}, {}},
       {"toy not selected", "Item6use1no07", {6, 83, 108}, {}},
+      {"toy selected but never taken, finished", "Item6use1no07", {16, 108}, {}},
       {"gear not selected", "Item7use1no07", {7, 84}, {}},
+      {"gear selected but never taken", "Item7use1no07", {17}, {}},
       {"spring not taken", "Item8use1no07", {18}, {}},
       {"winding key not selected", "Item9use1no07", {9, 86}, {}},
+      {"winding key selected but never taken", "Item9use1no07", {19}, {}},
       {"bulb not selected", "Item10use1no07", {10, 87}, {}},
+      {"bulb selected but never taken", "Item10use1no07", {20}, {}},
   };
   for (const RefusedRow& r : cases) checkRefused(r);
 }
@@ -256,7 +262,7 @@ TEST_F(Room7, TheToysRunFoldsTheBedAwayAndOnlyOnceArmed) {
   tap("Rooms/PanelRooms/View56/No07Anime1/Trigger");
   host().wait(4);
   EXPECT_EQ(view(), 56);
-  EXPECT_TRUE(shown("Rooms/PanelRooms/View56/No07Anime1/bed1"));
+  EXPECT_TRUE(shown("Rooms/PanelRooms/View56/No07Anime1Parts/bed1"));
 
   start({6, 83, 108});
   host().frames(1);
@@ -271,8 +277,8 @@ TEST_F(Room7, TheToysRunFoldsTheBedAwayAndOnlyOnceArmed) {
   sounds();
   tap("Rooms/PanelRooms/View56/No07Anime1/Trigger");
   host().wait(2.1);
-  EXPECT_FALSE(shown("Rooms/PanelRooms/View56/No07Anime1/bed3"));
-  EXPECT_TRUE(shown("Rooms/PanelRooms/View56/No07Anime1/bed4"));
+  EXPECT_FALSE(shown("Rooms/PanelRooms/View56/No07Anime1Parts/bed3"));
+  EXPECT_TRUE(shown("Rooms/PanelRooms/View56/No07Anime1Parts/bed4"));
   EXPECT_EQ(view(), 56);
   host().wait(1.5);
   EXPECT_EQ(view(), 57);

@@ -136,17 +136,24 @@ TEST_F(Room8, AUseWhoseRequirementFailsDoesNothingSilently) {
       {"lens not selected", "Item1use1no08", {1, Item1Got}},
       {"lens selected, not taken", "Item1use1no08", {11}},
       {"screwdriver not selected", "Item2use1no08", {2, Item2Got}},
+      {"screwdriver selected, not taken", "Item2use1no08", {12}},
       {"bird not woken", "Item3use1no08", {3, Item3Got, 13, Item9Applied, Item5Applied}},
       {"bird not selected", "Item3use1no08", {3, Item3Got, Item5Applied2}},
+      {"bird woken and selected, not taken", "Item3use1no08", {13, Item5Applied2}},
       {"lamp not selected", "Item4use1no08", {4, Item4Got}},
+      {"lamp selected, not taken", "Item4use1no08", {14}},
       {"box played before it is wound", "Item5use1no08", {5, Item5Got, 15}},
       {"box played a second time", "Item5use1no08", {5, Item5Got, 15, Item9Applied, Item5Applied}},
       {"bird woken before the box plays", "Item5use2no08", {5, Item5Got, 15, Item9Applied}},
       {"bird woken a second time", "Item5use2no08", {5, Item5Got, 15, Item9Applied, Item5Applied, Item5Applied2}},
       {"box selected, not taken", "Item5use1no08", {15, Item9Applied}},
+      {"box played, selected, not taken", "Item5use2no08", {15, Item9Applied, Item5Applied}},
       {"gear not selected", "Item7use1no08", {7, Item7Got}},
+      {"gear selected, not taken", "Item7use1no08", {17}},
       {"oil can not selected", "Item8use1no08", {8, Item8Got}},
+      {"oil can selected, not taken", "Item8use1no08", {18}},
       {"key not selected", "Item9use1no08", {9, Item9Got}},
+      {"key selected, not taken", "Item9use1no08", {19}},
       {"crank selected, not taken", "Item10use1no08", {10, 20}},
   };
   for (const RefusedRow& r : cases) checkRefused(r);
@@ -239,14 +246,19 @@ TEST_F(Room8, TheLookButtonsOpenThePageTheFlagsDescribe) {
   }
 }
 
-// GdSave writes the global store: room 8 not yet cleared.
+// GdSave writes the whole global store: room 8 not yet cleared.
 TEST_F(Room8, GdSaveWritesTheGlobalStore) {
+  // Each key holds the opposite of its flag before, so every one must be written.
+  std::vector<int> want;
+  for (int i = 0; i < core::globalStore().size(); ++i) {
+    want.push_back(i % 3 == 0 && i != 17);
+    core::setGlobalFlag(i, want.back());
+    host().settings().set(core::globalSaveKey(i), 1 - want.back());
+  }
   op("GdSave");
-  host().frames(1);
+  for (int i = 0; i < static_cast<int>(want.size()); ++i)
+    EXPECT_EQ(host().settings().get(core::globalSaveKey(i)), want[static_cast<std::size_t>(i)]) << core::globalSaveKey(i);
   EXPECT_EQ(host().settings().get("gd017"), 0);
-  bool anyGlobal = false;
-  for (const auto& [key, value] : host().settings().values()) anyGlobal = anyGlobal || key.rfind("gd", 0) == 0;
-  EXPECT_TRUE(anyGlobal);
   EXPECT_TRUE(sounds().empty());
 }
 

@@ -156,19 +156,27 @@ TEST_F(Room9, EachUseDoesItsRowOnSuccess) {
 TEST_F(Room9, AUseMissingARequirementDoesNothing) {
   const RefusedRow cases[] = {
       {"not selected", "Item1use1no09", {1, 78}},
+      {"selected, not got", "Item1use1no09", {1, 11}},
       {"another item selected", "Item2use1no09", {2, 79, 1, 78, 11}},
+      {"selected, not got", "Item2use1no09", {2, 12}},
       {"selected, not got", "Item2use2no09", {2, 12}},
       {"first piece only", "Item3use1no09", {3, 80, 13}},
       {"second piece only", "Item3use1no09", {3, 81, 13}},
       {"not selected", "Item4use1no09", {4, 82}},
+      {"selected, not got", "Item4use1no09", {4, 14}},
       {"not selected", "Item5use1no09", {5, 83}},
+      {"selected, not got", "Item5use1no09", {5, 15}},
       {"not selected", "Item6use1no09", {6, 84}},
+      {"selected, not got", "Item6use1no09", {6, 16}},
       {"not selected, not yet placed", "Item7use1no09", {7, 85}},
       {"selected, not got", "Item7use1no09", {7, 17}},
       {"not selected", "Item8use1no09", {8, 86}},
+      {"selected, not got", "Item8use1no09", {8, 18}},
       {"not selected", "Item9use1no09", {9, 87}},
+      {"selected, not got", "Item9use1no09", {9, 19}},
       {"selected, switched off", "Item10use1no09", {10, 88, 104, 20}},
       {"switched on, not selected", "Item10use1no09", {10, 88, 104, 105}},
+      {"switched on, selected, not got", "Item10use1no09", {10, 105, 20}},
   };
   for (const RefusedRow& r : cases) checkRefused(r);
 }

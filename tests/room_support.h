@@ -27,7 +27,7 @@ inline std::string barFrame(int n) { return barSlot(n) + "/Waku" + std::to_strin
 inline testing::AssertionResult barKeepsItsInvariants(int room) {
   auto shown = [](const std::string& path) { return platform::Obj::find(path).activeInHierarchy(); };
   int selected = 0;
-  for (int n = 1; n <= 10; ++n) {
+  for (int n = 1; n <= core::kItems; ++n) {
     const bool held = core::roomFlag(room, core::heldFlag(n)), chosen = core::roomFlag(room, core::selectedFlag(n));
     const bool used = core::roomFlag(room, core::usedFlag(n));
     selected += chosen;
@@ -115,7 +115,7 @@ class RoomTest : public ::testing::Test {
   // Sets these flags, each selected item's frame then shown as a slot tap leaves it.
   void setFlags(const std::vector<int>& flags) {
     for (int f : flags) setFlag(f);
-    for (int n = 1; n <= 10; ++n) platform::Obj::find(frame(n)).setActive(flag(10 + n));
+    for (int n = 1; n <= core::kItems; ++n) platform::Obj::find(frame(n)).setActive(flag(core::selectedFlag(n)));
   }
   std::vector<bool> store() { return core::roomStore(room_).flags; }
   std::vector<int> flagsSet() {
@@ -151,8 +151,8 @@ class RoomTest : public ::testing::Test {
   // Whether the frames shown are exactly the selected items', but for item `hidden`'s.
   testing::AssertionResult framesFollowTheSelection(int hidden = 0) {
     std::string wrong;
-    for (int n = 1; n <= 10; ++n)
-      if (frameShown(n) != (flag(10 + n) && n != hidden)) wrong += " " + std::to_string(n);
+    for (int n = 1; n <= core::kItems; ++n)
+      if (frameShown(n) != (flag(core::selectedFlag(n)) && n != hidden)) wrong += " " + std::to_string(n);
     if (wrong.empty()) return testing::AssertionSuccess();
     return testing::AssertionFailure() << "frames out of step with the selection:" << wrong;
   }

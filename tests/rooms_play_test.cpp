@@ -42,6 +42,20 @@ class EveryRoom : public RoomTest, public testing::WithParamInterface<int> {
         if (callsController(c, "GameEnding1")) return std::stoi(v.name().substr(4));
     return 1;
   }
+  // The view and path of the first button that calls this component, {0, ""} for none.
+  std::pair<int, std::string> buttonCalling(const std::string& component) {
+    std::vector<std::pair<int, Obj>> stack;
+    for (Obj v : Obj::find("Rooms/PanelRooms").children()) stack.emplace_back(std::stoi(v.name().substr(4)), v);
+    while (!stack.empty()) {
+      auto [v, o] = stack.back();
+      stack.pop_back();
+      if (o.record().button)
+        for (const auto& b : o.button().onClick)
+          if (b.component == component) return {v, o.path()};
+      for (Obj c : o.children()) stack.emplace_back(v, c);
+    }
+    return {0, ""};
+  }
   // The buttons on a view that call the room's controller and that a player can press now.
   std::vector<std::string> controllerButtons(int view) {
     std::vector<std::string> out;
@@ -140,36 +154,53 @@ TEST_P(EveryRoom, ItsTitleStartsItByNewGameAndByContinue) {
 }
 
 // The escape of each room: its cleared mark on disk at once, the room store unsaved and left
-// as it was, the room's own sound, and the ending after the room's interval, the controller
-// gone meanwhile so that no tap on the room acts.
+// as it was, the room's own sound, and the ending after the room's interval. The controller's
+// escape takes the controller away meanwhile, so that no tap on the room acts; room 13's, the
+// last step of an animation its player starts, leaves it.
 TEST_P(EveryRoom, TheEscapeMarksTheRoomSavesOnlyTheGlobalStoreAndFadesToItsEnding) {
   struct Escape {
     int room;
     std::vector<int> guard;  // room flags the escape needs
-    const char* sound;
+    const char* sound;       // nullptr: none
     double interval;
+    const char* animation = nullptr;  // escapes at this animation's last step instead
+    double after = 0;                 // from its trigger
   };
   const std::vector<Escape> escapes = {
       {2, {}, "se09", 3}, {3, {}, "se09", 3},  {4, {}, "se09", 3},    {5, {}, "se34", 3},    {6, {}, "se09", 3},
       {7, {}, "se09", 3}, {8, {}, "se55", 3},  {9, {}, "se61", 3},    {10, {}, "se09", 2},   {11, {}, "se09", 2},
-      {12, {90}, "se71", 2}, {14, {}, "se09", 2}, {15, {}, "se95", 2},
+      {12, {90}, "se71", 2}, {13, {}, nullptr, 2, "No13Anime2", 5}, {14, {}, "se09", 2}, {15, {}, "se95", 2},
   };
   const int room = GetParam();
   auto e = std::find_if(escapes.begin(), escapes.end(), [&](const Escape& x) { return x.room == room; });
-  if (e == escapes.end()) GTEST_SKIP() << "room " << room << " escapes by an animation";
+  ASSERT_NE(e, escapes.end()) << "room " << room << " has no escape in the table";
   newGame();
   for (int f : e->guard) setFlag(f);
   setFlag(100);
   const std::vector<int> before = flagsSet();
   // The controller's buttons on the first view and on the escape's own, pressed again below.
   std::vector<std::pair<int, std::vector<std::string>>> taps;
-  for (int v : std::set<int>{1, escapeView()}) {
+  for (int v : e->animation ? std::set<int>{} : std::set<int>{1, escapeView()}) {
     showView(v);
     taps.emplace_back(v, controllerButtons(v));
   }
-  op("GameEnding1");
-  const double escaped = host().engine().time();
-  EXPECT_EQ(sounds(), std::vector<std::string>{e->sound});
+  double escaped = 0;
+  if (e->animation) {
+    // Its trigger's button, pressed on its own view as a player does.
+    const auto [v, trigger] = buttonCalling(e->animation);
+    ASSERT_NE(v, 0) << "no button starts " << e->animation;
+    showView(v);
+    tap(trigger);
+    sounds();
+    escaped = host().engine().time() + e->after;
+    host().wait(e->after - 0.05);
+    EXPECT_FALSE(core::globalFlag(core::roomClearedFlag(room))) << "not before its last step";
+    host().wait(0.1);
+  } else {
+    op("GameEnding1");
+    escaped = host().engine().time();
+  }
+  EXPECT_EQ(sounds(), e->sound ? std::vector<std::string>{e->sound} : std::vector<std::string>{});
   auto* fader = dynamic_cast<engine::SceneFader*>(platform::world().findLive("SceneFader"));
   ASSERT_NE(fader, nullptr);
   EXPECT_EQ(fader->target(), screens::endingScene(room));
@@ -182,7 +213,7 @@ TEST_P(EveryRoom, TheEscapeMarksTheRoomSavesOnlyTheGlobalStoreAndFadesToItsEndin
   for (const auto& values : {disk, host().settings().values()})
     for (const auto& [k, value] : values) EXPECT_NE(k.rfind(own, 0), 0u) << k << ": the room store is not saved";
   EXPECT_EQ(flagsSet(), before) << "the escape writes no room flag";
-  EXPECT_EQ(Obj::find("Controller").component("MovesNo" + std::to_string(room)), nullptr);
+  EXPECT_EQ(Obj::find("Controller").component("MovesNo" + std::to_string(room)) != nullptr, e->animation != nullptr);
 
   for (const auto& [v, paths] : taps) {
     SCOPED_TRACE("view " + std::to_string(v));

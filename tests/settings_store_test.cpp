@@ -1,5 +1,6 @@
 #include "engine/settings_store.h"
 #include "engine/notices.h"
+#include "engine/share.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -13,12 +14,16 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <fstream>
 #include <functional>
+#include <iostream>
+#include <map>
 #include <memory>
 #include <random>
 #include <sstream>
@@ -26,7 +31,9 @@
 #include <thread>
 #include <vector>
 
+#include "app/game_types.h"
 #include "core/flag_store.h"
+#include "engine/headless.h"
 #include "mutation.h"
 #include "platform/log.h"
 
@@ -434,6 +441,8 @@ struct PathCase {
   // After the load and one more save: whatever was found is still whole. `setAside` is empty
   // when nothing was set aside.
   std::function<void(const fs::path& dir, const fs::path& setAside)> verify;
+  // What the player is told stood there.
+  engine::SetAsideCause cause = engine::SetAsideCause::Damaged;
 };
 
 std::vector<PathCase> pathCases() {
@@ -468,19 +477,20 @@ std::vector<PathCase> pathCases() {
   return {
       {"FIFO",
        [](const fs::path&, const fs::path& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0); },
-       "it is a FIFO, not a regular file", {}, keptAs(fs::file_type::fifo)},
+       "it is a FIFO, not a regular file", {}, keptAs(fs::file_type::fifo), engine::SetAsideCause::Pipe},
       {"folder",
        [](const fs::path&, const fs::path& path) {
          fs::create_directories(path / "inside");
          writeBytes(path / "inside" / "note", "kept");
        },
        "it is a folder, not a regular file", {},
-       [](const fs::path&, const fs::path& aside) { EXPECT_EQ(readBytes(aside / "inside" / "note"), "kept"); }},
+       [](const fs::path&, const fs::path& aside) { EXPECT_EQ(readBytes(aside / "inside" / "note"), "kept"); },
+       engine::SetAsideCause::Folder},
       {"link to /dev/zero", linkTo("/dev/zero"),
        "it is a character device, reached through a link to /dev/zero, not a regular file", {},
-       linkKept("/dev/zero")},
+       linkKept("/dev/zero"), engine::SetAsideCause::Device},
       {"link to /dev/urandom", linkTo("/dev/urandom"), "a character device, reached through a link",
-       {}, linkKept("/dev/urandom")},
+       {}, linkKept("/dev/urandom"), engine::SetAsideCause::Device},
       {"link to a FIFO",
        [](const fs::path& dir, const fs::path& path) {
          ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0644), 0);
@@ -490,7 +500,8 @@ std::vector<PathCase> pathCases() {
        [](const fs::path& dir, const fs::path& aside) {
          EXPECT_TRUE(fs::is_fifo(dir / "pipe"));
          EXPECT_TRUE(fs::is_symlink(aside));
-       }},
+       },
+       engine::SetAsideCause::Pipe},
       {"socket",
        [](const fs::path&, const fs::path& path) {
          const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
@@ -502,7 +513,7 @@ std::vector<PathCase> pathCases() {
          EXPECT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
          ::close(fd);
        },
-       "it could not be opened", {}, keptAs(fs::file_type::socket)},
+       "it could not be opened", {}, keptAs(fs::file_type::socket), engine::SetAsideCause::Socket},
       {"file one byte over the size limit",
        [](const fs::path&, const fs::path& path) {
          writeBytes(path, engine::formatSettings(valuesFilling(engine::kMaxSettingsFileBytes)) + "\n");
@@ -510,7 +521,8 @@ std::vector<PathCase> pathCases() {
        "it is 4194305 bytes, over the 4 MiB limit for a settings file", {},
        [](const fs::path&, const fs::path& aside) {
          EXPECT_EQ(fs::file_size(aside), engine::kMaxSettingsFileBytes + 1);
-       }},
+       },
+       engine::SetAsideCause::TooLarge},
       {"damaged regular file",
        [good](const fs::path&, const fs::path& path) { writeBytes(path, replaced(good, "beta -2", "beta -3")); },
        "the checksum does not match", {{"alpha", 1}, {"beta", -3}, {"gamma", 345}},
@@ -571,6 +583,7 @@ TEST(SettingsStore, OnlyARegularFileWithinTheLimitIsReadAndAnythingElseIsSetAsid
       EXPECT_NE(warnings[0].find(c.problem), std::string::npos) << warnings[0];
       ASSERT_TRUE(s.setAside().has_value());
       EXPECT_NE(warnings[0].find(s.setAside()->string()), std::string::npos) << warnings[0];
+      EXPECT_EQ(s.setAsideCause(), c.cause);
       EXPECT_FALSE(fs::exists(fs::symlink_status(path)));
       EXPECT_TRUE(s.dirty()) << "what was kept is written back";
     } else {
@@ -728,6 +741,98 @@ TEST(SettingsStore, EachFailureStreakIsReportedOnce) {
   }
 }
 
+// While alive, a limit on this process stands in for a disk fault: RLIMIT_FSIZE for a full
+// disk (no file grows past the limit: EFBIG, with the signal ignored), RLIMIT_NOFILE at 3 for a
+// folder where nothing can be made (no file can be opened).
+class DiskFault {
+ public:
+  DiskFault(int resource, rlim_t limit) : resource_(resource) {
+    ::getrlimit(resource_, &saved_);
+    oldHandler_ = ::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit tight = saved_;
+    tight.rlim_cur = limit;
+    EXPECT_EQ(::setrlimit(resource_, &tight), 0);
+  }
+  ~DiskFault() {
+    ::setrlimit(resource_, &saved_);
+    ::signal(SIGXFSZ, oldHandler_);
+  }
+  DiskFault(const DiskFault&) = delete;
+  DiskFault& operator=(const DiskFault&) = delete;
+
+ private:
+  int resource_;
+  struct rlimit saved_ {};
+  void (*oldHandler_)(int) = nullptr;
+};
+
+// A whole-file save picks a fresh temporary name each time; a failure that stays must still
+// read as the same one, so it is said once however many frames retry it.
+TEST(SettingsStore, AWholeFileSaveThatCannotBeWrittenIsReportedOncePerStreak) {
+  const struct {
+    const char* name;
+    int resource;
+    rlim_t limit;
+    std::string reason;
+  } cases[] = {
+      {"full disk", RLIMIT_FSIZE, 0, "write the temporary file "},
+      {"no file can be made", RLIMIT_NOFILE, 3, "create the temporary file "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const fs::path path = dir / "settings.txt";
+    platform::LogCapture capture;
+    std::vector<std::string> reported;
+    // Nothing on disk yet: the first save writes the whole file.
+    StoredSettings s(path);
+    s.onSaveFailed([&](const std::string& why) { reported.push_back(why); });
+    s.set("volume", 3);
+    {
+      DiskFault fault(c.resource, c.limit);
+      for (int frame = 0; frame < 5; ++frame) EXPECT_FALSE(s.commitIfDirty());
+    }
+    ASSERT_EQ(capture.errors().size(), 1u);
+    EXPECT_EQ(reported.size(), 1u);
+    const std::string error = capture.errors()[0];
+    EXPECT_NE(error.find(c.reason + (dir / "settings.txt.tmp-*").string()), std::string::npos) << error;
+    EXPECT_TRUE(s.commitIfDirty());
+    EXPECT_EQ(SettingsFile(path).load().values, (Values{{"volume", 3}}));
+    EXPECT_EQ(leftoverTemps(path), std::vector<fs::path>{});
+    EXPECT_TRUE(capture.contains("after 5 failed attempts"));
+  }
+}
+
+TEST(SettingsStore, AFoldThatCannotBeWrittenWarnsOnceWhileSavesGoOnToTheJournal) {
+  TempDir dir;
+  const fs::path path = dir / "settings.txt";
+  // A file of some 4 KB, and a journal that asks to be folded after a few records.
+  StoredSettings s(path, 64);
+  for (int i = 0; i < 300; ++i) s.set("key." + std::to_string(i), i);
+  ASSERT_TRUE(s.commitIfDirty());
+  platform::LogCapture capture;
+  {
+    // Records reach the journal; the fold's file cannot be written.
+    DiskFault fault(RLIMIT_FSIZE, 1024);
+    for (int save = 0; save < 8; ++save) {
+      s.set("key.0", 1000 + save);
+      EXPECT_TRUE(s.commitIfDirty());
+    }
+  }
+  EXPECT_EQ(capture.errors(), std::vector<std::string>{});
+  const auto warnings = linesAt(capture, platform::LogLevel::Warning);
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_NE(warnings[0].find("could not fold the journal"), std::string::npos) << warnings[0];
+  EXPECT_EQ(SettingsFile(path).load().values, s.values());
+  // The next save folds what the disk holds, then adds its own record.
+  const Values folded = s.values();
+  s.set("key.0", 7);
+  EXPECT_TRUE(s.commitIfDirty());
+  EXPECT_EQ(readBytes(path), engine::formatSettings(folded)) << "the fold went through";
+  EXPECT_EQ(SettingsFile(path).load().values, s.values());
+  EXPECT_EQ(linesAt(capture, platform::LogLevel::Warning).size(), 1u);
+}
+
 struct EnvVar {
   explicit EnvVar(const char* name) : name_(name) {
     if (const char* v = std::getenv(name)) saved_ = v;
@@ -768,6 +873,119 @@ TEST(SettingsDataDir, FollowsXdgThenHomeThenWorkingFolder) {
     xdg.set(c.xdg);
     home.set(c.home);
     EXPECT_EQ(engine::defaultDataDir(), c.expected);
+  }
+}
+
+// ---- the screenshots' cache folder
+
+// What a folder tree holds, entry by entry, links not followed.
+struct Entry {
+  fs::file_type type;
+  fs::perms perms;
+  uid_t owner;
+  std::string content;  // a file's bytes, a link's target
+  bool operator==(const Entry&) const = default;
+};
+
+std::map<fs::path, Entry> tree(const fs::path& root) {
+  std::map<fs::path, Entry> out;
+  for (const fs::directory_entry& e : fs::recursive_directory_iterator(root)) {
+    struct stat st {};
+    EXPECT_EQ(::lstat(e.path().c_str(), &st), 0) << e.path();
+    const fs::file_status status = e.symlink_status();
+    std::string content;
+    if (fs::is_regular_file(status)) content = readBytes(e.path());
+    else if (fs::is_symlink(status)) content = fs::read_symlink(e.path()).string();
+    out[e.path()] = Entry{status.type(), status.permissions(), st.st_uid, content};
+  }
+  return out;
+}
+
+struct InFolder {
+  explicit InFolder(const fs::path& p) { fs::current_path(p); }
+  ~InFolder() { fs::current_path(was); }
+  fs::path was = fs::current_path();
+};
+
+// The picture goes into $XDG_CACHE_HOME/escape-pack only when that is a folder of this user's
+// own that no one else may enter; anything else is refused, or tightened first, and nothing
+// is written anywhere else.
+TEST(CacheFolder, WritesOnlyIntoAPrivateFolderOfItsOwn) {
+  const std::string name = "shared img.png";
+  const std::vector<std::uint8_t> png = {0x89, 'P', 'N', 'G', 1, 2, 3};
+  struct Setup {
+    const char* what;
+    bool relativeXdg;  // XDG_CACHE_HOME "cache" instead of the row's own absolute one
+    std::function<void(const fs::path& root)> make;
+    const char* written;  // where the picture lands, under the row's folder; nullptr: refused
+    bool asRoot = false;  // needs root to set up
+  };
+  const Setup setups[] = {
+      {"no folder yet: made private", false, [](const fs::path&) {}, "cache/escape-pack/shared img.png"},
+      {"the folder is a link to one elsewhere", false,
+       [](const fs::path& root) {
+         fs::create_directories(root / "cache");
+         fs::create_directory(root / "elsewhere");
+         fs::permissions(root / "elsewhere", fs::perms::owner_all);
+         fs::create_directory_symlink("../elsewhere", root / "cache" / "escape-pack");
+       },
+       nullptr},
+      {"the folder is another user's", false,
+       [](const fs::path& root) {
+         fs::create_directories(root / "cache" / "escape-pack");
+         fs::permissions(root / "cache" / "escape-pack", fs::perms::owner_all);
+         ASSERT_EQ(::chown((root / "cache" / "escape-pack").c_str(), 4242, 4242), 0) << std::strerror(errno);
+       },
+       nullptr, true},
+      {"others may write to the folder and a link waits at the picture's name", false,
+       [&name](const fs::path& root) {
+         fs::create_directories(root / "cache" / "escape-pack");
+         fs::permissions(root / "cache" / "escape-pack", fs::perms::all);
+         writeBytes(root / "outside.png", "keep");
+         fs::create_symlink(root / "outside.png", root / "cache" / "escape-pack" / name);
+       },
+       "cache/escape-pack/shared img.png"},
+      {"a relative XDG_CACHE_HOME: the home folder's instead", true,
+       [](const fs::path& root) { fs::create_directories(root / "cache"); },
+       "home/.cache/escape-pack/shared img.png"},
+  };
+  EnvVar xdg("XDG_CACHE_HOME");
+  EnvVar home("HOME");
+  for (const Setup& s : setups) {
+    SCOPED_TRACE(s.what);
+    if (s.asRoot && ::geteuid() != 0) {
+      std::cout << "row \"" << s.what << "\" not run: only root can hand a folder to another user\n";
+      continue;
+    }
+    TempDir dir;
+    const fs::path root = dir.path();
+    InFolder here(root);
+    xdg.set(s.relativeXdg ? "cache" : (root / "cache").c_str());
+    home.set((root / "home").c_str());
+    s.make(root);
+    const std::map<fs::path, Entry> before = tree(root);
+
+    std::string why;
+    const std::string got = engine::CacheFolder(engine::defaultCacheDir()).write(name, png, &why);
+    std::map<fs::path, Entry> after = tree(root);
+    std::map<fs::path, Entry> expected = before;
+    if (!s.written) {
+      EXPECT_EQ(got, "");
+      EXPECT_NE(why.find((root / "cache" / "escape-pack").string()), std::string::npos) << "names the folder: " << why;
+    } else {
+      const fs::path picture = root / s.written;
+      EXPECT_EQ(got, picture.string()) << why;
+      EXPECT_EQ(after[picture].type, fs::file_type::regular);
+      EXPECT_EQ(after[picture].content, std::string(png.begin(), png.end()));
+      expected[picture] = after[picture];
+      // The folders made on the way, and the picture's own, which only this user may enter.
+      for (fs::path p = picture.parent_path(); p != root; p = p.parent_path())
+        if (!before.count(p)) expected[p] = after[p];
+      expected[picture.parent_path()].perms = fs::perms::owner_all;
+    }
+    for (const auto& [path, entry] : after)
+      EXPECT_TRUE(expected.count(path) && expected.at(path) == entry) << "changed or new: " << path;
+    for (const auto& [path, entry] : expected) EXPECT_TRUE(after.count(path)) << "gone: " << path;
   }
 }
 
@@ -1130,6 +1348,24 @@ TEST_F(SettingsJournal, ACutRecordIsNeverLeftBeforeTheNextSave) {
   EXPECT_TRUE(capture.lines().empty());
 }
 
+// Two writers on one journal, as two copies of the game on one folder would be: the second
+// finds records it did not write past its end, and must neither cut nor cover them.
+TEST_F(SettingsJournal, AnAppendNeverCutsRecordsAnotherWriterAdded) {
+  SettingsFile first(path_), second(path_);
+  ASSERT_EQ(first.load().values, states_.back());
+  ASSERT_EQ(second.load().values, states_.back());
+  bool stale = true;
+  ASSERT_EQ(first.appendOrReason({{"zeta", 6}}, stale), "");
+  const std::string confirmed = readBytes(journalOf(path_));
+  const std::string why = second.appendOrReason({{"eta", 7}}, stale);
+  EXPECT_NE(why.find("did not write"), std::string::npos) << why;
+  EXPECT_FALSE(stale) << "a whole commit would cover the other's save just the same";
+  EXPECT_EQ(readBytes(journalOf(path_)), confirmed);
+  Values expected = states_.back();
+  expected["zeta"] = 6;
+  EXPECT_EQ(SettingsFile(path_).load().values, expected);
+}
+
 TEST_F(SettingsJournal, AFlippedByteAnywhereSetsTheJournalAsideKeepingTheRecordsBeforeIt) {
   for (std::size_t at = 0; at < journal_.size(); ++at) {
     for (const char bit : {'\x01', '\x80'}) {
@@ -1261,19 +1497,15 @@ TEST_F(SettingsJournal, AFullDiskFailsTheSaveAndKeepsWhatWasSaved) {
   s.set("zeta", 7);
   ASSERT_TRUE(s.commitIfDirty());
   const std::uintmax_t journalBefore = fs::file_size(journalOf(path_));
-  // Writes past this size fail as on a full disk (EFBIG, with the signal ignored).
-  struct rlimit saved {};
-  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-  const auto oldHandler = ::signal(SIGXFSZ, SIG_IGN);
-  struct rlimit tight = saved;
-  tight.rlim_cur = journalBefore + 20;
-  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &tight), 0);
   platform::LogCapture capture;
   for (int i = 0; i < 40; ++i) s.set("wide." + std::to_string(i), i);
-  const bool saved1 = s.commitIfDirty();
-  const bool saved2 = s.commitIfDirty();
-  ::setrlimit(RLIMIT_FSIZE, &saved);
-  ::signal(SIGXFSZ, oldHandler);
+  bool saved1 = true, saved2 = true;
+  {
+    // Writes past this size fail as on a full disk.
+    DiskFault fault(RLIMIT_FSIZE, journalBefore + 20);
+    saved1 = s.commitIfDirty();
+    saved2 = s.commitIfDirty();
+  }
   EXPECT_FALSE(saved1);
   EXPECT_FALSE(saved2);
   EXPECT_TRUE(s.dirty());
@@ -1341,7 +1573,57 @@ TEST(SettingsJournalMutation, EveryMutantLoadsAWholePrefixOfTheSavesAndSavesBack
   }
 }
 
+// The notices in the words the game ships.
+const engine::Notices& shipped() {
+  static const engine::Notices notices(engine::defaultContentDirs());
+  return notices;
+}
+
 }  // namespace
+
+// Only damaged contents are called damaged; anything else at the save's name is named.
+TEST(SaveNotices, ASetAsideSaysWhatWasFound) {
+  using engine::SetAsideCause;
+  const struct {
+    SetAsideCause cause;
+    const char* english;
+    const char* japanese;
+  } cases[] = {
+      {SetAsideCause::Damaged, "The save file was damaged", "壊れていた"},
+      {SetAsideCause::Folder, "there was a folder", "フォルダー"},
+      {SetAsideCause::Pipe, "there was a pipe (FIFO)", "パイプ(FIFO)"},
+      {SetAsideCause::Device, "there was a device", "デバイス"},
+      {SetAsideCause::Socket, "there was a socket", "ソケット"},
+      {SetAsideCause::Unusual, "there was something that is not a file", "ファイルではないもの"},
+      {SetAsideCause::TooLarge, "there was a file far too large to be a save", "大きすぎるファイル"},
+      {SetAsideCause::Unreadable, "there was a file that could not be read", "読み取れないファイル"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.english);
+    const std::string english = shipped().setAside("English", "/x/settings.txt.damaged-1", c.cause);
+    EXPECT_NE(english.find(c.english), std::string::npos) << english;
+    EXPECT_EQ(english.find("was damaged") != std::string::npos, c.cause == SetAsideCause::Damaged) << english;
+    EXPECT_NE(english.find("settings.txt.damaged-1"), std::string::npos) << english;
+    const std::string japanese = shipped().setAside("Japanese", "/x/settings.txt.damaged-1", c.cause);
+    EXPECT_NE(japanese.find(c.japanese), std::string::npos) << japanese;
+    EXPECT_NE(japanese.find("settings.txt.damaged-1"), std::string::npos) << japanese;
+  }
+}
+
+// What the player reads at start, from the game itself, over a pipe at the save's name.
+TEST(SaveNotices, APipeAtTheSavesNameIsNamedInTheStartsNotice) {
+  game::registerAllTypes();
+  TempDir dir;
+  ASSERT_EQ(::mkfifo((dir / "settings.txt").c_str(), 0644), 0);
+  platform::LogCapture capture;
+  engine::HeadlessOptions o;
+  o.settingsFile = dir / "settings.txt";
+  engine::HeadlessHost host(o);
+  const std::string notice = host.engine().notice();
+  EXPECT_NE(notice.find("in its place there was a pipe (FIFO)"), std::string::npos) << notice;
+  ASSERT_TRUE(host.settings().setAside().has_value());
+  EXPECT_NE(notice.find(host.settings().setAside()->filename().string()), std::string::npos) << notice;
+}
 
 TEST(SaveNotices, SpeakThePlayersLanguageAndCarryTheDetail) {
   struct Case {
@@ -1353,13 +1635,44 @@ TEST(SaveNotices, SpeakThePlayersLanguageAndCarryTheDetail) {
                         {"ChineseSimplified", "could not be saved"}, {"German", "could not be saved"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.language));
-    const std::string failed = engine::saveFailedNotice(c.language, "disk full");
+    const std::string failed = shipped().saveFailed(c.language, "disk full");
     EXPECT_NE(failed.find(c.expectPart), std::string::npos) << failed;
     EXPECT_NE(failed.find("disk full"), std::string::npos) << "the reason is kept";
-    const std::string aside = engine::setAsideNotice(c.language, "/x/y/settings.txt.damaged-1");
+    const std::string aside = shipped().setAside(c.language, "/x/y/settings.txt.damaged-1");
     EXPECT_NE(aside.find("settings.txt.damaged-1"), std::string::npos) << aside;
     EXPECT_EQ(aside.find("/x/y"), std::string::npos) << "the file's name, not its folder";
-    EXPECT_NE(engine::screenshotNotice(c.language, "/c/shared img.png", true).find("/c/shared img.png"),
+    EXPECT_NE(shipped().screenshot(c.language, "/c/shared img.png", true).find("/c/shared img.png"),
               std::string::npos);
+  }
+}
+
+// A notice shows whatever became of the text files: missing or damaged, they give the English
+// words, said once however many notices follow.
+TEST(SaveNotices, WithoutReadableTextsShowTheEnglishWordsAndSaySoOnce) {
+  TempDir dir;
+  fs::create_directories(dir / "no texts");
+  fs::create_directories(dir / "damaged" / "texts");
+  std::ofstream(dir / "damaged" / "texts" / "notices.json")
+      << R"({"Progress could not be saved ({}). The game keeps trying.": {"ja": "保存)";
+  const struct {
+    const char* folder;
+    std::string said;
+  } cases[] = {
+      {"no texts", "no texts folder in the content folders"},
+      {"damaged", (dir / "damaged" / "texts" / "notices.json").string() + ": line 1, column 76: "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.folder);
+    platform::LogCapture logs;
+    const engine::Notices notices({dir / c.folder});
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_EQ(notices.saveFailed("Japanese", "disk full"),
+                "Progress could not be saved (disk full). The game keeps trying.");
+      EXPECT_EQ(notices.setAside("Korean", "/x/settings.txt.damaged-1", engine::SetAsideCause::Folder),
+                "The save file could not be used: in its place there was a folder. It was set aside as "
+                "settings.txt.damaged-1.");
+    }
+    ASSERT_EQ(logs.lines().size(), 1u);
+    EXPECT_NE(logs.lines()[0].text.find(c.said), std::string::npos) << logs.lines()[0].text;
   }
 }

@@ -571,7 +571,7 @@ struct Solver::Impl {
       int progress = 0;
       std::string stage;
       for (std::size_t i = 0; i < s.room.size(); ++i) {
-        bool counts = s.room[i] && !(i > 10 && i <= 10 + core::kItems);
+        bool counts = s.room[i] && !core::selectedItem(static_cast<int>(i));
         progress += counts;
         stage.push_back(counts ? '1' : '0');
       }

@@ -60,6 +60,19 @@ inline std::vector<engine::HitArea> reachableNow(engine::HeadlessHost& host) {
   return out;
 }
 
+// Takes the '@' out of a file's text, where a test marks the place a refusal must name, and
+// returns that place as the refusal writes it: "line 2, column 7". Empty without a mark.
+inline std::string takeMark(std::string& text) {
+  const std::size_t at = text.find('@');
+  if (at == std::string::npos) return "";
+  text.erase(at, 1);
+  const std::string_view before = std::string_view(text).substr(0, at);
+  const std::size_t line = 1 + static_cast<std::size_t>(std::count(before.begin(), before.end(), '\n'));
+  const std::size_t nl = before.rfind('\n');
+  const std::size_t column = nl == std::string_view::npos ? at + 1 : at - nl;
+  return "line " + std::to_string(line) + ", column " + std::to_string(column);
+}
+
 // JSON arrays for scene fields: the 97 effect clips se00.., a store of false flags.
 inline std::string jsonClips(int n) {
   std::string s = "[";

@@ -1,11 +1,14 @@
-// The translations of the generated texts: the reader refuses each kind of fault with the
-// file, the text and the reason; the generator gives every text with a letter its
-// localizer, refuses a text without translations, and shrinks only what clearly overflows.
+// The translations of the game's texts: the reader refuses each kind of fault with the
+// file, its line and column, the text and the reason; the running game's reading falls back
+// to English and says so once; the generator gives every text with a letter its localizer,
+// refuses a text without translations, and shrinks only what clearly overflows.
 #include <gtest/gtest.h>
 
 #include <fstream>
 
 #include "content/generator/texts.h"
+#include "engine/notices.h"
+#include "engine/texts.h"
 #include "support.h"
 
 namespace {
@@ -15,12 +18,12 @@ using gen::json;
 class TextFiles : public ::testing::Test {
  protected:
   void write(const std::string& name, const std::string& contents) {
-    std::ofstream(dir_.path() / name) << contents;
+    std::ofstream(dir_.path() / name, std::ios::trunc) << contents;
   }
   // What the reader says about the folder, or "" when it reads.
   std::string refusal() {
     try {
-      gen::readTexts(dir_.path());
+      engine::Texts::read(dir_.path());
     } catch (const std::exception& e) {
       return e.what();
     }
@@ -31,49 +34,115 @@ class TextFiles : public ::testing::Test {
 
 TEST_F(TextFiles, ReadsEveryFileAndTakesEmptyTranslationsForNow) {
   write("a.json", R"({"Close": {"ja": "閉じる", "ko": "닫기", "zh-Hant": "關閉"}})");
-  write("b.json", R"({"Open": {"ja": "", "ko": "", "zh-Hant": ""}})");
+  write("b.json", R"({"Open": {"ja": "", "ko": "", "zh-Hant": ""}, "Saved as {}.": {"ja": "{} に保存", "ko": "", "zh-Hant": ""}})");
   write("notes.txt", "not read");
-  gen::TextTable t = gen::readTexts(dir_.path());
-  ASSERT_EQ(t.size(), 2u);
-  EXPECT_EQ(t.at("Close").ja, "閉じる");
-  EXPECT_EQ(t.at("Close").ko, "닫기");
-  EXPECT_EQ(t.at("Close").zhHant, "關閉");
-  EXPECT_EQ(t.at("Close").file, "a.json");
-  EXPECT_EQ(t.at("Open").ko, "");
+  const engine::Texts t = engine::Texts::read(dir_.path());
+  ASSERT_EQ(t.entries().size(), 3u);
+  ASSERT_TRUE(t.find("Close"));
+  EXPECT_EQ(t.find("Close")->in("ja"), "閉じる");
+  EXPECT_EQ(t.find("Close")->in("ko"), "닫기");
+  EXPECT_EQ(t.find("Close")->in("zh-Hant"), "關閉");
+  EXPECT_EQ(t.find("Close")->file, "a.json");
+  EXPECT_EQ(t.find("Open")->in("ko"), "");
+  // In a language: its translation, else the English.
+  EXPECT_EQ(t.translate("Close", "Korean"), "닫기");
+  EXPECT_EQ(t.translate("Open", "Korean"), "Open") << "a translation still being written";
+  EXPECT_EQ(t.translate("Close", "English"), "Close");
+  EXPECT_EQ(t.translate("Close", "ChineseSimplified"), "Close");
+  EXPECT_EQ(t.translate("Quit", "Japanese"), "Quit");
 }
 
-TEST_F(TextFiles, RefusesWhatIsNotATableOfTheThreeTranslations) {
-  const std::string ok = R"({"ja": "", "ko": "", "zh-Hant": ""})";
+// '@' marks where the refusal must point, the value at fault; the message is the file's name,
+// that line and column, and what follows.
+TEST_F(TextFiles, RefusesWhatIsNotATableOfTheTranslationsAtItsLineAndColumn) {
   struct Case {
-    const char* contents;
-    std::vector<const char*> said;  // besides the file's name
+    std::string contents;
+    std::string said;
   };
+  const std::string ok = R"({"ja": "", "ko": "", "zh-Hant": ""})";
   const Case cases[] = {
-      {R"({"Close": )", {"is not JSON", "line 1"}},
-      {R"(["Close"])", {"must hold one object"}},
-      {R"({"Close": "閉じる"})", {"\"Close\"", "must be an object"}},
-      {R"({"Close": {"ja": "", "ko": ""}})", {"\"Close\"", "no \"zh-Hant\""}},
-      {R"({"Close": {"ja": "", "ko": "", "zh-Hant": "", "zh": ""}})",
-       {"\"Close\"", "unknown language \"zh\""}},
-      {R"({"Close": {"ja": "", "ko": 3, "zh-Hant": ""}})", {"\"Close\"", "\"ko\" must be a string"}},
-      {R"({"Close": {"ja": "", "ko": null, "zh-Hant": ""}})", {"\"Close\"", "\"ko\" must be a string"}},
-      {R"({"Close": {"ja": "", "ko": "", "zh-Hant": "", "ko": "닫기"}})",
-       {"\"Close\"", "\"ko\" is given twice"}},
+      {R"({"Close": @)", "Close: not valid JSON: the file ends where a value should be"},
+      {R"({"Close": {"ja": "", "ko": "", "ko": @"닫기", "zh-Hant": ""}})",
+       "Close.ko: the key \"ko\" is given twice"},
+      {"{\"Close\": " + ok + ",\n \"Close\": @" + ok + "}", "Close: the key \"Close\" is given twice"},
+      {R"({"Close": @"閉じる"})", "\"Close\": must be an object of \"ja\", \"ko\" and \"zh-Hant\""},
+      {R"({"Close": @{"ja": "", "ko": ""}})", "\"Close\": has no \"zh-Hant\""},
+      {R"({"Close": {"ja": "", "ko": "", "zh-Hant": "", "zh": @""}})",
+       "\"Close\": unknown language \"zh\" (only \"ja\", \"ko\" and \"zh-Hant\")"},
+      {R"({"Close": {"ja": "", "ko": @3, "zh-Hant": ""}})", "\"Close\": \"ko\" must be a string"},
+      {R"({"Close": {"ja": "", "ko": @null, "zh-Hant": ""}})", "\"Close\": \"ko\" must be a string"},
+      {R"({"Saved as {}.": {"ja": @"保存しました", "ko": "", "zh-Hant": ""}})",
+       "\"Saved as {}.\": \"ja\" must hold \"{}\" as often as the English does (1)"},
+      {R"({"Saved.": {"ja": "", "ko": @"{} 저장", "zh-Hant": ""}})",
+       "\"Saved.\": \"ko\" must hold \"{}\" as often as the English does (0)"},
   };
-  for (const Case& c : cases) {
+  for (Case c : cases) {
     SCOPED_TRACE(c.contents);
+    const std::string place = testing_support::takeMark(c.contents);
+    ASSERT_NE(place, "");
     write("broken.json", c.contents);
-    std::string said = refusal();
-    EXPECT_NE(said.find("broken.json"), std::string::npos) << said;
-    for (const char* part : c.said) EXPECT_NE(said.find(part), std::string::npos) << said;
+    EXPECT_EQ(refusal(), (dir_.path() / "broken.json").string() + ": " + place + ": " + c.said);
   }
-  // The same English twice, in one file and in two.
-  write("broken.json", R"({"Close": )" + ok + R"(, "Close": )" + ok + "}");
-  EXPECT_NE(refusal().find("broken.json: \"Close\" is given twice"), std::string::npos) << refusal();
+  write("broken.json", R"(["Close"])");
+  EXPECT_EQ(refusal(), (dir_.path() / "broken.json").string() + ": must hold one object, of texts by their English");
+  // The same English in two files.
   write("broken.json", R"({"Close": )" + ok + "}");
   write("other.json", R"({"Open": )" + ok + R"(, "Close": )" + ok + "}");
-  EXPECT_NE(refusal().find("other.json: \"Close\" is also given in broken.json"), std::string::npos)
-      << refusal();
+  EXPECT_EQ(refusal(), (dir_.path() / "other.json").string() + ": line 1, column 56: \"Close\" is also given in broken.json");
+}
+
+// The running game reads the texts of the first content folder that has them, and only for a
+// player of a translated language; what it cannot read reads English, said once.
+TEST_F(TextFiles, ThePlayersTextsFallBackToEnglishAndSaySoOnce) {
+  const std::filesystem::path content = dir_.path() / "content";
+  std::filesystem::create_directories(content / "texts");
+  std::ofstream(content / "texts" / "a.json") << R"({"Close": {"ja": "閉じる", "ko": "닫기", "zh-Hant": "關閉"}})";
+  std::ofstream(content / "texts" / "b.json") << R"({"Open": {"ja": "開く", "ko": "", "zh-Hant": ""}, "Open": {}})";
+  const std::vector<std::filesystem::path> dirs = {dir_.path() / "generated", content};
+  {
+    platform::LogCapture logs;
+    const engine::Texts texts = engine::Texts::forPlayer(dirs, "Japanese");
+    EXPECT_EQ(texts.translate("Close", "Japanese"), "閉じる");
+    EXPECT_EQ(texts.translate("Open", "Japanese"), "Open") << "the damaged file is left out";
+    ASSERT_EQ(logs.lines().size(), 1u);
+    EXPECT_TRUE(logs.contains((content / "texts" / "b.json").string() + ": line 1, column 61: "));
+    EXPECT_TRUE(logs.contains("the key \"Open\" is given twice"));
+  }
+  {
+    platform::LogCapture logs;
+    EXPECT_TRUE(engine::Texts::forPlayer(dirs, "English").entries().empty());
+    EXPECT_TRUE(engine::Texts::forPlayer(dirs, "German").entries().empty());
+    EXPECT_TRUE(logs.lines().empty()) << "nothing is read for a language shown in English";
+  }
+  {
+    platform::LogCapture logs;
+    const engine::Texts none = engine::Texts::forPlayer({dir_.path() / "generated"}, "Korean");
+    EXPECT_EQ(none.translate("Close", "Korean"), "Close");
+    ASSERT_EQ(logs.lines().size(), 1u);
+    EXPECT_TRUE(logs.contains("no texts folder")) << logs.lines()[0].text;
+  }
+}
+
+// The notices are worded as the game runs, so the build refuses texts that lack any of them.
+TEST(NoticeTexts, TheBuildRefusesTextsLackingANoticesWords) {
+  const std::vector<std::string_view> notices = engine::Notices::english();
+  ASSERT_GE(notices.size(), 3u);
+  engine::Texts::Entries all;
+  for (std::string_view english : notices) all[std::string(english)] = {{"", "", ""}, "notices.json"};
+  EXPECT_NO_THROW(gen::requireNoticeTexts(engine::Texts(all)));
+  engine::Texts::Entries lacking = all;
+  lacking.erase(lacking.find(notices[0]));
+  lacking.erase(lacking.find(notices[2]));
+  try {
+    gen::requireNoticeTexts(engine::Texts(lacking));
+    FAIL() << "took texts without two notices";
+  } catch (const std::exception& e) {
+    const std::string said = e.what();
+    EXPECT_NE(said.find("2 notice texts have no entry"), std::string::npos) << said;
+    EXPECT_NE(said.find("notice: \"" + std::string(notices[0]) + "\""), std::string::npos) << said;
+    EXPECT_NE(said.find("notice: \"" + std::string(notices[2]) + "\""), std::string::npos) << said;
+    EXPECT_EQ(said.find(std::string(notices[1])), std::string::npos) << said;
+  }
 }
 
 // A scene with a captioned button, a number and an untranslated heading inside a panel.
@@ -92,8 +161,8 @@ gen::Sink sinkWith(const std::string& heading) {
 }
 
 TEST(Localise, GivesEveryTextWithALetterItsLocalizer) {
-  gen::TextTable table = {{"Close", {"閉じる", "닫기", "關閉", "a.json"}},
-                          {"Quit?", {"", "", "", "a.json"}}};
+  const engine::Texts table(engine::Texts::Entries{{"Close", {{"閉じる", "닫기", "關閉"}, "a.json"}},
+                                                  {"Quit?", {{"", "", ""}, "a.json"}}});
   gen::Sink sink = sinkWith("Quit?");
   gen::localise(sink, table);
   const json& panel = sink.scenes().at("dialog")["objects"][0];
@@ -108,7 +177,7 @@ TEST(Localise, GivesEveryTextWithALetterItsLocalizer) {
 }
 
 TEST(Localise, RefusesEveryTextTheTablesLackWithItsSceneAndPath) {
-  gen::TextTable table = {{"Close", {"閉じる", "닫기", "關閉", "a.json"}}};
+  const engine::Texts table(engine::Texts::Entries{{"Close", {{"閉じる", "닫기", "關閉"}, "a.json"}}});
   gen::Sink sink = sinkWith("Quit the game?");
   sink.add("other", gen::scene(json::array({gen::button("Go", 0, 0, 100, 100, "Go on", {})})));
   try {

@@ -1,12 +1,15 @@
 #pragma once
 // Building blocks of the content generator: scenes are written as JSON trees in the format
 // the engine loads (engine/scene_loader.h), greybox style: every picture is a coloured
-// rectangle with a label, so every rule can be reached with a pointer.
+// rectangle with a label, so every rule can be reached with a pointer. The trees are built
+// and written with nlohmann's JSON; what the generator reads (maps, texts) goes through the
+// engine's reader.
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -87,12 +90,26 @@ void addLoadingCover(json& objects);
 bool hasInventory(int room);
 json inventoryBar(int room, float y, float slotSize);
 
+// A safe's or an animation's parts in a row of their own, with their words.
+struct PartsRow {
+  std::string parent;
+  float x = 0, y = 0;
+  std::vector<std::string> captions;  // one a part, in the piece's order
+};
+// How a prop looks when it is laid over what it stands for (a spot, a caption).
+struct PropLook {
+  float w = 0, h = 0;
+  Rgb ground, ink;
+  int fontSize = 0;
+};
 // A room's locks, animations and scene props. `places` gives each piece (a lock or animation
 // class, a Kesi prop) the object it lies in and its position there.
 struct PuzzlePlace {
   std::string parent;
   float x = 0, y = 0;
-  std::string caption = {};  // a prop's words on the picture; its name when empty
+  std::string caption = {};            // a prop's or a trigger's words; else its name, or "press"
+  std::optional<PartsRow> parts = {};  // a piece's parts, when not in a row inside the piece
+  std::optional<PropLook> look = {};   // a prop's, when not the plain prop's
 };
 using PuzzlePlaces = std::function<PuzzlePlace(const std::string& piece)>;
 void addPuzzles(json& objects, int room, const PuzzlePlaces& places);

@@ -1,28 +1,33 @@
 // Writes the game's generated scenes from the room tables, the room maps and the screens'
-// layouts, with their texts' translations, then loads every one of them against the game's
-// types, so no scene ships that binds an operation or field that does not exist.
+// layouts, with their texts' translations, and the sounds' captions in every language; then
+// loads every scene against the game's types, so no scene ships that binds an operation or
+// field that does not exist.
 #include <iostream>
 
 #include "app/game_types.h"
+#include "content/generator/captions.h"
 #include "content/generator/gen.h"
 #include "content/generator/texts.h"
 #include "engine/headless.h"
 #include "platform/log.h"
 
 int main(int argc, char** argv) {
-  if (argc != 4) {
-    std::cerr << "usage: escape-content MAPS-DIR TEXTS-DIR OUTPUT-CONTENT-DIR\n";
+  if (argc != 5) {
+    std::cerr << "usage: escape-content MAPS-DIR TEXTS-DIR SOUND-CAPTIONS-FILE OUTPUT-CONTENT-DIR\n";
     return 2;
   }
-  std::filesystem::path maps = argv[1], texts = argv[2], out = argv[3];
+  std::filesystem::path maps = argv[1], texts = argv[2], captions = argv[3], out = argv[4];
   try {
     game::registerAllTypes();
-    const gen::TextTable table = gen::readTexts(texts);
+    const engine::Texts table = engine::Texts::read(texts);
+    gen::requireNoticeTexts(table);
     gen::Sink sink;
     gen::buildRooms(sink, maps);
     gen::buildScreens(sink);
     gen::localise(sink, table);
+    const gen::json sounds = gen::soundCaptions(captions, table);
     sink.write(out / "scenes");
+    gen::writeSoundCaptions(sounds, out);
 
     engine::HeadlessOptions options;
     options.contentDirs = {out};

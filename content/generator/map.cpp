@@ -1,27 +1,23 @@
 #include "content/generator/map.h"
+#include "content/generator/sight.h"
 
-#include <nlohmann/json.hpp>
-
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <map>
 #include <set>
-#include <sstream>
 #include <stdexcept>
 
 #include "core/flag_store.h"
-#include "engine/json_tree.h"
 #include "core/rules.h"
+#include "engine/json_file.h"
 #include "platform/reflect.h"
 #include "puzzles/puzzles.h"
 #include "rooms/controller.h"
 #include "rooms/room.h"
 
 namespace gen {
-
-using nlohmann::json;
 
 const MapView* RoomMap::view(int n) const {
   for (const MapView& v : views)
@@ -51,35 +47,23 @@ namespace {
 constexpr double kMaxCoordinate = 100000;
 // A map nests a handful of levels; anything deeper is damage.
 constexpr std::size_t kMaxDepth = 32;
+// The largest map is some 30 KB.
+constexpr std::uintmax_t kMaxBytes = 1 << 22;
+
+using Json = engine::JsonValue;
+
+bool has(const Json& o, const char* key) { return o.find(key) != nullptr; }
 
 class Reader {
  public:
   Reader(std::filesystem::path file) : file_(std::move(file)) {}
 
   RoomMap read() {
-    std::ifstream in(file_, std::ios::binary);
-    if (!in) fault("file", "cannot be read");
-    std::ostringstream contents;
-    contents << in.rdbuf();
-    const std::string source = contents.str();
-    // Our own reader first: it names the line and column of a syntax fault, refuses numbers
-    // beyond a double, duplicate keys and deep nesting, which nlohmann takes silently or
-    // reports without a place.
-    engine::JsonTree tree;
-    if (!tree.parse(source, kMaxDepth)) {
-      const engine::JsonTree::Error& e = tree.error();
-      const engine::JsonTree::LineColumn at = tree.lineColumn(e.offset);
-      fault("line " + std::to_string(at.line) + ", column " + std::to_string(at.column) +
-                (e.path.empty() ? "" : ": " + e.path),
-            e.reason);
-    }
-    json j;
-    try {
-      j = json::parse(source);
-    } catch (const json::exception& e) {
-      fault("file", std::string("is not JSON: ") + e.what());
-    }
-    if (!j.is_object()) fault("file", "must hold one object");
+    engine::JsonFile source;
+    if (!source.read(file_, kMaxDepth, kMaxBytes))
+      throw std::runtime_error(file_.string() + ": " + source.problem());
+    const Json& j = source.root();
+    if (!j.isObject()) fault("file", "must hold one object");
     keys(j, "file", {"room", "start", "notes", "views", "pages", "unbound"});
     map_.room = integer(j, "room", "file", true);
     if (map_.room < core::kFirstRoom || map_.room > core::kLastRoom) fault("\"room\"", "is not a room");
@@ -87,11 +71,11 @@ class Reader {
     if (!data_->controller) fault("\"room\"", "has no controller table yet");
     controllerType_ = rooms::controllerTypeName(map_.room);
     map_.start = integer(j, "start", "file", true);
-    if (j.contains("notes")) strings(j["notes"], "\"notes\"");
+    if (const Json* notes = j.find("notes")) strings(*notes, "\"notes\"");
 
-    list(j, "views", "file", true, [&](const json& v, const std::string& where) { map_.views.push_back(view(v, where)); });
-    list(j, "pages", "file", false, [&](const json& p, const std::string& where) { map_.pages.push_back(page(p, where)); });
-    list(j, "unbound", "file", false, [&](const json& u, const std::string& where) {
+    list(j, "views", "file", true, [&](const Json& v, const std::string& where) { map_.views.push_back(view(v, where)); });
+    list(j, "pages", "file", false, [&](const Json& p, const std::string& where) { map_.pages.push_back(page(p, where)); });
+    list(j, "unbound", "file", false, [&](const Json& u, const std::string& where) {
       keys(u, where, {"calls", "why"});
       map_.unbound.push_back({text(u, "calls", where), text(u, "why", where)});
     });
@@ -104,79 +88,89 @@ class Reader {
     throw std::runtime_error(file_.string() + ": " + where + ": " + what);
   }
 
-  void keys(const json& o, const std::string& where, std::initializer_list<const char*> allowed) const {
-    if (!o.is_object()) fault(where, "must be an object");
-    for (const auto& [key, value] : o.items()) {
+  void keys(const Json& o, const std::string& where, std::initializer_list<const char*> allowed) const {
+    if (!o.isObject()) fault(where, "must be an object");
+    for (const Json& value : o) {
       bool known = false;
-      for (const char* a : allowed) known = known || key == a;
-      if (!known) fault(where, "unknown key \"" + key + "\"");
+      for (const char* a : allowed) known = known || value.key() == a;
+      if (!known) fault(where, "unknown key \"" + std::string(value.key()) + "\"");
     }
   }
 
-  int integer(const json& o, const char* key, const std::string& where, bool required) const {
-    if (!o.contains(key)) {
+  int integer(const Json& o, const char* key, const std::string& where, bool required) const {
+    const Json* v = o.find(key);
+    if (!v) {
       if (required) fault(where, std::string("needs \"") + key + "\"");
       return 0;
     }
-    const json& v = o[key];
-    if (!v.is_number_integer() || v.get<long long>() < 0 || v.get<long long>() > 100000)
+    if (!v->isInteger() || v->integer() < 0 || v->integer() > 100000)
       fault(where + " \"" + key + "\"", "must be a whole number from 0");
-    return static_cast<int>(v.get<long long>());
+    return static_cast<int>(v->integer());
   }
 
-  std::string text(const json& o, const char* key, const std::string& where) const {
-    if (!o.contains(key) || !o[key].is_string()) fault(where, std::string("needs the text \"") + key + "\"");
-    std::string s = o[key].get<std::string>();
+  std::string text(const Json& o, const char* key, const std::string& where) const {
+    const Json* v = o.find(key);
+    if (!v || !v->isString()) fault(where, std::string("needs the text \"") + key + "\"");
+    std::string s(v->string());
     if (s.find_first_not_of(' ') == std::string::npos) fault(where + " \"" + key + "\"", "is empty");
     return s;
   }
 
-  void strings(const json& v, const std::string& where) const {
-    if (!v.is_array()) fault(where, "must be a list of texts");
-    for (const json& s : v)
-      if (!s.is_string()) fault(where, "must be a list of texts");
+  void strings(const Json& v, const std::string& where) const {
+    if (!v.isArray()) fault(where, "must be a list of texts");
+    for (const Json& s : v)
+      if (!s.isString()) fault(where, "must be a list of texts");
   }
 
   template <class Each>
-  void list(const json& o, const char* key, const std::string& where, bool required, Each each) const {
-    if (!o.contains(key)) {
+  void list(const Json& o, const char* key, const std::string& where, bool required, Each each) const {
+    const Json* l = o.find(key);
+    if (!l) {
       if (required) fault(where, std::string("needs \"") + key + "\"");
       return;
     }
-    const json& l = o[key];
-    if (!l.is_array()) fault(std::string("\"") + key + "\"", "must be a list");
-    for (std::size_t i = 0; i < l.size(); ++i) each(l[i], std::string(key) + "[" + std::to_string(i) + "]");
+    if (!l->isArray()) fault(std::string("\"") + key + "\"", "must be a list");
+    std::size_t i = 0;
+    for (const Json& entry : *l) each(entry, std::string(key) + "[" + std::to_string(i++) + "]");
+  }
+
+  // The numbers of an array, when it holds exactly n of them.
+  static std::vector<double> numbers(const Json& v, std::size_t n) {
+    std::vector<double> out;
+    if (!v.isArray() || v.size() != n) return out;
+    for (const Json& x : v) {
+      if (!x.isNumber()) return {};
+      out.push_back(x.number());
+    }
+    return out;
   }
 
   // A coordinate: finite and within the sane bound, before it is narrowed to a float.
-  static bool coordinate(const json& n) {
-    if (!n.is_number()) return false;
-    const double x = n.get<double>();
-    return std::isfinite(x) && std::abs(x) <= kMaxCoordinate;
-  }
+  static bool coordinate(double x) { return std::isfinite(x) && std::abs(x) <= kMaxCoordinate; }
 
-  std::pair<float, float> point(const json& v, const std::string& where) const {
-    if (!v.is_array() || v.size() != 2 || !coordinate(v[0]) || !coordinate(v[1]))
+  std::pair<float, float> point(const Json& v, const std::string& where) const {
+    const std::vector<double> xy = numbers(v, 2);
+    if (xy.empty() || !coordinate(xy[0]) || !coordinate(xy[1]))
       fault(where, "must be [X, Y], each a number from -" + std::to_string(static_cast<int>(kMaxCoordinate)) +
                        " to " + std::to_string(static_cast<int>(kMaxCoordinate)));
-    const double x = v[0].get<double>(), y = v[1].get<double>();
+    const double x = xy[0], y = xy[1];
     if (std::abs(x) > kViewWidth / 2 || std::abs(y) > kViewHeight / 2) fault(where, "lies outside the picture");
     return {static_cast<float>(x), static_cast<float>(y)};
   }
 
-  MapRect rect(const json& v, const std::string& where, float width, float height) const {
-    if (!v.is_array() || v.size() != 4) fault(where, "must be [X, Y, W, H]");
-    for (const json& n : v)
-      if (!coordinate(n))
-        fault(where, "must be [X, Y, W, H], each a number from -" + std::to_string(static_cast<int>(kMaxCoordinate)) +
-                         " to " + std::to_string(static_cast<int>(kMaxCoordinate)));
-    const double x = v[0].get<double>(), y = v[1].get<double>(), w = v[2].get<double>(), h = v[3].get<double>();
+  MapRect rect(const Json& v, const std::string& where, float width, float height) const {
+    if (!v.isArray() || v.size() != 4) fault(where, "must be [X, Y, W, H]");
+    const std::vector<double> xywh = numbers(v, 4);
+    if (xywh.empty() || !std::all_of(xywh.begin(), xywh.end(), coordinate))
+      fault(where, "must be [X, Y, W, H], each a number from -" + std::to_string(static_cast<int>(kMaxCoordinate)) +
+                       " to " + std::to_string(static_cast<int>(kMaxCoordinate)));
+    const double x = xywh[0], y = xywh[1], w = xywh[2], h = xywh[3];
     if (!(w >= 60 && h >= 60)) fault(where, "is too small to press (60 x 60 at least)");
     if (std::abs(x) + w / 2 > width / 2 || std::abs(y) + h / 2 > height / 2) fault(where, "reaches beyond the picture");
     return {static_cast<float>(x), static_cast<float>(y), static_cast<float>(w), static_cast<float>(h)};
   }
 
-  int viewNumber(const json& o, const char* key, const std::string& where) const {
+  int viewNumber(const Json& o, const char* key, const std::string& where) const {
     int n = integer(o, key, where, true);
     if (n < 1 || n > data_->views) fault(where + " \"" + key + "\"", "view " + std::to_string(n) + " is not in the room");
     return n;
@@ -196,39 +190,43 @@ class Reader {
     return {type, op};
   }
 
-  bool isPiece(const std::string& type) const {
+  bool isLock(const std::string& type) const {
     for (const auto& l : data_->locks)
       if (l.name == type) return true;
-    for (const auto& t : data_->timelines)
-      if (t.name == type) return true;
     return false;
   }
+  bool isPiece(const std::string& type) const {
+    for (const auto& t : data_->timelines)
+      if (t.name == type) return true;
+    return isLock(type);
+  }
 
-  Hotspot hotspot(const json& h, const std::string& where, float width, float height) const {
+  Hotspot hotspot(const Json& h, const std::string& where, float width, float height) const {
     keys(h, where, {"caption", "rect", "call"});
     Hotspot out;
     out.caption = text(h, "caption", where);
-    if (!h.contains("rect")) fault(where, "needs \"rect\"");
-    out.rect = rect(h["rect"], where + " \"rect\"", width, height);
+    const Json* r = h.find("rect");
+    if (!r) fault(where, "needs \"rect\"");
+    out.rect = rect(*r, where + " \"rect\"", width, height);
     auto [type, op] = resolve(text(h, "call", where), where + " \"call\"");
     out.type = type;
     out.operation = op;
     return out;
   }
 
-  MapView view(const json& v, const std::string& where) {
-    keys(v, where, {"view", "caption", "note", "clue", "left", "right", "back", "hotspots", "pieces", "props"});
+  MapView view(const Json& v, const std::string& where) {
+    keys(v, where, {"view", "caption", "note", "clue", "left", "right", "back", "hotspots", "pieces", "parts", "props"});
     MapView out;
     out.view = viewNumber(v, "view", where);
     const std::string at = "view " + std::to_string(out.view);
     if (map_.view(out.view)) fault(at, "is listed twice");
     out.caption = text(v, "caption", at);
-    if (v.contains("note") && !v["note"].is_string()) fault(at + " \"note\"", "must be a text");
-    if (v.contains("clue")) out.clue = clue(v, at);
-    if (v.contains("left")) out.left = viewNumber(v, "left", at);
-    if (v.contains("right")) out.right = viewNumber(v, "right", at);
-    if (v.contains("back")) out.back = viewNumber(v, "back", at);
-    list(v, "hotspots", at, false, [&](const json& h, const std::string& w) {
+    if (const Json* note = v.find("note"); note && !note->isString()) fault(at + " \"note\"", "must be a text");
+    if (has(v, "clue")) out.clue = clue(v, at);
+    if (has(v, "left")) out.left = viewNumber(v, "left", at);
+    if (has(v, "right")) out.right = viewNumber(v, "right", at);
+    if (has(v, "back")) out.back = viewNumber(v, "back", at);
+    list(v, "hotspots", at, false, [&](const Json& h, const std::string& w) {
       Hotspot hs = hotspot(h, at + " " + w, kViewWidth, kViewHeight);
       if (overlaps(hs.rect, kMenuSpot)) fault(at + " " + w, "lies under the menu button");
       if (overlaps(hs.rect, kMusicSpot)) fault(at + " " + w, "lies under the music button");
@@ -237,34 +235,58 @@ class Reader {
         fault(at + " " + w, "lies under a walking button");
       out.hotspots.push_back(std::move(hs));
     });
-    list(v, "pieces", at, false, [&](const json& p, const std::string& w) {
-      keys(p, at + " " + w, {"piece", "at"});
+    list(v, "pieces", at, false, [&](const Json& p, const std::string& w) {
+      keys(p, at + " " + w, {"piece", "at", "caption"});
       PiecePlace place;
       place.piece = text(p, "piece", at + " " + w);
       if (!isPiece(place.piece)) fault(at + " " + w, place.piece + " is not a lock or an animation of this room");
-      if (!p.contains("at")) fault(at + " " + w, "needs \"at\"");
-      std::tie(place.x, place.y) = point(p["at"], at + " " + w + " \"at\"");
+      const Json* spot = p.find("at");
+      if (!spot) fault(at + " " + w, "needs \"at\"");
+      std::tie(place.x, place.y) = point(*spot, at + " " + w + " \"at\"");
+      // An animation's piece is its trigger, which says what the press does; a lock's panel
+      // has words of its own.
+      if (isLock(place.piece) && has(p, "caption")) fault(at + " " + w, "a lock takes no \"caption\"");
+      if (!isLock(place.piece)) place.caption = text(p, "caption", at + " " + w);
       out.pieces.push_back(place);
     });
-    list(v, "props", at, false, [&](const json& p, const std::string& w) {
-      keys(p, at + " " + w, {"prop", "at", "caption"});
+    list(v, "parts", at, false, [&](const Json& p, const std::string& w) {
+      keys(p, at + " " + w, {"of", "at", "captions"});
+      PartsPlace place;
+      place.of = text(p, "of", at + " " + w);
+      if (!isPiece(place.of)) fault(at + " " + w, place.of + " is not a lock or an animation of this room");
+      const Json* spot = p.find("at");
+      if (!spot) fault(at + " " + w, "needs \"at\"");
+      std::tie(place.x, place.y) = point(*spot, at + " " + w + " \"at\"");
+      const Json* captions = p.find("captions");
+      if (!captions) fault(at + " " + w, "needs \"captions\"");
+      strings(*captions, at + " " + w + " \"captions\"");
+      for (const Json& c : *captions) {
+        place.captions.emplace_back(c.string());
+        if (place.captions.back().find_first_not_of(' ') == std::string::npos)
+          fault(at + " " + w + " \"captions\"", "holds an empty caption");
+      }
+      out.parts.push_back(std::move(place));
+    });
+    list(v, "props", at, false, [&](const Json& p, const std::string& w) {
+      keys(p, at + " " + w, {"prop", "at", "over", "caption"});
       PropPlace place;
       place.prop = text(p, "prop", at + " " + w);
       place.caption = text(p, "caption", at + " " + w);
-      if (!p.contains("at")) fault(at + " " + w, "needs \"at\"");
-      std::tie(place.x, place.y) = point(p["at"], at + " " + w + " \"at\"");
-      // A prop is drawn over the view's spots, so it must leave them uncovered.
-      const MapRect prop{place.x, place.y, kPropWidth, kPropHeight};
-      bool covers = (out.left && overlaps(prop, kLeftSpot)) || (out.right && overlaps(prop, kRightSpot)) ||
-                    (out.back && overlaps(prop, kBackSpot));
-      for (const Hotspot& h : out.hotspots) covers = covers || overlaps(prop, h.rect);
-      if (covers) fault(at + " " + w, "prop " + place.prop + " covers a spot a player presses");
+      const Json* spot = p.find("at");
+      if (has(p, "over")) {
+        place.over = text(p, "over", at + " " + w);
+        if (spot) fault(at + " " + w, "lies over its spot or caption: no \"at\"");
+      } else {
+        if (!spot) fault(at + " " + w, "needs \"at\" or \"over\"");
+        std::tie(place.x, place.y) = point(*spot, at + " " + w + " \"at\"");
+      }
       out.props.push_back(place);
     });
+    if (auto f = drawnFault(out, controllerType_)) fault(at + " " + f->where, f->what);
     return out;
   }
 
-  std::string clue(const json& o, const std::string& at) const {
+  std::string clue(const Json& o, const std::string& at) const {
     std::string lock = text(o, "clue", at);
     for (const auto& l : data_->locks)
       if (l.name == lock) return lock;
@@ -281,7 +303,7 @@ class Reader {
     return ec2 == std::errc() && q == end && q != second && q - second <= 4;
   }
 
-  MapPage page(const json& p, const std::string& where) const {
+  MapPage page(const Json& p, const std::string& where) const {
     keys(p, where, {"page", "caption", "note", "clue", "hotspots"});
     MapPage out;
     std::string name = text(p, "page", where);
@@ -290,8 +312,8 @@ class Reader {
     const std::string at = "page " + name;
     if (map_.page(out.item, out.page)) fault(at, "is listed twice");
     out.caption = text(p, "caption", at);
-    if (p.contains("clue")) out.clue = clue(p, at);
-    list(p, "hotspots", at, false, [&](const json& h, const std::string& w) {
+    if (has(p, "clue")) out.clue = clue(p, at);
+    list(p, "hotspots", at, false, [&](const Json& h, const std::string& w) {
       Hotspot hs = hotspot(h, at + " " + w, kPageWidth, kPageHeight);
       if (overlaps(hs.rect, kCloseSpot)) fault(at + " " + w, "lies under the close button");
       out.hotspots.push_back(std::move(hs));
@@ -407,6 +429,8 @@ class Reader {
       for (const MapPage& p : map_.pages) found = found || p.clue == l.name;
       if (!found) fault("views", "no view or page shows the code of " + l.name);
     }
+    // The moving parts play where the player looks.
+    if (auto f = sightFault(map_, *data_)) fault(f->where, f->what);
 
     // Every public operation is bound, or listed with the reason it is not.
     std::set<std::size_t> usedUnbound;
@@ -434,13 +458,6 @@ class Reader {
 
 }  // namespace
 
-RoomMap readMap(const std::filesystem::path& file) {
-  try {
-    return Reader(file).read();
-  } catch (const json::exception& e) {
-    // Only a reader fault of our own could reach here; it still names the file.
-    throw std::runtime_error(file.string() + ": " + e.what());
-  }
-}
+RoomMap readMap(const std::filesystem::path& file) { return Reader(file).read(); }
 
 }  // namespace gen

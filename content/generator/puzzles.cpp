@@ -36,12 +36,39 @@ json& at(json& objects, const std::string& path) {
   return *found;
 }
 
-// A lock: a panel of dials in a row, the answer button under them, the safe's four parts
-// above them. Every dial shows the picture of value 0 when the scene loads.
-json lockPiece(const puzzles::LockRow& row, const std::string& path) {
-  const float width = 860, dialGap = 12;  // clear of the menu button
+// A piece's parts in a row of the row's width at height y of `into`, each captioned.
+void addParts(json& into, float y, const std::vector<std::string>& names, const std::vector<std::string>& captions,
+              Rgb colour) {
+  const float step = kPartsWidth / static_cast<float>(names.size());
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    json part = object(names[i], -kPartsWidth / 2 + step * (static_cast<float>(i) + 0.5f), y, step - 10, kPartsHeight);
+    image(part, colour);
+    text(part, i < captions.size() ? captions[i] : names[i], 28);
+    child(into, part);
+  }
+}
+
+// Where a piece's parts go: a row of their own where the map places them, else a row inside
+// the piece (at height `inside`). Returns the path the parts lie under.
+std::string placeParts(json& objects, json& piece, const std::string& piecePath, const std::string& name,
+                       const std::optional<PartsRow>& place, float inside, const std::vector<std::string>& parts,
+                       Rgb colour) {
+  if (!place) {
+    addParts(piece, inside, parts, {}, colour);
+    return piecePath;
+  }
+  json row = object(name + "Parts", place->x, place->y, kPartsWidth, kPartsHeight);
+  addParts(row, 0, parts, place->captions, colour);
+  child(at(objects, place->parent), std::move(row));
+  return place->parent + "/" + name + "Parts";
+}
+
+// A lock: a panel of dials in a row, the answer button under them. Every dial shows the
+// picture of value 0 when the scene loads. A safe's four parts lie where its opening shows.
+json lockPiece(json& objects, const puzzles::LockRow& row, const std::string& path, const std::optional<PartsRow>& parts) {
+  const float width = kLockWidth, dialGap = 12;  // clear of the menu button
   const float dial = std::min(150.0f, (width - 40) / static_cast<float>(row.dials) - dialGap);
-  json lock = object(row.name, 0, 0, width, 420);
+  json lock = object(row.name, 0, 0, width, kLockHeight);
   image(lock, kLockPanel);
   json caption = object("Caption", 0, 180, width, 50);
   text(caption, "a lock with " + std::to_string(row.dials) + " dials", 32);
@@ -58,14 +85,12 @@ json lockPiece(const puzzles::LockRow& row, const std::string& path) {
   }
   for (int v = 0; v < row.values; ++v) pictures.push_back(dialPicture(v));
   child(lock, button("Answer", 0, -120, 300, 90, "open", {call(path, row.name, "AnswerButton")}));
-  if (row.result.kind == puzzles::Result::Kind::Safe)
-    for (int k = 1; k <= puzzles::kSafeObjects; ++k) {
-      json part = object("kinko" + std::to_string(k), (static_cast<float>(k) - 2.5f) * 200, 250, 180, 80);
-      image(part, kSafePart);
-      text(part, "door " + std::to_string(k), 28);
-      child(lock, part);
-      fields["kinko" + std::to_string(k)] = path + "/kinko" + std::to_string(k);
-    }
+  if (row.result.kind == puzzles::Result::Kind::Safe) {
+    std::vector<std::string> names;
+    for (int k = 1; k <= puzzles::kSafeObjects; ++k) names.push_back("kinko" + std::to_string(k));
+    const std::string under = placeParts(objects, lock, path, row.name, parts, 250, names, kSafePart);
+    for (const std::string& n : names) fields[n] = under + "/" + n;
+  }
   if (row.result.kind == puzzles::Result::Kind::Page)
     fields["PanelItems"] = "Items/PanelItems";
   else
@@ -76,35 +101,31 @@ json lockPiece(const puzzles::LockRow& row, const std::string& path) {
   return lock;
 }
 
-// An animation: its props in a row and the button that triggers it.
-json animationPiece(const puzzles::Timeline& t, const std::string& path) {
-  json anim = object(t.name, 0, 0, 860, 300);
-  image(anim, kLockPanel);
+// An animation: the button that triggers it, saying what it does; its props lie where its
+// steps play.
+json animationPiece(json& objects, const puzzles::Timeline& t, const std::string& path, const PuzzlePlace& place) {
+  json anim = object(t.name, 0, 0, kTriggerWidth, kTriggerHeight);
   json fields = {{"PanelRooms", "Rooms/PanelRooms"}};
-  const float step = 800.0f / static_cast<float>(t.props.size());
-  for (std::size_t i = 0; i < t.props.size(); ++i) {
-    json prop = object(t.props[i], -400 + step * (static_cast<float>(i) + 0.5f), 60, step - 10, 100);
-    image(prop, kProp);
-    text(prop, t.props[i], 26);
-    child(anim, prop);
-    fields[t.props[i]] = path + "/" + t.props[i];
-  }
+  const std::string under = placeParts(objects, anim, path, t.name, place.parts, 60, t.props, kProp);
+  for (const std::string& p : t.props) fields[p] = under + "/" + p;
   for (const core::ObjectField& f : t.extraFields) {
     json extra = object(f.name);
     if (f.audio) audio(extra, f.clip, true);
     child(anim, extra);
     fields[f.name] = path + "/" + f.name;
   }
-  child(anim, button("Trigger", 0, -90, 300, 90, "press", {call(path, t.name, t.trigger)}));
+  const std::string words = place.caption.empty() ? "press" : place.caption;
+  child(anim, button("Trigger", 0, 0, kTriggerWidth, kTriggerHeight, words, {call(path, t.name, t.trigger)}));
   component(anim, t.name, fields);
   return anim;
 }
 
 // A prop as the scene shows it before its rule acts: a show rule's props start hidden.
-json propPiece(const std::string& name, const std::string& caption, bool startsHidden) {
-  json prop = object(name, 0, 0, kPropWidth, kPropHeight);
-  image(prop, kProp);
-  text(prop, caption.empty() ? name : caption, 26);
+json propPiece(const std::string& name, const PuzzlePlace& place, bool startsHidden) {
+  const PropLook look = place.look.value_or(PropLook{kPropWidth, kPropHeight, kProp, colour::text, 26});
+  json prop = object(name, 0, 0, look.w, look.h);
+  image(prop, look.ground);
+  text(prop, place.caption.empty() ? name : place.caption, look.fontSize, look.ink);
   if (startsHidden) inactive(prop);
   return prop;
 }
@@ -127,18 +148,18 @@ void addPuzzles(json& objects, int room, const PuzzlePlaces& places) {
     return where.parent + "/" + piece;
   };
   for (const puzzles::LockRow& row : data.locks) {
-    const std::string path = places(row.name).parent + "/" + row.name;
-    place(row.name, lockPiece(row, path));
+    const PuzzlePlace where = places(row.name);
+    place(row.name, lockPiece(objects, row, where.parent + "/" + row.name, where.parts));
   }
   for (const puzzles::Timeline& t : data.timelines) {
-    const std::string path = places(t.name).parent + "/" + t.name;
-    place(t.name, animationPiece(t, path));
+    const PuzzlePlace where = places(t.name);
+    place(t.name, animationPiece(objects, t, where.parent + "/" + t.name, where));
   }
   // The refresher sits on an object of its own that nothing hides; its props lie in the views.
   json fields = json::object();
   for (const core::ObjectRule& rule : data.props)
     for (const std::string& name : rule.objects)
-      fields[name] = place(name, propPiece(name, places(name).caption, startsHidden(rule)));
+      fields[name] = place(name, propPiece(name, places(name), startsHidden(rule)));
   json refresher = object("Refresher");
   component(refresher, puzzles::propRefresherTypeName(room), fields);
   objects.push_back(refresher);

@@ -52,18 +52,27 @@ Rgb viewColour(int view) {
 
 Rgb lighter(Rgb c, float by) { return {c.r + (1 - c.r) * by, c.g + (1 - c.g) * by, c.b + (1 - c.b) * by, c.a}; }
 
+// The patch inside a spot's outline, with its caption: how a prop laid over the spot looks too.
+PropLook spotInside(const MapRect& r, Rgb ground, Rgb ink = colour::text) {
+  return {r.w - 8, r.h - 8, lighter(ground, 0.18f), ink, static_cast<int>(std::clamp(r.h * 0.28f, 22.0f, 34.0f))};
+}
+
 // A pressable spot: a light outline around a lighter patch of its picture, with its caption.
 json hotspotObject(const std::string& name, const MapRect& r, const std::string& caption, json binding, Rgb ground,
                    Rgb ink = colour::text) {
   json frame = object(name, r.x, r.y, r.w, r.h);
   image(frame, kOutline);
-  json inside = object("Inside", 0, 0, r.w - 8, r.h - 8);
-  image(inside, lighter(ground, 0.18f));
-  text(inside, caption, static_cast<int>(std::clamp(r.h * 0.28f, 22.0f, 34.0f)), ink);
+  const PropLook look = spotInside(r, ground, ink);
+  json inside = object("Inside", 0, 0, look.w, look.h);
+  image(inside, look.ground);
+  text(inside, caption, look.fontSize, look.ink);
   child(frame, inside);
   onClick(frame, {std::move(binding)});
   return frame;
 }
+
+constexpr MapRect kCaptionBox = kCaptionSpot;
+constexpr int kCaptionSize = 40;
 
 // Where a lock or animation of the map lies in the scene.
 std::string piecePath(const RoomMap& map, const std::string& piece) {
@@ -84,19 +93,13 @@ std::string hotspotName(const RoomMap& map, const Hotspot& h) {
   return callsController(h, map.room) ? h.operation : h.type + "." + h.operation;
 }
 
-json viewPicture(const RoomMap& map, const MapView& v, bool walkedTo) {
+json viewPicture(const RoomMap& map, const MapView& v) {
   const std::string type = rooms::controllerTypeName(map.room);
   json pic = object("View" + std::to_string(v.view), core::kStripStep * float(v.view - 1), 0, kViewWidth, kViewHeight);
   image(pic, viewColour(v.view));
-  json caption = object("Caption", 0, 410, 760, 150);
-  text(caption, v.caption, 40);
+  json caption = object("Caption", kCaptionBox.x, kCaptionBox.y, kCaptionBox.w, kCaptionBox.h);
+  text(caption, v.caption, kCaptionSize);
   child(pic, caption);
-  // Views a player reaches only through a rule keep their number, for bug reports.
-  if (!walkedTo) {
-    json number = object("Number", 470, -470, 120, 50);
-    text(number, std::to_string(v.view), 22, {1, 1, 1, 0.6f});
-    child(pic, number);
-  }
   std::map<std::string, int> used;
   for (const Hotspot& h : v.hotspots) {
     std::string name = hotspotName(map, h);
@@ -113,14 +116,35 @@ json viewPicture(const RoomMap& map, const MapView& v, bool walkedTo) {
 }
 
 json viewStrip(const RoomMap& map) {
-  std::set<int> walkedTo{map.start};
-  for (const MapView& v : map.views)
-    for (std::optional<int> to : {v.left, v.right, v.back})
-      if (to) walkedTo.insert(*to);
   json rooms = object("Rooms", 0, kViewY);
   json& strip = child(rooms, object("PanelRooms", core::viewPosition(map.start).x, 0));
-  for (const MapView& v : map.views) child(strip, viewPicture(map, v, walkedTo.count(v.view) > 0));
+  for (const MapView& v : map.views) child(strip, viewPicture(map, v));
   return rooms;
+}
+
+// Where the map puts a lock, an animation (with its parts) or a prop.
+PuzzlePlace puzzlePlace(const RoomMap& map, const std::string& piece) {
+  std::optional<PartsRow> parts;
+  for (const MapView& v : map.views)
+    for (const PartsPlace& p : v.parts)
+      if (p.of == piece) parts = PartsRow{"Rooms/PanelRooms/View" + std::to_string(v.view), p.x, p.y, p.captions};
+  for (const MapView& v : map.views) {
+    const std::string parent = "Rooms/PanelRooms/View" + std::to_string(v.view);
+    for (const PiecePlace& p : v.pieces)
+      if (p.piece == piece) return PuzzlePlace{parent, p.x, p.y, p.caption, parts};
+    for (const PropPlace& p : v.props) {
+      if (p.prop != piece) continue;
+      if (p.over.empty()) return PuzzlePlace{parent, p.x, p.y, p.caption};
+      // Laid over the view's caption or a spot, it looks like what it covers.
+      if (p.over == kOverCaption)
+        return PuzzlePlace{parent + "/Caption", 0, 0, p.caption, {},
+                           PropLook{kCaptionBox.w, kCaptionBox.h, viewColour(v.view), colour::text, kCaptionSize}};
+      for (const Hotspot& h : v.hotspots)
+        if (hotspotName(map, h) == p.over)
+          return PuzzlePlace{parent + "/" + p.over, 0, 0, p.caption, {}, spotInside(h.rect, viewColour(v.view))};
+    }
+  }
+  throw std::runtime_error("map of room " + std::to_string(map.room) + " places no " + piece);
 }
 
 json closeUpStrip(const RoomMap& map, const std::string& closeBinding) {
@@ -155,7 +179,7 @@ json musicWindow(int room) {
   std::string type = core::bgmManagerTypeName(room);
   json window = object("BgmWindow", core::kBgmWindowClosed.x, 0, 900, 600);
   image(window, colour::panel);
-  json title = object("Title", 0, 220);
+  json title = object("Title", 0, 220, 800, 100);
   text(title, "music", 48);
   child(window, title);
   json volume = object("Volume", 0, 60, 700, 60);
@@ -206,16 +230,7 @@ json roomScene(const rooms::RoomData& t, const RoomMap& map) {
   objects.push_back(background);
   // Drawing order, later over earlier: the menu windows cover the room, the loading cover all.
   objects.push_back(viewStrip(map));
-  addPuzzles(objects, t.room, [&](const std::string& piece) {
-    for (const MapView& v : map.views) {
-      const std::string parent = "Rooms/PanelRooms/View" + std::to_string(v.view);
-      for (const PiecePlace& p : v.pieces)
-        if (p.piece == piece) return PuzzlePlace{parent, p.x, p.y, ""};
-      for (const PropPlace& p : v.props)
-        if (p.prop == piece) return PuzzlePlace{parent, p.x, p.y, p.caption};
-    }
-    throw std::runtime_error("map of room " + std::to_string(t.room) + " places no " + piece);
-  });
+  addPuzzles(objects, t.room, [&](const std::string& piece) { return puzzlePlace(map, piece); });
   objects.push_back(inventoryBar(t.room, kBarY, kSlot));
   objects.push_back(controller(t));
   objects.push_back(closeUpStrip(map, hasInventory(t.room) ? "ITEM_CLOSE" : ""));

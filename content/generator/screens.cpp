@@ -45,11 +45,11 @@ json networkOverlay() {
   return inactive(o);
 }
 
-// A cover over the foot of the screen, lifted when its timer runs out.
+// A cover over the foot of the screen, lifted when its timer runs out. It takes the presses
+// there meanwhile and looks like the screen under it: it has nothing to say.
 json cover() {
   json o = object("KAKUSI", 0, -870, kCanvasWidth, 180);
-  image(o, kCover);
-  text(o, "...", 44);
+  image(o, colour::background);
   return o;
 }
 

@@ -2,62 +2,17 @@
 
 #include <algorithm>
 #include <cctype>
-#include <fstream>
-#include <set>
-#include <sstream>
 #include <stdexcept>
 #include <vector>
+
+#include "engine/notices.h"
+#include "screens/localizer.h"
 
 namespace gen {
 
 namespace {
 
-const char* const kLanguages[] = {"ja", "ko", "zh-Hant"};
-
-[[noreturn]] void fault(const std::filesystem::path& file, const std::string& what) {
-  throw std::runtime_error(file.string() + ": " + what);
-}
-
 std::string inQuotes(const std::string& s) { return "\"" + s + "\""; }
-
-// nlohmann keeps the last of two equal keys without a word; here a repeat is refused.
-json parseWithoutRepeats(const std::filesystem::path& file, const std::string& contents) {
-  std::vector<std::set<std::string>> open;  // keys seen, per object being read
-  std::string entry;                        // the English text being read
-  auto check = [&](int, json::parse_event_t event, json& parsed) {
-    if (event == json::parse_event_t::object_start) open.emplace_back();
-    if (event == json::parse_event_t::object_end) open.pop_back();
-    if (event == json::parse_event_t::key) {
-      const std::string key = parsed.get<std::string>();
-      if (open.size() == 1) entry = key;
-      if (!open.back().insert(key).second)
-        fault(file, open.size() == 1 ? inQuotes(key) + " is given twice"
-                                     : inQuotes(entry) + ": " + inQuotes(key) + " is given twice");
-    }
-    return true;
-  };
-  try {
-    return json::parse(contents, check);
-  } catch (const json::parse_error& e) {
-    fault(file, std::string("is not JSON: ") + e.what());
-  }
-}
-
-Translation translation(const std::filesystem::path& file, const std::string& english,
-                        const json& value) {
-  const std::string where = inQuotes(english) + ": ";
-  if (!value.is_object())
-    fault(file, where + "must be an object of \"ja\", \"ko\" and \"zh-Hant\"");
-  for (const auto& [key, text] : value.items()) {
-    if (std::find(std::begin(kLanguages), std::end(kLanguages), key) == std::end(kLanguages))
-      fault(file, where + "unknown language " + inQuotes(key) + " (only ja, ko and zh-Hant)");
-    if (!text.is_string()) fault(file, where + inQuotes(key) + " must be a string");
-  }
-  for (const char* language : kLanguages)
-    if (!value.contains(language)) fault(file, where + "has no " + inQuotes(language));
-  return {value["ja"].get<std::string>(), value["ko"].get<std::string>(),
-          value["zh-Hant"].get<std::string>(), file.filename().string()};
-}
 
 // ---- how much room a text takes, estimated
 
@@ -128,13 +83,13 @@ Block block(const std::string& text, float size, float width) {
 }
 
 void localiseObject(json& o, const std::string& parent, const std::string& scene,
-                    const TextTable& texts, std::vector<std::string>& missing) {
+                    const engine::Texts& texts, std::vector<std::string>& missing) {
   const std::string path = parent.empty() ? o["name"].get<std::string>()
                                           : parent + "/" + o["name"].get<std::string>();
   const std::string english = o.contains("text") ? o["text"]["text"].get<std::string>() : "";
   if (needsTranslation(english)) {
-    auto it = texts.find(english);
-    if (it == texts.end()) {
+    const engine::Texts::Entry* entry = texts.find(english);
+    if (!entry) {
       missing.push_back("scene " + scene + ", object " + path + ": " + inQuotes(english));
     } else {
       const int size = o["text"]["fontSize"];
@@ -146,14 +101,13 @@ void localiseObject(json& o, const std::string& parent, const std::string& scene
       auto fontSize = [&](const std::string& t) {
         return translationFontSize(english, t, size, w, h);
       };
-      const Translation& t = it->second;
-      component(o, "TextLocalizer",
-                {{"koreanText", t.ko},
-                 {"koreanFontSize", fontSize(t.ko)},
-                 {"ChineseText", t.zhHant},
-                 {"ChineseFontSize", fontSize(t.zhHant)},
-                 {"JapaneseText", t.ja},
-                 {"JapaneseFontSize", fontSize(t.ja)}});
+      json fields = json::object();
+      for (const screens::LocalizedFields& f : screens::kLocalizedFields) {
+        const std::string& translation = entry->in(platform::languages::textKey(f.language));
+        fields[f.text] = translation;
+        fields[f.fontSize] = fontSize(translation);
+      }
+      component(o, "TextLocalizer", std::move(fields));
     }
   }
   if (o.contains("children"))
@@ -161,32 +115,6 @@ void localiseObject(json& o, const std::string& parent, const std::string& scene
 }
 
 }  // namespace
-
-TextTable readTexts(const std::filesystem::path& dir) {
-  std::vector<std::filesystem::path> files;
-  std::error_code ec;
-  for (const auto& entry : std::filesystem::directory_iterator(dir, ec))
-    if (entry.path().extension() == ".json") files.push_back(entry.path());
-  if (ec) fault(dir, "cannot be read: " + ec.message());
-  std::sort(files.begin(), files.end());
-
-  TextTable table;
-  for (const std::filesystem::path& file : files) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream contents;
-    contents << in.rdbuf();
-    if (!in) fault(file, "cannot be read");
-    json j = parseWithoutRepeats(file, contents.str());
-    if (!j.is_object()) fault(file, "must hold one object, of texts by their English");
-    for (const auto& [english, value] : j.items()) {
-      Translation t = translation(file, english, value);
-      if (auto other = table.find(english); other != table.end())
-        fault(file, inQuotes(english) + " is also given in " + other->second.file);
-      table.emplace(english, std::move(t));
-    }
-  }
-  return table;
-}
 
 bool needsTranslation(const std::string& text) {
   return std::any_of(text.begin(), text.end(),
@@ -209,7 +137,7 @@ int translationFontSize(const std::string& english, const std::string& translati
   return size == fontSize ? 0 : size;
 }
 
-void localise(Sink& sink, const TextTable& texts) {
+void localise(Sink& sink, const engine::Texts& texts) {
   std::vector<std::string> missing;
   for (auto& [name, scene] : sink.scenes())
     for (json& o : scene["objects"]) localiseObject(o, "", name, texts, missing);
@@ -219,6 +147,20 @@ void localise(Sink& sink, const TextTable& texts) {
                         "translations there):";
   for (const std::string& m : missing) message += "\n  " + m;
   throw std::runtime_error(message);
+}
+
+void requireNoticeTexts(const engine::Texts& texts) {
+  std::string missing;
+  std::size_t count = 0;
+  for (std::string_view english : engine::Notices::english()) {
+    if (texts.find(english)) continue;
+    missing += "\n  notice: " + inQuotes(std::string(english));
+    ++count;
+  }
+  if (count)
+    throw std::runtime_error(std::to_string(count) +
+                             " notice texts have no entry in content/texts (a new notice needs its "
+                             "translations there):" + missing);
 }
 
 }  // namespace gen

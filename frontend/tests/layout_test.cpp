@@ -209,7 +209,7 @@ TEST_F(LayoutTest, CarriesColoursSpritesFillsAndTexts) {
   ASSERT_TRUE(label);
   EXPECT_EQ(label->text, "hello");
   EXPECT_NEAR(label->fontPixels, 20, kEps);
-  EXPECT_NEAR(label->wrapPixels, 150, kEps);
+  EXPECT_NEAR(label->quad.width, 150, kEps);
   EXPECT_EQ(label->color, (platform::Color{1, 0, 0, 1}));
 }
 

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/headless.h"
@@ -59,6 +60,24 @@ class ScopedEnv {
   std::string name_;
   std::optional<std::string> old_;
 };
+
+// An xdg-open for a test's PATH: it writes the number of its arguments and its first one,
+// a line each, into RECORD and exits with STATUS.
+inline void writeOpener(const std::filesystem::path& folder, const std::filesystem::path& record,
+                        int status) {
+  std::ofstream(folder / "xdg-open") << "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$1\" > '"
+                                     << record.string() << "'\nexit " << status << "\n";
+  std::filesystem::permissions(folder / "xdg-open", std::filesystem::perms::owner_all);
+}
+
+// The two lines an opener of writeOpener wrote.
+inline std::pair<std::string, std::string> openerRecord(const std::filesystem::path& record) {
+  std::ifstream in(record);
+  std::string count, argument;
+  std::getline(in, count);
+  std::getline(in, argument);
+  return {count, argument};
+}
 
 // Records, per frame, what the game would see of the host.
 class InputProbe : public platform::Component {

@@ -13,6 +13,8 @@
 #include <optional>
 #include <vector>
 
+#include <unistd.h>
+
 #include "app/game_types.h"
 #include "core/flag_store.h"
 #include "engine/settings_store.h"
@@ -57,11 +59,12 @@ class WindowTest : public ::testing::Test {
     o.softwareRenderer = true;
     o.settingsFile = settingsFile_;
     // What would reach the system is kept here instead.
-    o.cacheDir = cache_.path() / "escape-pack";
-    o.openUrl = [this](const std::string& a) {
-      browser_.push_back(a);
-      return true;
-    };
+    o.cacheDir = cacheDir_;
+    if (!desktopOpener_)
+      o.openUrl = [this](const std::string& a) {
+        browser_.push_back(a);
+        return true;
+      };
     o.openFile = [this](const std::string& a) {
       viewer_.push_back(a);
       return true;
@@ -132,6 +135,11 @@ class WindowTest : public ::testing::Test {
     frames(host, 60);
   }
 
+  static void openMenu(DesktopHost& host) {
+    clickOn(host, "Windows/MenuButton");
+    frames(host, 60);
+  }
+
   static void windowEvent(DesktopHost& host, Uint8 what) {
     SDL_Event e{};
     e.type = SDL_WINDOWEVENT;
@@ -194,6 +202,8 @@ class WindowTest : public ::testing::Test {
 
   std::filesystem::path settingsFile_;
   frontend_test::TempDir cache_;
+  std::filesystem::path cacheDir_ = cache_.path() / "escape-pack";
+  bool desktopOpener_ = false;  // links go to the desktop's opener on PATH
   std::vector<std::string> browser_, viewer_;
   std::function<std::vector<NetworkInterface>()> interfaces_ = machineInterfaces;
   static constexpr double kAdLoadSeconds = 0.05;
@@ -416,6 +426,34 @@ TEST_F(WindowTest, DrawsKoreanInGlyphsNotInBoxes) {
   EXPECT_NE(korean, other);
 }
 
+// A long caption in a small box is drawn inside it, shrunk and broken into lines, not in one
+// long line or in lines running above and below it.
+TEST_F(WindowTest, DrawsATextInsideItsBox) {
+  ContentDir content;
+  content.scene("words", R"({"objects": [
+    {"name": "Canvas", "size": [1080, 1920], "image": {"color": [0, 0, 0]},
+     "children": [
+       {"name": "Caption", "position": [0, 0], "size": [300, 120],
+        "text": {"text": "the dark gap behind the radiator, with a switch", "fontSize": 40,
+                 "color": [1, 1, 1]}}]}]})");
+  auto host = open({1080, 1920}, &content);
+  ASSERT_TRUE(host);
+  ASSERT_TRUE(host->engine().loadScene("words"));
+  frames(*host, 1);
+  platform::ScreenImage img = host->capture();
+  const Point topLeft = at(*host, -150, 60), bottomRight = at(*host, 150, -60);
+  int inside = 0, outside = 0;
+  for (int y = 0; y < img.height; ++y)
+    for (int x = 0; x < img.width; ++x) {
+      if (pixel(img, x, y).r < 64) continue;
+      const auto fx = static_cast<float>(x), fy = static_cast<float>(y);
+      const bool in = fx >= topLeft.x - 1 && fx <= bottomRight.x + 1 && fy >= topLeft.y - 1 && fy <= bottomRight.y + 1;
+      ++(in ? inside : outside);
+    }
+  EXPECT_GT(inside, 500);
+  EXPECT_EQ(outside, 0);
+}
+
 // 骨 is written differently in Japan, Taiwan and mainland China.
 TEST_F(WindowTest, TheSystemLanguagePicksTheRegionalShapesOfAHanCharacter) {
   ContentDir content;
@@ -606,14 +644,93 @@ TEST_F(GameWindowTest, LinkButtonsHandTheirAddressesToTheSystemBrowser) {
   EXPECT_FALSE(privacy.empty());
 }
 
+// A sound's meaning in a strip over the picture for about a second, the latest replacing the
+// one before; the strip needs no sound device (the offscreen driver gives none) and the
+// game's capture leaves it out.
+TEST_F(GameWindowTest, EachSoundShowsWhatItMeansForAboutASecond) {
+  auto host = open({540, 960});
+  ASSERT_TRUE(host);
+  enterRoom(*host, "no12room1");
+  auto captionShown = [&](const std::string& words) {
+    return std::any_of(host->shown().items.begin(), host->shown().items.end(), [&](const DrawItem& d) {
+      return d.kind == DrawItem::Kind::Text && !d.object.generation && d.text == words;
+    });
+  };
+  frames(*host, static_cast<int>(engine::CaptionStrip::kSeconds * 60));
+  auto* moves = Obj::find("Controller").component("MovesNo12");
+  ASSERT_NE(moves, nullptr);
+  ASSERT_TRUE(host->engine().call(*moves, "STAGE002", {}));  // the safe's dials
+  frames(*host, 2);
+  clickOn(*host, "Rooms/PanelRooms/View2/No12box1Answer/Answer");  // all dials at 0: wrong
+  frames(*host, 2);
+  EXPECT_TRUE(captionShown("wrong"));
+  clickOn(*host, "Rooms/PanelRooms/View2/No12box1Answer/Dial1");
+  frames(*host, 2);
+  EXPECT_TRUE(captionShown("dial turns"));
+  EXPECT_FALSE(captionShown("wrong")) << "the latest replaces the one before";
+  const platform::ScreenImage game = host->captureGame(), window = host->capture();
+  EXPECT_NE(game.rgba, window.rgba) << "the game's own capture has no caption";
+  frames(*host, static_cast<int>(engine::CaptionStrip::kSeconds * 60) + 2);
+  EXPECT_FALSE(captionShown("dial turns")) << "gone after about a second";
+}
+
+// The hint's forum link through the desktop's opener, found on PATH: a player whose desktop
+// cannot open it is given the address to type.
+TEST_F(GameWindowTest, ALinkTheDesktopCannotOpenShowsItsAddress) {
+  struct Case {
+    const char* what;
+    std::optional<int> opener;  // the opener's exit status; none: no opener on PATH
+  };
+  const Case cases[] = {{"no opener", std::nullopt}, {"an opener that fails", 1},
+                        {"an opener that opens it", 0}};
+  desktopOpener_ = true;
+  const engine::ConfigFile config = engine::ConfigFile::fromFolders(engine::defaultContentDirs());
+  const std::string forum = config.text("hintForumUrl02");
+  ASSERT_FALSE(forum.empty());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    frontend_test::TempDir bin;
+    const std::filesystem::path got = bin.path() / "got";
+    if (c.opener) frontend_test::writeOpener(bin.path(), got, *c.opener);
+    frontend_test::ScopedEnv path("PATH", bin.path().c_str());
+    auto host = open({540, 960});
+    ASSERT_TRUE(host);
+    enterRoom(*host, "no02room1");
+    openMenu(*host);
+    clickOn(*host, "Windows/Menu/Hint");
+    frames(*host, 60);
+    EXPECT_EQ(host->engine().notice(), "");
+    clickOn(*host, "Windows/Hint/Forum");
+    // The opener runs on its own; the frames go on meanwhile.
+    for (int i = 0; i < 2000 && (host->device().openedUrls().empty() || host->opener().running());
+         ++i) {
+      host->frame(kFrame);
+      SDL_Delay(5);
+    }
+    ASSERT_EQ(host->device().openedUrls(), std::vector<std::string>{forum});
+    ASSERT_FALSE(host->opener().running());
+    const std::string notice = host->engine().notice();
+    if (c.opener == 0) {
+      EXPECT_EQ(notice, "");
+      EXPECT_EQ(frontend_test::openerRecord(got), std::make_pair(std::string("1"), forum))
+          << "the address is the opener's one argument";
+    } else {
+      EXPECT_NE(notice.find(forum), std::string::npos) << notice;
+      EXPECT_NE(notice.find("could not be opened"), std::string::npos) << notice;
+    }
+  }
+}
+
 TEST_F(GameWindowTest, ShareSavesTheRoomWithoutTheMenuAndOpensIt) {
+  frontend_test::ScopedEnv home("HOME", cache_.path().c_str());
   auto host = open({540, 960});
   ASSERT_TRUE(host);
   enterRoom(*host, "no02room1");
+  frames(*host, static_cast<int>(engine::CaptionStrip::kSeconds * 60));  // the close's "click" has gone
   const platform::ScreenImage room = host->capture();
-  clickOn(*host, "Windows/MenuButton");
-  frames(*host, 60);
-  // Twice within the second: two captures, the second replacing the first.
+  openMenu(*host);
+  // Twice within the second: two captures, the second replacing the first while the first
+  // one's notice is up.
   clickOn(*host, "Windows/Menu/Share");
   frames(*host, 3);
   clickOn(*host, "Windows/Menu/Share");
@@ -631,7 +748,9 @@ TEST_F(GameWindowTest, ShareSavesTheRoomWithoutTheMenuAndOpensIt) {
   EXPECT_EQ(viewer_, (std::vector<std::string>(2, "file://" + folder.string() + "/shared%20img.png")));
   const engine::ConfigFile config = engine::ConfigFile::fromFolders(engine::defaultContentDirs());
   EXPECT_EQ(clipboard_, config.text("storeReviewUrl"));
-  EXPECT_NE(host->engine().notice().find("shared img.png"), std::string::npos) << "the player is told";
+  const std::string notice = host->engine().notice();
+  EXPECT_NE(notice.find("~/escape-pack/shared img.png"), std::string::npos) << notice;
+  EXPECT_EQ(notice.find(cache_.path().string()), std::string::npos) << "the home folder is not shown";
   EXPECT_EQ(std::filesystem::status(folder).permissions() & std::filesystem::perms::all,
             std::filesystem::perms::owner_all)
       << "a folder only this user can enter";
@@ -642,15 +761,65 @@ TEST_F(GameWindowTest, ShareSavesTheRoomWithoutTheMenuAndOpensIt) {
   ASSERT_TRUE(shot);
   ASSERT_EQ(shot->w, room.width);
   ASSERT_EQ(shot->h, room.height);
-  // The room as it was before the menu opened, apart from the notice now drawn over it.
+  // The room as it was before the menu opened, with no notice over any of it.
   int same = 0, all = 0;
-  for (int y = 0; y < room.height * 3 / 4; y += 7)
+  for (int y = 0; y < room.height; y += 7)
     for (int x = 0; x < room.width; x += 7) {
       const auto* p = static_cast<const Uint8*>(shot->pixels) + y * shot->pitch + x * 4;
       same += near(Rgb{p[0], p[1], p[2]}, pixel(room, x, y), 2) ? 1 : 0;
       ++all;
     }
-  EXPECT_GT(same, all * 99 / 100) << "the picture shows the room, not the menu";
+  EXPECT_GT(same, all * 99 / 100) << "the picture shows the room, not the menu or a notice";
+}
+
+// A cache folder the game may not use: nothing is shared, and the player is told why.
+TEST_F(GameWindowTest, ARefusedShareTellsThePlayer) {
+  struct Case {
+    const char* what;
+    std::function<std::filesystem::path(const std::filesystem::path&)> make;  // the cache folder
+    const char* why;
+  };
+  const Case cases[] = {
+      {"a link to a folder",
+       [](const std::filesystem::path& base) {
+         std::filesystem::create_directory(base / "real");
+         std::filesystem::create_directory_symlink(base / "real", base / "escape-pack");
+         return base / "escape-pack";
+       },
+       "is not a folder"},
+      {"another user's folder",
+       [](const std::filesystem::path& base) {
+         // Anyone but root finds one in the root folder; root makes one.
+         if (::getuid() != 0) return std::filesystem::path("/");
+         std::filesystem::create_directory(base / "escape-pack");
+         EXPECT_EQ(::chown((base / "escape-pack").c_str(), 65534, 65534), 0);
+         return base / "escape-pack";
+       },
+       "belongs to another user"},
+      {"a folder at the picture's name",
+       [](const std::filesystem::path& base) {
+         std::filesystem::create_directories(base / "escape-pack" / "shared img.png");
+         return base / "escape-pack";
+       },
+       "shared img.png"},
+  };
+  frontend_test::ScopedEnv home("HOME", cache_.path().c_str());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    frontend_test::TempDir base;
+    cacheDir_ = c.make(base.path());
+    auto host = open({540, 960});
+    ASSERT_TRUE(host);
+    enterRoom(*host, "no02room1");
+    openMenu(*host);
+    clickOn(*host, "Windows/Menu/Share");
+    frames(*host, 80);
+    EXPECT_TRUE(host->share().requests().empty());
+    EXPECT_TRUE(viewer_.empty());
+    const std::string notice = host->engine().notice();
+    EXPECT_NE(notice.find("could not be saved"), std::string::npos) << notice;
+    EXPECT_NE(notice.find(c.why), std::string::npos) << notice;
+  }
 }
 
 constexpr const char* kProbeScene = R"({"objects": [
@@ -803,6 +972,25 @@ TEST_F(AdWindowTest, TheBottomBannerPlaceholderIsDrawnAtTheBottomEdgeOfTheCanvas
     }
     EXPECT_FALSE(near(seen(img, at(*host, -400, 955)), strip, 10)) << "nothing at the top edge";
   }
+}
+
+// What the game captures (for sharing) is the game alone: the host's banner and notice are
+// drawn over the window, not into the picture.
+TEST_F(AdWindowTest, TheGamesCaptureHoldsNoBannerAndNoNotice) {
+  auto host = startAtGameSelect({540, 960});
+  ASSERT_TRUE(host);
+  ASSERT_TRUE(framesUntilTrue(*host, [&] { return !host->ads().strips().empty(); }));
+  host->engine().notify("A notice");
+  frames(*host, 1);
+  const platform::ScreenImage window = host->capture();
+  const platform::ScreenImage game = platform::device().captureScreen();
+  ASSERT_EQ(game.rgba.size(), window.rgba.size());
+  const Point banner = at(*host, -530, -955), notice = at(*host, -480, -740);
+  EXPECT_TRUE(near(seen(window, banner), colourOf(house_.banner.color)));
+  EXPECT_FALSE(near(seen(game, banner), colourOf(house_.banner.color), 10)) << "no banner";
+  // The notice's strip lets 8% of what is under it through.
+  EXPECT_TRUE(near(seen(window, notice), rgb(0.05f, 0.05f, 0.08f), 21)) << seen(window, notice);
+  EXPECT_FALSE(near(seen(game, notice), seen(window, notice), 10)) << "no notice";
 }
 
 TEST_F(AdWindowTest, AnInterstitialCardTakesThePointerWhileTheGameWaitsUnderIt) {
