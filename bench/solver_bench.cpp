@@ -1,6 +1,7 @@
-// The solver on room 2: states explored and presses played per second, finding the shortest
-// escape from a new game and running a soft-lock search of 3000 states of seeded random play.
-// Each iteration starts from a fresh solver, so nothing is remembered between iterations.
+// The solver: states explored and presses played per second, on room 2 finding the shortest
+// escape from a new game and running a soft-lock search of 3000 states of seeded random play,
+// on room 6 listing every state a new game reaches. Each iteration starts from a fresh
+// solver, so nothing is remembered between iterations.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -10,11 +11,11 @@
 namespace {
 
 template <class Work>
-void measure(benchmark::State& state, Work work) {
+void measure(benchmark::State& state, Work work, int room = 2) {
   double states = 0, presses = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    auto s = std::make_unique<solver::Solver>(2);
+    auto s = std::make_unique<solver::Solver>(room);
     state.ResumeTiming();
     work(*s);
     states += static_cast<double>(s->statesExplored());
@@ -37,5 +38,16 @@ void BM_Room2SoftLockSearch(benchmark::State& state) {
   measure(state, [](solver::Solver& s) { benchmark::DoNotOptimize(s.search(3000, 20270101)); });
 }
 BENCHMARK(BM_Room2SoftLockSearch)->Unit(benchmark::kMillisecond);
+
+void BM_Room6EveryState(benchmark::State& state) {
+  measure(
+      state,
+      [&](solver::Solver& s) {
+        const solver::SoftLockReport report = s.searchAll(100000);
+        if (!report.everyState || !report.ok()) state.SkipWithError(report.summary().c_str());
+      },
+      6);
+}
+BENCHMARK(BM_Room6EveryState)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,10 +1,12 @@
 #include "solver.h"
 
 #include <algorithm>
+#include <bitset>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <deque>
 #include <limits>
 #include <map>
@@ -12,6 +14,7 @@
 #include <random>
 #include <sstream>
 #include <stdexcept>
+#include <string_view>
 #include <tuple>
 #include <unordered_map>
 #include <unordered_set>
@@ -49,11 +52,20 @@ std::string SoftLockReport::summary() const {
   std::ostringstream out;
   char secs[32];
   std::snprintf(secs, sizeof secs, "%.2f", seconds);
-  out << "goal: " << goal << "; " << samples << " sampled states (" << distinct << " distinct), "
-      << explored << " states explored in " << secs << " s: ";
+  out << "goal: " << goal << "; ";
+  if (samples > 0)
+    out << samples << " sampled states (" << distinct << " distinct), " << explored << " states explored in " << secs
+        << " s: ";
+  else if (everyState)
+    out << "proven over every state a new game reaches, " << explored << " states in " << secs << " s: ";
+  else if (!softLocks.empty())
+    out << explored << " states searched in " << secs << " s, up to the first proven stranded: ";
+  else
+    out << "the search of every state gave up past " << explored << " states, in " << secs << " s; nothing proven";
   if (softLocks.empty()) {
-    out << "no soft-lock";
+    if (samples > 0 || everyState) out << "no soft-lock";
   } else {
+    if (samples == 0) out << stranded << " states stranded, ";
     out << softLocks.size() << " soft-lock" << (softLocks.size() == 1 ? "" : "s") << ", the first after "
         << softLocks.front().reach.presses() << " presses: " << softLocks.front().state;
   }
@@ -148,6 +160,7 @@ struct Node {
 
 constexpr int kGoalNode = 0;
 constexpr int kLeft = -1;  // a move that left the room without the goal
+constexpr int kTaken = -2;  // a move's state, taken but not made a node
 constexpr int kMaxWaitFrames = 60 * 60;
 constexpr std::size_t kRunMoves = 300;  // a run's moves that change something
 
@@ -168,12 +181,64 @@ std::string waitSeconds(int frames) {
   return out;
 }
 
+// Distinct byte strings numbered in the order first seen: one arena for the strings and an
+// open hash table of their numbers, a dozen bytes a string beyond the string itself.
+class ByteSet {
+ public:
+  std::uint32_t intern(std::string_view key, bool& fresh) {
+    if ((ends_.size() + 1) * 2 > slots_.size()) grow();
+    const auto h = static_cast<std::uint32_t>(std::hash<std::string_view>{}(key));
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t i = h & mask;; i = (i + 1) & mask) {
+      const std::uint32_t at = slots_[i];
+      if (at == 0) {
+        arena_.append(key);
+        ends_.push_back(arena_.size());
+        hashes_.push_back(h);
+        slots_[i] = static_cast<std::uint32_t>(ends_.size());
+        fresh = true;
+        return slots_[i] - 1;
+      }
+      if (hashes_[at - 1] == h && (*this)[at - 1] == key) {
+        fresh = false;
+        return at - 1;
+      }
+    }
+  }
+  std::string_view operator[](std::uint32_t i) const {
+    const std::size_t begin = i ? ends_[i - 1] : 0;
+    return std::string_view(arena_).substr(begin, ends_[i] - begin);
+  }
+  std::size_t size() const { return ends_.size(); }
+  std::size_t bytes() const {
+    return arena_.capacity() + ends_.capacity() * sizeof(std::size_t) + hashes_.capacity() * 4 + slots_.capacity() * 4;
+  }
+
+ private:
+  void grow() {
+    std::vector<std::uint32_t> slots(std::max<std::size_t>(64, slots_.size() * 2), 0);
+    const std::size_t mask = slots.size() - 1;
+    for (std::uint32_t n = 0; n < ends_.size(); ++n) {
+      std::size_t i = hashes_[n] & mask;
+      while (slots[i]) i = (i + 1) & mask;
+      slots[i] = n + 1;
+    }
+    slots_ = std::move(slots);
+  }
+
+  std::string arena_;
+  std::vector<std::size_t> ends_;
+  std::vector<std::uint32_t> hashes_;
+  std::vector<std::uint32_t> slots_;  // a string's number + 1; 0 empty
+};
+
 }  // namespace
 
 struct Solver::Impl {
   int room;
   Goal goal;
   Options options;
+  const rooms::RoomData& data;
   platform::LogCapture logs;  // before the host: engine errors are the search's findings
   core::Script controllerScript;
   std::unique_ptr<engine::HeadlessHost> host;
@@ -206,15 +271,25 @@ struct Solver::Impl {
   std::unordered_map<std::string, int> contextAt;
   std::deque<Node> nodes;
   std::unordered_map<std::uint64_t, int> nodeAt;
-  std::unordered_map<std::string, std::vector<int>> pressableAt;
+  // The layouts' answers, compact: every arrangement's key numbered, with the number of its
+  // list of buttons, each distinct list kept once.
+  ByteSet layoutKeys, pressableKeys;
+  std::vector<std::uint32_t> layoutList;
+  std::deque<std::vector<int>> pressableLists;
+  std::string layoutKey;  // pressable()'s, kept to spare an allocation a call
+  std::map<std::pair<float, float>, std::vector<int>> onScreenAt;
   std::unordered_map<std::string, int> stageAt;
   std::unordered_set<int> winnableStages;
   int startNode = -1;
 
   Impl(int r, Goal g, Options o)
-      : room(r), goal(std::move(g)), options(o), controllerScript(rooms::controllerScript(rooms::roomData(r))) {
+      : room(r),
+        goal(std::move(g)),
+        options(std::move(o)),
+        data(options.data ? *options.data : rooms::roomData(r)),
+        controllerScript(rooms::controllerScript(data)) {
     game::registerAllTypes();
-    map = gen::readMap(gen::mapFile(ESCAPE_MAPS_DIR, room));
+    map = gen::readMap(options.mapFile.empty() ? gen::mapFile(ESCAPE_MAPS_DIR, room) : options.mapFile);
     load(true);
     openRoom();
     start = take();
@@ -228,8 +303,12 @@ struct Solver::Impl {
   // ---- the scene
 
   void load(bool first) {
+    forgetLive();
     host.reset();  // one engine at a time: the world is process-wide
-    host = std::make_unique<engine::HeadlessHost>();
+    engine::HeadlessOptions o;
+    if (options.types) o.types = options.types;
+    o.contentDirs.insert(o.contentDirs.begin(), options.contentDirs.begin(), options.contentDirs.end());
+    host = std::make_unique<engine::HeadlessHost>(o);
     std::string scene = screens::roomScene(room);
     if (!eng().loadScene(scene)) throw std::runtime_error("no scene " + scene);
     scan(first);
@@ -255,7 +334,7 @@ struct Solver::Impl {
     for (std::size_t i = 0; i < ids.size(); ++i) trackedAt[ids[i].index] = static_cast<int>(i);
     if (first) classify();
     locks.clear();
-    for (const puzzles::LockRow& row : rooms::roomData(room).locks) {
+    for (const puzzles::LockRow& row : data.locks) {
       LockInfo info;
       info.row = &row;
       for (std::size_t i = 0; i < ids.size() && !info.lock; ++i)
@@ -273,7 +352,7 @@ struct Solver::Impl {
             }
       }
       if (std::count(info.dialButtons.begin(), info.dialButtons.end(), -1) == 0) {
-        const core::CloseUpLayout& layout = rooms::roomData(room).closeUp;
+        const core::CloseUpLayout& layout = data.closeUp;
         for (const gen::MapView& v : map.views)
           if (v.clue == row.name) info.clueViews.push_back(v.view);
         for (const gen::MapPage& p : map.pages)
@@ -327,7 +406,7 @@ struct Solver::Impl {
       }
       bool dial = false;
       for (const auto& b : button->onClick)
-        for (const auto& row : rooms::roomData(room).locks)
+        for (const auto& row : data.locks)
           dial = dial || (b.component == row.name && b.operation.rfind("PushBotton", 0) == 0);
       if (p.rfind(views, 0) == 0) {
         std::size_t slash = p.find('/', views.size());
@@ -428,14 +507,15 @@ struct Solver::Impl {
     return closeUp >= 0 && std::count(lock.cluePages.begin(), lock.cluePages.end(),
                                       records[static_cast<std::size_t>(closeUp)]->position.x);
   }
-  bool cluePlaced(int ctx, int view) {
+  bool cluePlaced(int ctx, int view) { return clueUnseenAt(context(ctx).snap.clues, view); }
+  bool clueUnseenAt(const std::vector<bool>& clues, int view) const {
     for (std::size_t l = 0; l < locks.size(); ++l)
-      if (!context(ctx).snap.clues[l] && std::count(locks[l].clueViews.begin(), locks[l].clueViews.end(), view))
-        return true;
+      if (!clues[l] && std::count(locks[l].clueViews.begin(), locks[l].clueViews.end(), view)) return true;
     return false;
   }
 
   void restore(const Snapshot& s) {
+    forgetLive();
     for (std::size_t i = 0; i < ids.size(); ++i) {
       bool on = (s.active[i / 64] >> (i % 64)) & 1;
       if (records[i]->activeSelf != on) eng().setActive(ids[i], on);
@@ -524,28 +604,48 @@ struct Solver::Impl {
     Snapshot snap;  // the state reached, when a node
   };
 
-  void noteErrors(const Code& code) {
+  void noteErrors(const Code& code, std::size_t from) {
     std::vector<std::string> e = logs.errors();
     for (; errorsSeen < e.size(); ++errorsSeen) {
       std::string where;
-      for (int c : code)
-        if (c >= 0) where += " " + paths[static_cast<std::size_t>(c)];
+      for (std::size_t i = from; i < code.size(); ++i)
+        if (code[i] >= 0) where += " " + paths[static_cast<std::size_t>(code[i])];
       if (errorLines.size() < 20) errorLines.push_back(e[errorsSeen] + " (after" + where + ")");
     }
   }
 
   // Presses the buttons in turn, one frame each, from the engine's state as it is, then
-  // waits for rest.
-  Outcome press(const std::vector<int>& taps) {
+  // waits for rest. The state reached is a node of the graph, or with `listed` false only
+  // taken (its `to` then kTaken).
+  Outcome press(const std::vector<int>& taps, bool listed = true) {
     Outcome out;
+    out.to = play(taps, out.code);
+    out.taps = static_cast<int>(std::count_if(out.code.begin(), out.code.end(), [](int c) { return c >= 0; }));
+    if (out.to != kTaken) return out;
+    out.snap = take();
+    if (listed) out.to = intern(out.snap);
+    return out;
+  }
+
+  // The presses of `press`, their steps added to `code`: kGoalNode or kLeft, the scene then
+  // loaded anew where the room is gone (the escape removes the controller and starts the
+  // fade); else kTaken, at rest.
+  int play(const std::vector<int>& taps, Code& code) {
+    forgetLive();
+    host->audio().clear();  // the headless audio keeps every sound played, which no one here reads
+    const std::size_t from = code.size();
+    auto finish = [&](int to) {
+      noteErrors(code, from);
+      if (!intact()) load(false);
+      return to;
+    };
     for (int b : taps) {
       ++pressed;
       eng().press(ids[static_cast<std::size_t>(b)]);
       eng().step(engine::HeadlessHost::kFrame);
-      out.code.push_back(b);
-      ++out.taps;
-      if (goal.reached()) return finish(out, kGoalNode);
-      if (!intact()) return finish(out, kLeft);
+      code.push_back(b);
+      if (goal.reached()) return finish(kGoalNode);
+      if (!intact()) return finish(kLeft);
     }
     int frames = 0;
     while (!atRest() && frames < kMaxWaitFrames) {
@@ -553,23 +653,13 @@ struct Solver::Impl {
       ++frames;
       if (goal.reached() || !intact()) break;
     }
-    if (frames > 0) out.code.push_back(-frames);
-    if (goal.reached()) return finish(out, kGoalNode);
-    if (!intact()) return finish(out, kLeft);
+    if (frames > 0) code.push_back(-frames);
+    if (goal.reached()) return finish(kGoalNode);
+    if (!intact()) return finish(kLeft);
     if (frames == kMaxWaitFrames && errorLines.size() < 20)
       errorLines.push_back("never came to rest after a press of " + paths[static_cast<std::size_t>(taps.back())]);
-    noteErrors(out.code);
-    out.snap = take();
-    out.to = intern(out.snap);
-    return out;
-  }
-
-  Outcome finish(Outcome& out, int to) {
-    noteErrors(out.code);
-    out.to = to;
-    // The escape removed the controller and started the fade: the next state needs a new scene.
-    if (!intact()) load(false);
-    return std::move(out);
+    noteErrors(code, from);
+    return kTaken;
   }
 
   // The buttons a player could press now: on the screen and not covered, from one layout.
@@ -577,34 +667,52 @@ struct Solver::Impl {
   // and texts stay as loaded), so the answer is kept per arrangement of the objects on the
   // screen: the views and pages other than those shown lie off it, the strips stepping 2500
   // units on a canvas 1080 wide.
-  std::vector<int> pressable() {
+  const std::vector<int>& pressable() {
     const float shownView = records[static_cast<std::size_t>(strip)]->position.x;
     const float shownPage = closeUp >= 0 ? records[static_cast<std::size_t>(closeUp)]->position.x : 0;
-    std::string key;
+    std::string& key = layoutKey;
+    key.clear();
     key.append(reinterpret_cast<const char*>(&shownView), sizeof shownView);
     key.append(reinterpret_cast<const char*>(&shownPage), sizeof shownPage);
     unsigned char bits = 0;
     int nbits = 0;
-    for (std::size_t i = 0; i < ids.size(); ++i) {
+    for (int o : onScreen(shownView, shownPage)) {
+      const auto i = static_cast<std::size_t>(o);
       const platform::ObjectRecord* r = records[i];
-      if ((onView[i] && basePos[static_cast<std::size_t>(onView[i])].x != -shownView) ||
-          (onPage[i] && basePos[static_cast<std::size_t>(onPage[i])].x != -shownPage))
-        continue;
       bits = static_cast<unsigned char>(bits | (r->activeSelf << nbits));
       if (++nbits == 8) {
         key.push_back(static_cast<char>(bits));
         bits = 0;
         nbits = 0;
       }
-      if (r->position != basePos[i] && static_cast<int>(i) != strip && static_cast<int>(i) != closeUp) {
+      if (r->position != basePos[i] && o != strip && o != closeUp) {
         auto at = static_cast<std::uint32_t>(i);
         key.append(reinterpret_cast<const char*>(&at), sizeof at);
         key.append(reinterpret_cast<const char*>(&r->position), sizeof r->position);
       }
     }
     key.push_back(static_cast<char>(bits));
-    auto [it, fresh] = pressableAt.try_emplace(std::move(key));
-    if (fresh) it->second = laidOut();
+    bool fresh = false;
+    const std::uint32_t at = layoutKeys.intern(key, fresh);
+    if (fresh) {
+      std::vector<int> list = laidOut();
+      const std::uint32_t id = pressableKeys.intern(
+          std::string_view(reinterpret_cast<const char*>(list.data()), list.size() * sizeof(int)), fresh);
+      if (fresh) pressableLists.push_back(std::move(list));
+      layoutList.push_back(id);
+    }
+    return pressableLists[layoutList[at]];
+  }
+
+  // The objects the strips' places leave on the screen: those on neither strip, and those on
+  // the view and the page shown. Listed once per pair of places.
+  const std::vector<int>& onScreen(float shownView, float shownPage) {
+    auto [it, fresh] = onScreenAt.try_emplace({shownView, shownPage});
+    if (fresh)
+      for (std::size_t i = 0; i < ids.size(); ++i)
+        if (!(onView[i] && basePos[static_cast<std::size_t>(onView[i])].x != -shownView) &&
+            !(onPage[i] && basePos[static_cast<std::size_t>(onPage[i])].x != -shownPage))
+          it->second.push_back(static_cast<int>(i));
     return it->second;
   }
 
@@ -642,13 +750,17 @@ struct Solver::Impl {
   // The dial presses that make a lock show its code from the dials it shows; empty when it
   // shows it already or a dial cannot be pressed.
   std::vector<int> dialTaps(const Snapshot& s, std::size_t l, const std::vector<int>& canPress) const {
+    return dialTaps(s.dials[l], s.clues[l], l, canPress);
+  }
+  std::vector<int> dialTaps(const std::vector<int>& dials, bool seen, std::size_t l,
+                            const std::vector<int>& canPress) const {
     const LockInfo& lock = locks[l];
     std::vector<int> taps;
-    if (showsCode(s, l) || !s.clues[l]) return taps;
+    if (dials == lock.row->code || !seen) return taps;
     for (int b : lock.dialButtons)
       if (!has(canPress, b)) return taps;
     for (std::size_t d = 0; d < lock.dialButtons.size(); ++d) {
-      int n = (lock.row->code[d] - s.dials[l][d] + lock.row->values) % lock.row->values;
+      int n = (lock.row->code[d] - dials[d] + lock.row->values) % lock.row->values;
       taps.insert(taps.end(), static_cast<std::size_t>(n), lock.dialButtons[d]);
     }
     return taps;
@@ -709,16 +821,8 @@ struct Solver::Impl {
     if (vi.barDone) return vi;
     vi.barDone = true;
     int self = nodeIdOf(ctx, view);
-    const std::vector<bool>& f = context(ctx).snap.room;
     for (int b : vi.pressable) {
-      if (kinds[static_cast<std::size_t>(b)] != Kind::Bar) continue;
-      // Selecting is for an item in hand, looking for the item selected: the bar's own rules
-      // make every other such press do nothing (inventory/selection.h, inventory/chooser.h).
-      if (int n = slotItem[static_cast<std::size_t>(b)];
-          n > 0 && !(f[static_cast<std::size_t>(core::heldFlag(n))] && !f[static_cast<std::size_t>(core::usedFlag(n))]))
-        continue;
-      if (int n = lookItem[static_cast<std::size_t>(b)]; n > 0 && !f[static_cast<std::size_t>(core::selectedFlag(n))])
-        continue;
+      if (!barWorthPressing(context(ctx).snap.room, b)) continue;
       restoreAt(ctx, view);
       Outcome o = press({b});
       if (o.to != kLeft && o.to != self) vi.bar.push_back({o.code, o.taps, o.to});
@@ -732,6 +836,20 @@ struct Solver::Impl {
       if (o.to != kLeft && o.to != self) vi.bar.push_back({o.code, o.taps, o.to});
     }
     return vi;
+  }
+
+  // A button of the bar or the open page, but no slot of an item not in hand and no look
+  // button of an item not selected: selecting is for an item in hand, looking for the item
+  // selected, and the bar's own rules make every other such press do nothing
+  // (inventory/selection.h, inventory/chooser.h).
+  bool barWorthPressing(const std::vector<bool>& f, int b) const {
+    const auto i = static_cast<std::size_t>(b);
+    if (kinds[i] != Kind::Bar) return false;
+    if (int n = slotItem[i];
+        n > 0 && !(f[static_cast<std::size_t>(core::heldFlag(n))] && !f[static_cast<std::size_t>(core::usedFlag(n))]))
+      return false;
+    if (int n = lookItem[i]; n > 0 && !f[static_cast<std::size_t>(core::selectedFlag(n))]) return false;
+    return true;
   }
 
   static std::uint64_t nodeKey(int ctx, int view) {
@@ -1220,6 +1338,687 @@ struct Solver::Impl {
     report.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     return report;
   }
+
+  // ---- every reachable state
+  //
+  // The search lists every state a new game can reach by the moves above, then passes back
+  // from the goal over the moves it found: a state none of whose plays reaches the goal is
+  // stranded. States are merged only where that cannot change which states are reached nor
+  // which of them reach the goal:
+  //   - the dials: only whether each lock shows its code counts. A lock refuses every other
+  //     setting alike, and its dial move sets the code from any of them, so two states that
+  //     differ in other settings only have the same moves to the same states;
+  //   - the views: within one context (the state less the view shown), views the player can
+  //     go between both ways by presses that change nothing but the view are one state. Each
+  //     of them reaches the others, so all reach the same states: a state is a context and a
+  //     set of such views, and its moves are every press at one of its views that leads out
+  //     of the set;
+  //   - the bar: its presses are played once per context, with the view strip aside (off
+  //     every view), and the outcome stands for every view the button can be pressed at.
+  //     Game code only ever sets where objects are (its steps and tweens move to fixed
+  //     places); places are read by the layout alone, that is by which buttons a tap reaches,
+  //     and that is read at each view. So a press does the same whatever view shows, and
+  //     leaves the strip where it was unless it shows a view itself. A view's codes are seen
+  //     by the time the player stands there (walking onto an unseen one is a move), so the
+  //     view shown instead of the strip aside adds no clue either.
+  // The plays reported are played again press by press from a new game, each move checked to
+  // reach the state the search listed; that checks the last two merges on every move of them.
+  //
+  // The store is compact: a context is a byte string (the flags as bits, the objects whose
+  // active state or place differs from a new game's, the strip's place when it rests off
+  // every view, and per lock whether it shows its code and whether its code was seen) with
+  // its dials beside it; a state is a few numbers, and its moves are the numbers of the
+  // states they reach.
+
+  static constexpr Vec3 kAside{core::kStripStep / 2, 0, 0};
+
+  // A move found at a view, and where it leads.
+  struct Listed {
+    int move;              // a button, or -2 - lock for a lock's dial move
+    int to;                // kGoalNode, kLeft, or kTaken: then context and view
+    std::uint32_t ctx = 0;
+    int view = 0;
+    bool stays = false;    // a bar move that leaves the view as it was: `view` is where pressed
+    int at = 0;            // the view it is pressed at
+  };
+
+  struct FullEntry {
+    std::uint32_t ctx;
+    std::uint32_t succ = 0;    // its moves' targets: succs[succ, succ + count)
+    std::uint32_t count = 0;
+    std::uint8_t view = 0;     // the view it was reached at
+    bool escapes = false;      // one of its moves reaches the goal
+    bool listed = false;       // its moves are listed
+    bool alias = false;        // reached at a view of a state listed since: one move, to it
+  };
+
+  // The objects flipped and moved from a new game's in the engine's state, when known: set
+  // by liveKey and restoreContext, forgotten at every press and every other restore.
+  struct Live {
+    bool known = false;
+    std::vector<std::size_t> flipped, moved;
+  };
+
+  struct Full {
+    ByteSet contexts;
+    std::vector<std::uint8_t> dials;    // every lock's dials, per context
+    std::vector<std::uint16_t> progress;  // per context: room flags set, the selection aside
+    std::vector<std::uint32_t> layout;  // per context: which state each view belongs to
+    std::vector<std::int32_t> leaders;  // per context: where its states start in `pool`
+    ByteSet layouts;                    // a byte a view: 0 not listed, else the state's number
+    std::vector<std::int32_t> pool;
+    std::vector<FullEntry> entries;
+    std::vector<std::int32_t> succs;
+    std::unordered_map<std::uint64_t, std::int32_t> pending;  // reached, not yet listed
+    std::size_t dialCount = 0;
+    // A bar move of a state that leaves the view, reaching `ctx` at the views besides the
+    // first's (that one is `first`), until settled.
+    struct Spread {
+      std::int32_t from;
+      std::uint32_t ctx;
+      std::int32_t first;
+      std::int16_t move;
+      std::bitset<128> views;
+    };
+    std::vector<Spread> spreads;  // of the states being listed
+    std::unordered_map<std::int32_t, std::vector<Spread>> unsettled;  // by `first`, not yet listed
+    std::vector<std::pair<std::int32_t, std::int32_t>> extra;  // moves settled: from, to
+    // The states waiting to be listed, the most progress first: a state reached by a play
+    // that put the goal out of reach then has its few further states listed soon, and is
+    // proven stranded long before the whole room is listed.
+    std::priority_queue<std::uint64_t, std::vector<std::uint64_t>, std::greater<>> waiting;
+    std::string key;                // buffers, kept to spare allocations
+    std::vector<std::uint8_t> keyDials;
+    Live live;
+    std::vector<std::size_t> wantFlipped;
+    std::vector<int> dialBuffer;
+    Code code;
+  };
+  std::unique_ptr<Full> full;
+  void forgetLive() {
+    if (full) full->live.known = false;
+  }
+  std::size_t listedStates = 0;  // by searchAll, in all
+
+  // The engine's state as a context key, and its dials. The objects it finds flipped and
+  // moved are the engine's as far as restoreContext needs (`known`), until a press.
+  void liveKey(std::string& k, std::vector<std::uint8_t>& dials) {
+    k.clear();
+    dials.clear();
+    auto bits = [&k](const std::vector<bool>& v) {
+      for (std::size_t i = 0; i < v.size(); i += 8) {
+        unsigned c = 0;
+        for (std::size_t j = i; j < std::min(v.size(), i + 8); ++j) c |= static_cast<unsigned>(v[j]) << (j - i);
+        k.push_back(static_cast<char>(c));
+      }
+    };
+    auto put16 = [&k](std::size_t n) {
+      k.push_back(static_cast<char>(n & 0xFF));
+      k.push_back(static_cast<char>(n >> 8));
+    };
+    auto put = [&k](const Vec3& p) { k.append(reinterpret_cast<const char*>(&p), sizeof p); };
+    bits(core::roomStore(room).flags);
+    bits(core::globalStore().flags);
+    Live& live = full->live;
+    live.flipped.clear();
+    live.moved.clear();
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+      const platform::ObjectRecord* r = records[i];
+      if (r->activeSelf != static_cast<bool>((start.active[i / 64] >> (i % 64)) & 1)) live.flipped.push_back(i);
+      if (r->position != basePos[i] && static_cast<int>(i) != strip) live.moved.push_back(i);
+    }
+    live.known = true;
+    put16(live.flipped.size());
+    for (std::size_t i : live.flipped) put16(i);
+    put16(live.moved.size());
+    for (std::size_t i : live.moved) {
+      put16(i);
+      put(records[i]->position);
+    }
+    const Vec3 shown = records[static_cast<std::size_t>(strip)]->position;
+    k.push_back(viewAt(shown) == 0 ? '\1' : '\0');  // resting off every view: where
+    if (viewAt(shown) == 0) put(shown);
+    std::vector<bool> lockBits;
+    for (std::size_t l = 0; l < locks.size(); ++l) {
+      const std::vector<int>& d = locks[l].lock->dials();
+      lockBits.push_back(d == locks[l].row->code);
+      lockBits.push_back(cluesNow[l] || showingClue(l));
+      for (int v : d) dials.push_back(static_cast<std::uint8_t>(v));
+    }
+    bits(lockBits);
+  }
+
+  // The context of the engine's state, listed when new.
+  std::uint32_t liveContext() {
+    liveKey(full->key, full->keyDials);
+    bool fresh = false;
+    const std::uint32_t c = full->contexts.intern(full->key, fresh);
+    if (fresh) {
+      const std::vector<bool>& f = core::roomStore(room).flags;
+      int n = 0;
+      for (std::size_t i = 0; i < f.size(); ++i) n += f[i] && !(i > 10 && i <= 10 + core::kItems);
+      full->progress.push_back(static_cast<std::uint16_t>(n));
+      full->dials.insert(full->dials.end(), full->keyDials.begin(), full->keyDials.end());
+      full->layout.push_back(0);
+      full->leaders.push_back(-1);
+    }
+    return c;
+  }
+
+  // Puts a context back on the engine, shown at a view (0: where the key says it rests).
+  void restoreContext(std::uint32_t ctx, int view) {
+    const std::string_view k = full->contexts[ctx];
+    std::size_t at = 0;
+    auto bits = [&](std::vector<bool>& v) {
+      for (std::size_t i = 0; i < v.size(); i += 8) {
+        const auto c = static_cast<unsigned char>(k[at++]);
+        for (std::size_t j = i; j < std::min(v.size(), i + 8); ++j) v[j] = (c >> (j - i)) & 1;
+      }
+    };
+    auto get16 = [&] {
+      const std::size_t lo = static_cast<unsigned char>(k[at]), hi = static_cast<unsigned char>(k[at + 1]);
+      at += 2;
+      return lo | hi << 8;
+    };
+    auto get = [&] {
+      Vec3 p;
+      std::memcpy(&p, k.data() + at, sizeof p);
+      at += sizeof p;
+      return p;
+    };
+    // The stores are read past the objects and written after them: waking an object's
+    // components may touch the stores. Only the objects that differ from the engine's last
+    // known state are set, when it is known.
+    const std::size_t roomAt = at;
+    at += (core::roomStore(room).flags.size() + 7) / 8;
+    const std::size_t globalAt = at;
+    at += (core::globalStore().flags.size() + 7) / 8;
+    Live& live = full->live;
+    std::vector<std::size_t>& flipped = full->wantFlipped;
+    flipped.clear();
+    for (std::size_t n = get16(); n > 0; --n) flipped.push_back(get16());
+    auto setActive = [&](std::size_t i, bool flip) {
+      const bool on = static_cast<bool>((start.active[i / 64] >> (i % 64)) & 1) != flip;
+      if (records[i]->activeSelf != on) eng().setActive(ids[i], on);
+    };
+    if (live.known) {
+      // The objects flipped in one list but not the other, both in order.
+      std::size_t a = 0, b = 0;
+      while (a < live.flipped.size() || b < flipped.size()) {
+        if (b == flipped.size() || (a < live.flipped.size() && live.flipped[a] < flipped[b])) {
+          setActive(live.flipped[a++], false);
+        } else if (a == live.flipped.size() || flipped[b] < live.flipped[a]) {
+          setActive(flipped[b++], true);
+        } else {
+          ++a;
+          ++b;
+        }
+      }
+      for (std::size_t i : live.moved) records[i]->position = basePos[i];
+    } else {
+      std::size_t b = 0;
+      for (std::size_t i = 0; i < ids.size(); ++i) {
+        const bool flip = b < flipped.size() && flipped[b] == i;
+        b += flip;
+        setActive(i, flip);
+        records[i]->position = basePos[i];
+      }
+    }
+    live.moved.clear();
+    for (std::size_t n = get16(); n > 0; --n) {
+      const std::size_t i = get16();
+      records[i]->position = get();
+      live.moved.push_back(i);
+    }
+    live.flipped.swap(flipped);
+    live.known = true;
+    const bool aside = k[at++] != '\0';
+    const Vec3 rest = aside ? get() : core::viewPosition(1);
+    records[static_cast<std::size_t>(strip)]->position = view > 0 ? core::viewPosition(view) : rest;
+    const std::size_t lockAt = at;
+    at = roomAt;
+    bits(core::roomStore(room).flags);
+    at = globalAt;
+    bits(core::globalStore().flags);
+    const std::uint8_t* d = full->dials.data() + ctx * full->dialCount;
+    for (std::size_t l = 0; l < locks.size(); ++l) {
+      std::vector<int>& dials = full->dialBuffer;
+      dials.assign(d, d + locks[l].row->dials);
+      d += locks[l].row->dials;
+      if (locks[l].lock->dials() != dials) locks[l].lock->setDialsForTools(dials);
+      cluesNow[l] = (static_cast<unsigned char>(k[lockAt + (2 * l + 1) / 8]) >> ((2 * l + 1) % 8)) & 1;
+    }
+  }
+
+  // The state a view of a context belongs to, once listed; -1 before.
+  std::int32_t listedAt(std::uint32_t ctx, int view) const {
+    const auto n = static_cast<unsigned char>(full->layouts[full->layout[ctx]][static_cast<std::size_t>(view)]);
+    return n ? full->pool[static_cast<std::size_t>(full->leaders[ctx]) + n - 1] : -1;
+  }
+
+  // The state a move reaches: a listed one, or one waiting to be listed.
+  std::int32_t reach(std::uint32_t ctx, int view) {
+    if (view > data.views) throw std::logic_error("view " + std::to_string(view) + " is beyond the room's");
+    if (std::int32_t n = listedAt(ctx, view); n >= 0) return n;
+    const auto id = static_cast<std::int32_t>(full->entries.size());
+    auto [it, fresh] = full->pending.try_emplace(std::uint64_t{ctx} << 8 | static_cast<std::uint64_t>(view), id);
+    if (fresh) {
+      FullEntry e{ctx};
+      e.view = static_cast<std::uint8_t>(view);
+      full->entries.push_back(e);
+      full->waiting.push(std::uint64_t{0xFFFFu - full->progress[ctx]} << 32 | static_cast<std::uint32_t>(id));
+    }
+    return it->second;
+  }
+
+  // Plays a move from the engine's state; `stays` (a bar move played with the strip aside):
+  // the view it is pressed at, put back on the strip if the move left it aside.
+  Listed playListed(int move, const std::vector<int>& taps, int at, int stays = -1) {
+    Listed l{move, kLeft};
+    l.at = at;
+    full->code.clear();
+    l.to = play(taps, full->code);
+    if (l.to != kTaken) return l;
+    Vec3& shown = records[static_cast<std::size_t>(strip)]->position;
+    if (stays >= 0 && shown == kAside) {
+      shown = core::viewPosition(stays);
+      l.stays = true;
+    }
+    l.ctx = liveContext();
+    l.view = viewAt(shown);
+    return l;
+  }
+
+  // Every move at view u of a context, and where it leads: the walking, the view's buttons
+  // and dial moves, the bar's and the open page's buttons (played once per context, kept in
+  // `bar`). A view of 0: the strip resting off every view, where only the bar is pressed.
+  std::vector<Listed> movesAt(std::uint32_t ctx, int u, std::map<int, Listed>& bar) {
+    restoreContext(ctx, u);
+    const std::vector<int> canPress = pressable();
+    // What to press, read before any press changes the engine.
+    struct Try {
+      int move;
+      std::vector<int> taps;
+      bool onBar;
+    };
+    std::vector<Try> tries;
+    std::vector<Listed> out;
+    for (int b : canPress) {
+      const auto i = static_cast<std::size_t>(b);
+      if ((kinds[i] == Kind::Walk || kinds[i] == Kind::View) && buttonView[i] == u) {
+        if (kinds[i] == Kind::Walk && walkTo[i] > 0 && !clueUnseenAt(cluesNow, walkTo[i])) {
+          if (walkTo[i] != u) {  // a view setter: nothing to play
+            Listed l{b, kTaken, ctx, walkTo[i]};
+            l.at = u;
+            out.push_back(l);
+          }
+          continue;
+        }
+        tries.push_back({b, {b}, false});
+      } else if (barWorthPressing(core::roomStore(room).flags, b)) {
+        tries.push_back({b, {b}, true});
+      }
+    }
+    for (std::size_t l = 0; l < locks.size(); ++l) {
+      if (locks[l].view != u && locks[l].view != 0) continue;
+      std::vector<int> taps = dialTaps(locks[l].lock->dials(), cluesNow[l], l, canPress);
+      if (!taps.empty()) tries.push_back({-2 - static_cast<int>(l), std::move(taps), locks[l].view == 0});
+    }
+    bool fresh = true;  // the engine holds the context as restored
+    for (const Try& t : tries) {
+      if (!t.onBar) {
+        if (!fresh) restoreContext(ctx, u);
+        out.push_back(playListed(t.move, t.taps, u));
+        fresh = false;
+        continue;
+      }
+      auto [at, added] = bar.try_emplace(t.move);
+      if (added) {
+        restoreContext(ctx, u);
+        if (u > 0) records[static_cast<std::size_t>(strip)]->position = kAside;
+        at->second = playListed(t.move, t.taps, u, u > 0 ? u : -1);
+        fresh = false;
+      }
+      Listed l = at->second;
+      l.at = u;
+      if (l.stays) l.view = u;
+      out.push_back(l);
+    }
+    return out;
+  }
+
+  // Lists the states of a context that a waiting one reaches by its views alone: their views,
+  // and every move out of each. Returns how many states it listed.
+  std::size_t list(std::int32_t e) {
+    const std::uint32_t ctx = full->entries[static_cast<std::size_t>(e)].ctx;
+    const int entered = full->entries[static_cast<std::size_t>(e)].view;
+    full->pending.erase(std::uint64_t{ctx} << 8 | static_cast<std::uint64_t>(entered));
+    auto& succs = full->succs;
+    if (std::int32_t n = listedAt(ctx, entered); n >= 0) {  // listed since: the same state
+      FullEntry& x = full->entries[static_cast<std::size_t>(e)];
+      x.succ = static_cast<std::uint32_t>(succs.size());
+      x.count = 1;
+      x.listed = x.alias = true;
+      succs.push_back(n);
+      settle(e);
+      return 0;
+    }
+    // The views reached by moves that change nothing else, each with its moves.
+    std::vector<int> views{entered};
+    std::map<int, std::size_t> local{{entered, 0}};
+    std::vector<std::vector<Listed>> moves;
+    std::vector<std::vector<std::size_t>> sideways;  // to other views of this context, by local index
+    std::map<int, Listed> bar;
+    for (std::size_t i = 0; i < views.size(); ++i) {
+      moves.push_back(movesAt(ctx, views[i], bar));
+      sideways.emplace_back();
+      for (const Listed& l : moves[i]) {
+        if (l.to != kTaken || l.ctx != ctx || l.view == views[i] || listedAt(ctx, l.view) >= 0) continue;
+        auto [at, fresh] = local.try_emplace(l.view, views.size());
+        if (fresh) views.push_back(l.view);
+        sideways[i].push_back(at->second);
+      }
+    }
+    // Its states: the sets of views that reach each other (Tarjan's components).
+    const std::size_t n = views.size();
+    std::vector<int> index(n, -1), low(n, 0), comp(n, -1);
+    std::vector<std::size_t> stack;
+    int counter = 0, comps = 0;
+    std::function<void(std::size_t)> connect = [&](std::size_t v) {
+      index[v] = low[v] = counter++;
+      stack.push_back(v);
+      for (std::size_t w : sideways[v]) {
+        if (index[w] < 0) {
+          connect(w);
+          low[v] = std::min(low[v], low[w]);
+        } else if (comp[w] < 0) {
+          low[v] = std::min(low[v], index[w]);
+        }
+      }
+      if (low[v] == index[v]) {
+        for (std::size_t w = n; w != v;) {
+          w = stack.back();
+          stack.pop_back();
+          comp[w] = comps;
+        }
+        ++comps;
+      }
+    };
+    connect(0);
+    // Each state's entry: the waiting one for the first, a new one for each other.
+    std::string layout(full->layouts[full->layout[ctx]]);
+    std::vector<std::int32_t> pool;
+    if (full->leaders[ctx] >= 0) {
+      int numbered = 0;
+      for (char c : layout) numbered = std::max(numbered, static_cast<int>(static_cast<unsigned char>(c)));
+      pool.assign(full->pool.begin() + full->leaders[ctx], full->pool.begin() + full->leaders[ctx] + numbered);
+    }
+    if (pool.size() + static_cast<std::size_t>(comps) > 255) throw std::runtime_error("a context with over 255 states");
+    std::vector<std::int32_t> leader(static_cast<std::size_t>(comps), -1);
+    std::vector<char> number(static_cast<std::size_t>(comps), 0);
+    for (std::size_t i = 0; i < n; ++i) {
+      const auto c = static_cast<std::size_t>(comp[i]);
+      if (leader[c] < 0) {
+        if (i == 0) {
+          leader[c] = e;
+        } else {
+          FullEntry x{ctx};
+          x.view = static_cast<std::uint8_t>(views[i]);
+          leader[c] = static_cast<std::int32_t>(full->entries.size());
+          full->entries.push_back(x);
+        }
+        full->entries[static_cast<std::size_t>(leader[c])].listed = true;
+        pool.push_back(leader[c]);
+        number[c] = static_cast<char>(pool.size());
+      }
+      layout[static_cast<std::size_t>(views[i])] = number[c];
+    }
+    bool fresh = false;
+    full->layout[ctx] = full->layouts.intern(layout, fresh);
+    full->leaders[ctx] = static_cast<std::int32_t>(full->pool.size());
+    full->pool.insert(full->pool.end(), pool.begin(), pool.end());
+    // Their moves out. A bar move that leaves the view reaches its context at every view of
+    // the state it can be pressed at: one move for the first such view, the others settled
+    // once that context is listed (settle), when most turn out to be in the same state.
+    std::vector<std::vector<std::int32_t>> out(static_cast<std::size_t>(comps));
+    std::map<std::pair<std::size_t, int>, std::size_t> spreadAt;  // (state, move) -> its Spread
+    for (std::size_t i = 0; i < n; ++i) {
+      const auto c = static_cast<std::size_t>(comp[i]);
+      for (const Listed& l : moves[i]) {
+        if (l.to == kGoalNode) full->entries[static_cast<std::size_t>(leader[c])].escapes = true;
+        if (l.to != kTaken) continue;
+        const bool spread = l.stays && l.ctx != ctx;
+        if (spread) {
+          auto [at, added] = spreadAt.try_emplace({c, l.move}, full->spreads.size());
+          if (!added) {
+            full->spreads[at->second].views.set(static_cast<std::size_t>(l.view));
+            continue;
+          }
+          full->spreads.push_back({leader[c], l.ctx, -1, static_cast<std::int16_t>(l.move), {}});
+        }
+        const std::int32_t to = reach(l.ctx, l.view);
+        if (spread) full->spreads.back().first = to;
+        if (to != leader[c]) out[c].push_back(to);
+      }
+    }
+    for (std::size_t c = 0; c < out.size(); ++c) {
+      std::sort(out[c].begin(), out[c].end());
+      out[c].erase(std::unique(out[c].begin(), out[c].end()), out[c].end());
+      FullEntry& x = full->entries[static_cast<std::size_t>(leader[c])];
+      x.succ = static_cast<std::uint32_t>(succs.size());
+      x.count = static_cast<std::uint32_t>(out[c].size());
+      succs.insert(succs.end(), out[c].begin(), out[c].end());
+    }
+    for (std::int32_t x : leader) settle(x);
+    std::vector<Full::Spread> spreads = std::move(full->spreads);
+    full->spreads.clear();
+    for (const Full::Spread& sp : spreads) {
+      if (full->entries[static_cast<std::size_t>(sp.first)].listed)
+        settle(sp);
+      else
+        full->unsettled[sp.first].push_back(sp);
+    }
+    return leader.size();
+  }
+
+  // A spread move once its first target is listed: its views in another state than the
+  // first's are moves of their own.
+  void settle(const Full::Spread& sp) {
+    const FullEntry& first = full->entries[static_cast<std::size_t>(sp.first)];
+    const std::int32_t same = first.alias ? full->succs[first.succ] : sp.first;
+    for (std::size_t v = 0; v < sp.views.size(); ++v)
+      if (sp.views[v] && listedAt(sp.ctx, static_cast<int>(v)) != same)
+        full->extra.emplace_back(sp.from, reach(sp.ctx, static_cast<int>(v)));
+  }
+  void settle(std::int32_t listed) {
+    auto it = full->unsettled.find(listed);
+    if (it == full->unsettled.end()) return;
+    std::vector<Full::Spread> spreads = std::move(it->second);
+    full->unsettled.erase(it);
+    for (const Full::Spread& sp : spreads) settle(sp);
+  }
+
+  // Plays a move of the search again from a state shown where it is pressed.
+  void playAgain(Snapshot& cur, int move, Code& code) {
+    const std::vector<int> taps =
+        move >= 0 ? std::vector<int>{move} : dialTaps(cur, static_cast<std::size_t>(-2 - move), pressable());
+    Outcome o = press(taps, false);
+    if (o.to != kTaken) throw std::logic_error("a move of the search ends the room as played again");
+    code.insert(code.end(), o.code.begin(), o.code.end());
+    cur = std::move(o.snap);
+  }
+
+  // Plays, from the state in `cur`, a move the search found to the listed state `target`:
+  // walking first, by moves that change nothing but the view, to where it is pressed. The
+  // presses go to `code`; the state reached, checked to be the one listed, to `cur`.
+  void playTo(Snapshot& cur, std::int32_t target, Code& code) {
+    restore(cur);
+    const std::uint32_t ctx = liveContext();
+    const int from = viewAt(cur.strip);
+    std::map<int, std::pair<int, int>> prev{{from, {0, 0}}};  // view -> the view and move before
+    std::deque<int> queue{from};
+    std::map<int, Listed> bar;
+    std::optional<Listed> move;
+    while (!queue.empty() && !move) {
+      const int u = queue.front();
+      queue.pop_front();
+      for (const Listed& l : movesAt(ctx, u, bar)) {
+        if (l.to != kTaken) continue;
+        if (listedAt(l.ctx, l.view) == target) {
+          move = l;
+          break;
+        }
+        if (l.ctx == ctx && prev.try_emplace(l.view, u, l.move).second) queue.push_back(l.view);
+      }
+    }
+    if (!move) throw std::logic_error("no move of the search found again");
+    std::vector<std::pair<int, int>> way{{move->at, move->move}};
+    for (int v = move->at; v != from; v = prev[v].first) way.emplace_back(prev[v].first, prev[v].second);
+    std::reverse(way.begin(), way.end());
+    for (const auto& [u, m] : way) {
+      restoreAt(cur, u);
+      playAgain(cur, m, code);
+    }
+    if (listedAt(liveContext(), viewAt(cur.strip)) != target)
+      throw std::logic_error("a move of the search reaches another state as played again");
+  }
+
+  // Where each state is first reached from a new game, by the fewest moves the search found
+  // (a state reached at a view of another is that one).
+  std::vector<std::int32_t> firstReached() {
+    const auto& entries = full->entries;
+    auto same = [&](std::int32_t x) {
+      const FullEntry& e = entries[static_cast<std::size_t>(x)];
+      return e.alias ? full->succs[e.succ] : x;
+    };
+    std::vector<std::vector<std::int32_t>> extra(entries.size());
+    for (const auto& [a, b] : full->extra) extra[static_cast<std::size_t>(a)].push_back(b);
+    std::vector<std::int32_t> before(entries.size(), -1), queue{0};
+    before[0] = 0;
+    for (std::size_t q = 0; q < queue.size(); ++q) {
+      const auto x = static_cast<std::size_t>(queue[q]);
+      auto visit = [&](std::int32_t to) {
+        to = same(to);
+        if (before[static_cast<std::size_t>(to)] < 0) {
+          before[static_cast<std::size_t>(to)] = static_cast<std::int32_t>(x);
+          queue.push_back(to);
+        }
+      };
+      for (std::uint32_t k = entries[x].succ; k < entries[x].succ + entries[x].count; ++k) visit(full->succs[k]);
+      for (std::int32_t to : extra[x]) visit(to);
+    }
+    return before;
+  }
+
+  // The states with no play to the goal among those whose every play the search has listed:
+  // a pass back from the states with a move to the goal and from those not yet listed.
+  std::vector<char> stranded() {
+    const auto& entries = full->entries;
+    const auto& succs = full->succs;
+    const auto& extra = full->extra;
+    std::vector<std::uint32_t> first(entries.size() + 1, 0);
+    for (std::int32_t to : succs) ++first[static_cast<std::size_t>(to) + 1];
+    for (const auto& [a, b] : extra) ++first[static_cast<std::size_t>(b) + 1];
+    for (std::size_t i = 1; i < first.size(); ++i) first[i] += first[i - 1];
+    std::vector<std::int32_t> from(succs.size() + extra.size());
+    {
+      std::vector<std::uint32_t> fill(first.begin(), first.end() - 1);
+      for (std::size_t x = 0; x < entries.size(); ++x)
+        for (std::uint32_t k = entries[x].succ; k < entries[x].succ + entries[x].count; ++k)
+          from[fill[static_cast<std::size_t>(succs[k])]++] = static_cast<std::int32_t>(x);
+      for (const auto& [a, b] : extra) from[fill[static_cast<std::size_t>(b)]++] = a;
+    }
+    // A spread move not yet settled may have moves of its own to come.
+    std::vector<char> open(entries.size(), 1);
+    std::vector<std::int32_t> queue;
+    for (const auto& [waitingOn, spreads] : full->unsettled)
+      for (const Full::Spread& sp : spreads) {
+        if (open[static_cast<std::size_t>(sp.from)]) queue.push_back(sp.from);
+        open[static_cast<std::size_t>(sp.from)] = 0;
+      }
+    for (std::size_t x = 0; x < entries.size(); ++x)
+      if ((entries[x].escapes || !entries[x].listed) && open[x]) {
+        open[x] = 0;
+        queue.push_back(static_cast<std::int32_t>(x));
+      }
+    for (std::size_t q = 0; q < queue.size(); ++q) {
+      const auto x = static_cast<std::size_t>(queue[q]);
+      for (std::uint32_t k = first[x]; k < first[x + 1]; ++k)
+        if (open[static_cast<std::size_t>(from[k])]) {
+          open[static_cast<std::size_t>(from[k])] = 0;
+          queue.push_back(from[k]);
+        }
+    }
+    for (std::size_t x = 0; x < entries.size(); ++x) open[x] = open[x] && !entries[x].alias;
+    return open;
+  }
+
+  SoftLockReport searchAll(std::size_t maxStates) {
+    const auto t0 = std::chrono::steady_clock::now();
+    SoftLockReport report;
+    report.goal = goal.name;
+    // The keys' numbers: an object's index in two bytes, a dial's value in one.
+    if (ids.size() > 0xFFFF) throw std::runtime_error("a scene of more objects than a state's key can number");
+    full = std::make_unique<Full>();
+    for (const LockInfo& l : locks) {
+      if (l.row->values > 256) throw std::runtime_error(l.row->name + " has dials of more values than a key holds");
+      full->dialCount += static_cast<std::size_t>(l.row->dials);
+    }
+    bool fresh = false;
+    full->layouts.intern(std::string(static_cast<std::size_t>(data.views) + 1, '\0'), fresh);
+    restore(start);
+    reach(liveContext(), viewAt(start.strip));
+    // Listed until every state is, or more than maxStates are, or stranded ones are proven:
+    // looked for as the listing goes on, as all of their plays are listed long before the
+    // room's.
+    constexpr std::size_t kLookEvery = 20000;
+    std::vector<char> lost;
+    std::size_t states = 0;
+    for (std::size_t looked = 0; !full->waiting.empty() && states <= maxStates;) {
+      const auto e = static_cast<std::int32_t>(full->waiting.top() & 0xFFFFFFFFu);
+      full->waiting.pop();
+      states += list(e);
+      if (states >= looked + kLookEvery) {
+        looked = states;
+        lost = stranded();
+        if (std::count(lost.begin(), lost.end(), 1)) break;
+      }
+    }
+    report.explored = states;
+    report.everyState = full->waiting.empty();
+    if (report.everyState) lost = stranded();
+    report.stranded = static_cast<std::size_t>(std::count(lost.begin(), lost.end(), 1));
+    // The first few plays that strand the player: each the fewest moves to a stranded state
+    // from one that was not.
+    if (report.stranded) {
+      const std::vector<std::int32_t> before = firstReached();
+      std::vector<std::int32_t> firstLost;
+      for (std::size_t x = 0; x < lost.size(); ++x)
+        if (lost[x] && before[x] >= 0 && !lost[static_cast<std::size_t>(before[x])]) firstLost.push_back(static_cast<std::int32_t>(x));
+      auto depth = [&](std::int32_t x) {
+        int d = 0;
+        for (; x != 0; x = before[static_cast<std::size_t>(x)]) ++d;
+        return d;
+      };
+      std::stable_sort(firstLost.begin(), firstLost.end(), [&](std::int32_t a, std::int32_t b) { return depth(a) < depth(b); });
+      constexpr std::size_t kReported = 3;
+      for (std::size_t k = 0; k < std::min(kReported, firstLost.size()); ++k) {
+        std::vector<std::int32_t> chain;
+        for (std::int32_t x = firstLost[k]; x != 0; x = before[static_cast<std::size_t>(x)]) chain.push_back(x);
+        std::reverse(chain.begin(), chain.end());
+        Snapshot cur = start;
+        Code code;
+        for (std::int32_t x : chain) playTo(cur, x, code);
+        Path p;
+        p.steps = steps(code);
+        report.softLocks.push_back({std::move(p), describe(cur), true});
+      }
+    }
+    report.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    listedStates += states;
+    full.reset();
+    return report;
+  }
 };
 
 Solver::Solver(int room) : Solver(room, escapeGoal(room)) {}
@@ -1229,8 +2028,9 @@ Solver::~Solver() = default;
 
 std::optional<Path> Solver::shortestEscape() { return impl_->shortestEscape(); }
 SoftLockReport Solver::search(int samples, unsigned seed) { return impl_->search(samples, seed); }
+SoftLockReport Solver::searchAll(std::size_t maxStates) { return impl_->searchAll(maxStates); }
 const std::string& Solver::goalName() const { return impl_->goal.name; }
-std::size_t Solver::statesExplored() const { return impl_->nodes.size() - 1; }
+std::size_t Solver::statesExplored() const { return impl_->nodes.size() - 1 + impl_->listedStates; }
 std::size_t Solver::pressesPlayed() const { return impl_->pressed; }
 std::vector<std::string> Solver::errors() const { return impl_->errorLines; }
 

@@ -1,20 +1,28 @@
 // The solver on every room scene built: its shortest escape from a new game plays as a replay
-// on a fresh data folder, sees every code before it enters it and has no press to spare, and
-// seeded random play never strands the player. On room 2, a goal that play can put out of
-// reach is reported with the presses that did it.
+// on a fresh data folder, sees every code before it enters it and has no press to spare;
+// every state a new game reaches has a way out (in the optimised build, in every room whose
+// states fit), and seeded random play never strands the player. The dead ends found before,
+// put back, are reported with the presses that lead there, as is, on room 2, a goal that play
+// can put out of reach.
 #include "solver.h"
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
 #include <fstream>
 #include <set>
 #include <iostream>
 #include <sstream>
 
+#include "content/generator/gen.h"
 #include "content/generator/map.h"
 #include "core/flag_store.h"
+#include "core/rules.h"
 #include "core/strips.h"
 #include "puzzles/tables.h"
+#include "rooms/controller.h"
 #include "rooms/room.h"
 #include "engine/replay.h"
 #include "engine/settings_store.h"
@@ -31,12 +39,16 @@ struct Played {
 };
 
 // Plays a script from a room's scene on a fresh data folder, as the replay runner does with
-// --scene and --strict; `after` looks at the game before the host goes.
-Played play(int room, const std::string& script, const std::function<void(const TempDir&)>& after = {}) {
+// --scene and --strict; `after` looks at the game before the host goes. `built`: a room built
+// otherwise, as the solver was given it.
+Played play(int room, const std::string& script, const std::function<void(const TempDir&)>& after = {},
+            const solver::Options& built = {}) {
   game::registerAllTypes();
   TempDir data;
   engine::HeadlessOptions o;
   o.settingsFile = data.path() / "settings.txt";
+  if (built.types) o.types = built.types;
+  o.contentDirs.insert(o.contentDirs.begin(), built.contentDirs.begin(), built.contentDirs.end());
   engine::HeadlessHost host(o);
   EXPECT_TRUE(host.engine().loadScene(screens::roomScene(room)));
   std::istringstream in(script);
@@ -194,5 +206,178 @@ TEST(Room2Solver, ReportsPlayThatPutsTheGoalOutOfReach) {
     EXPECT_TRUE(flask && !key) << replay;
   }
 }
+
+// The most states a search of every state lists before it gives up: a few hundred MB.
+constexpr std::size_t kMostStates = 600000;
+
+#if ESCAPE_SOLVER_EVERY_STATE
+// The rooms whose every state is listed. Room 11's many pick-ups, independent of each other,
+// give it past two million states, more than ten minutes of presses: its soft-lock search
+// samples (RandomPlayNeverStrandsThePlayer). Under the sanitizers every room's does.
+constexpr int kSampledRoom = 11;
+
+std::vector<int> listedRooms() {
+  std::vector<int> out;
+  for (int room : rooms::playableRooms())
+    if (room != kSampledRoom) out.push_back(room);
+  return out;
+}
+
+class EveryState : public testing::TestWithParam<int> {};
+
+TEST_P(EveryState, EveryStateANewGameReachesHasAWayOut) {
+  solver::Solver s(GetParam());
+  const solver::SoftLockReport report = s.searchAll(kMostStates);
+  std::cout << "room " << GetParam() << ": " << report.summary() << "\n";
+  ASSERT_TRUE(report.everyState) << "the room's states no longer fit the search: shrink them, or sample it";
+  ASSERT_TRUE(report.ok()) << s.asReplay(report.softLocks.front().reach);
+  EXPECT_TRUE(s.errors().empty()) << s.errors().front();
+}
+
+INSTANTIATE_TEST_SUITE_P(Rooms, EveryState, testing::ValuesIn(listedRooms()),
+                         [](const testing::TestParamInfo<int>& room) { return "Room" + std::to_string(room.param); });
+#endif
+
+// A room built with one fault put back: its controller made from changed data, in a registry
+// of the game's types beside, or its scene generated from a changed map.
+class FaultyRoom {
+ public:
+  explicit FaultyRoom(int room) : room_(room) {}
+
+  const solver::Options& options() const { return options_; }
+
+  // The controller with one operation as given.
+  void replaceOperation(core::Operation op) {
+    game::registerAllTypes();
+    data_ = rooms::roomData(room_);
+    auto& ops = data_->controller->operations;
+    auto it = std::find_if(ops.begin(), ops.end(), [&](const core::Operation& o) { return o.name == op.name; });
+    if (it == ops.end()) throw std::logic_error("no operation " + op.name);
+    *it = std::move(op);
+    controller_ = rooms::controllerScript(*data_);
+    const std::string name = rooms::controllerTypeName(room_);
+    for (const platform::TypeInfo* t : platform::TypeRegistry::global().all())
+      if (t->name != name) types_.add(*t);
+    const core::Script& script = *controller_;
+    types_.add(core::scriptedType<core::Scripted>(name, script, [&script] {
+                 return std::make_unique<core::Scripted>(script);
+               }).build());
+    options_.data = &*data_;
+    options_.types = &types_;
+  }
+
+  // The map changed, and the room scenes generated from the maps.
+  void changeMap(const std::function<void(nlohmann::json&)>& change) {
+    game::registerAllTypes();
+    for (const auto& f : std::filesystem::directory_iterator(ESCAPE_MAPS_DIR))
+      std::filesystem::copy_file(f.path(), maps_.path() / f.path().filename());
+    const auto file = gen::mapFile(maps_.path(), room_);
+    nlohmann::json map = nlohmann::json::parse(std::ifstream(file));
+    change(map);
+    std::ofstream(file) << map.dump(1);
+    gen::Sink sink;
+    gen::buildRooms(sink, maps_.path());
+    sink.write(content_.path() / "scenes");
+    options_.contentDirs = {content_.path()};
+    options_.mapFile = file;
+  }
+
+ private:
+  int room_;
+  std::optional<rooms::RoomData> data_;
+  std::optional<core::Script> controller_;
+  platform::TypeRegistry types_;
+  TempDir content_, maps_;
+  solver::Options options_;
+};
+
+// Room 13: the oil used on the cupboard's latch, the hammer taken. Room 11: item 4 used up
+// where nothing needs it.
+constexpr int kOilUsed13 = 110, kHammerTaken13 = 84, kItemFourUsedUp11 = 145;
+
+// A dead end found in a room before, put back.
+struct DeadEnd {
+  int room;
+  const char* what;
+  std::function<void(FaultyRoom&)> putBack;
+  std::string lastPress;                // the press that strands the player
+  std::function<bool()> strandedThere;  // read after the replay
+};
+
+const DeadEnd kDeadEnds[] = {
+    {13,
+     "the cupboard shows its emptied back once oiled, the hammer taken or not, while the view shown "
+     "as the oil goes in keeps its step back",
+     [](FaultyRoom& r) {
+       r.replaceOperation(core::twoWay("Idou03no13", kOilUsed13, {core::view(20), core::sound(77)}, {core::view(18)}));
+     },
+     "Rooms/PanelRooms/View19/Back",
+     [] { return core::roomFlag(13, kOilUsed13) && !core::roomFlag(13, kHammerTaken13); }},
+    {11,
+     "the emptied chest takes item 4: the movement then stays without its spring, and the pendulum "
+     "cannot go in",
+     [](FaultyRoom& r) {
+       r.changeMap([](nlohmann::json& map) {
+         for (nlohmann::json& v : map["views"])
+           if (v["view"] == 46)
+             v["hotspots"] = {{{"caption", "a chest"}, {"rect", {0, -150, 300, 160}}, {"call", "Item4use3no16"}}};
+         auto& unbound = map["unbound"];
+         for (std::size_t i = 0; i < unbound.size(); ++i)
+           if (unbound[i]["calls"] == "Item4use3no16") unbound.erase(i);
+       });
+     },
+     "Rooms/PanelRooms/View46/Item4use3no16",
+     [] { return core::roomFlag(11, kItemFourUsedUp11); }},
+};
+
+void PrintTo(const DeadEnd& d, std::ostream* out) { *out << "room " << d.room << ": " << d.what; }
+
+class SoftLockSearch : public testing::TestWithParam<DeadEnd> {};
+
+// The search proves the states after the dead end stranded and reports the presses that
+// lead there, which play as a replay to the stranded state; the shipped room, searched as
+// far, strands no one (in the optimised build).
+TEST_P(SoftLockSearch, FindsTheDeadEndOnceFoundWhenPutBack) {
+  const DeadEnd& c = GetParam();
+  SCOPED_TRACE(c.what);
+  FaultyRoom faulty(c.room);
+  c.putBack(faulty);
+  std::vector<std::string> replays;
+  std::size_t searched = 0;
+  {
+    solver::Solver s(c.room, solver::escapeGoal(c.room), faulty.options());
+    const solver::SoftLockReport report = s.searchAll(kMostStates);
+    std::cout << report.summary() << "\n";
+    ASSERT_FALSE(report.ok());
+    EXPECT_GE(report.stranded, report.softLocks.size());
+    for (const solver::SoftLock& lock : report.softLocks) {
+      EXPECT_TRUE(lock.proven);
+      std::string last;
+      for (const solver::Step& step : lock.reach.steps)
+        if (step.kind == solver::Step::Kind::Tap) last = step.path;
+      EXPECT_EQ(last, c.lastPress) << lock.state;
+      replays.push_back(s.asReplay(lock.reach));
+    }
+    std::cout << replays.front();
+    searched = report.explored;
+    EXPECT_TRUE(s.errors().empty()) << s.errors().front();
+  }
+  for (const std::string& replay : replays) {
+    bool there = false;
+    Played p = play(c.room, replay, [&](const TempDir&) { there = c.strandedThere(); }, faulty.options());
+    EXPECT_TRUE(p.ok) << p.transcript;
+    EXPECT_TRUE(there) << replay;
+  }
+#if ESCAPE_SOLVER_EVERY_STATE  // under the sanitizers, searches of the shipped rooms sample
+  solver::Solver shipped(c.room);
+  const solver::SoftLockReport report = shipped.searchAll(searched);
+  EXPECT_TRUE(report.ok()) << report.summary() << "\n" << shipped.asReplay(report.softLocks.front().reach);
+#else
+  (void)searched;
+#endif
+}
+
+INSTANTIATE_TEST_SUITE_P(PutBack, SoftLockSearch, testing::ValuesIn(kDeadEnds),
+                         [](const testing::TestParamInfo<DeadEnd>& c) { return "Room" + std::to_string(c.param.room); });
 
 }  // namespace
