@@ -16,7 +16,7 @@
 #include "bench/support.h"
 #include "engine/headless.h"
 #include "engine/replay.h"
-#include "rooms/room.h"
+#include "rooms/data/room.h"
 
 namespace {
 namespace fs = std::filesystem;

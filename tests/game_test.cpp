@@ -12,7 +12,7 @@
 #include "engine/headless.h"
 #include "engine/replay.h"
 #include "engine/settings_store.h"
-#include "rooms/room.h"
+#include "rooms/data/room.h"
 #include "support.h"
 
 using testing_support::TempDir;

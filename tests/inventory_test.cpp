@@ -7,8 +7,8 @@
 #include "core/names.h"
 #include "core/flag_store.h"
 #include "core/sound.h"
-#include "inventory/tables.h"
-#include "rooms/room.h"
+#include "inventory/data/tables.h"
+#include "rooms/data/room.h"
 #include "core/strips.h"
 #include "support.h"
 

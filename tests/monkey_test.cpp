@@ -33,7 +33,7 @@
 #include "engine/settings_store.h"
 #include "environment.h"
 #include "room_support.h"
-#include "rooms/room.h"
+#include "rooms/data/room.h"
 #include "screens/common.h"
 
 using namespace testing_support;

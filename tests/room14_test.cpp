@@ -1,7 +1,7 @@
 // Room 14's controller and close-up chooser as the generated scene's buttons drive them.
 #include "platform/audio_source.h"
 #include "room_support.h"
-#include "rooms/room.h"
+#include "rooms/data/room.h"
 
 using namespace testing_support;
 using platform::Obj;

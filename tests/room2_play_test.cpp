@@ -6,7 +6,7 @@
 #include "platform/audio_source.h"
 #include "platform/world.h"
 #include "room_support.h"
-#include "rooms/room.h"
+#include "rooms/data/room.h"
 
 using namespace testing_support;
 using platform::Obj;

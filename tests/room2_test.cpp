@@ -3,7 +3,7 @@
 #include "platform/audio_source.h"
 #include "room_support.h"
 #include "rooms/controller.h"
-#include "rooms/room.h"
+#include "rooms/data/room.h"
 
 using namespace testing_support;
 using platform::Obj;

@@ -1,6 +1,6 @@
 // Room 3's controller as the generated scene's buttons drive it.
 #include "room_support.h"
-#include "rooms/room.h"
+#include "rooms/data/room.h"
 
 using namespace testing_support;
 using platform::Obj;

@@ -2,7 +2,7 @@
 #include <algorithm>
 
 #include "room_support.h"
-#include "rooms/room.h"
+#include "rooms/data/room.h"
 
 using namespace testing_support;
 using platform::Obj;

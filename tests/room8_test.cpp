@@ -1,7 +1,7 @@
 // Room 8's controller and close-up rules as the generated scene's buttons drive them.
 #include "core/sound.h"
 #include "room_support.h"
-#include "rooms/room.h"
+#include "rooms/data/room.h"
 
 using namespace testing_support;
 using platform::Obj;

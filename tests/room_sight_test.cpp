@@ -7,7 +7,7 @@
 #include "core/rules.h"
 #include "engine/layout.h"
 #include "room_support.h"
-#include "rooms/room.h"
+#include "rooms/data/room.h"
 
 using namespace testing_support;
 using platform::Obj;

@@ -11,7 +11,7 @@
 #include "core/flag_store.h"
 #include "core/strips.h"
 #include "engine/headless.h"
-#include "rooms/room.h"
+#include "rooms/data/room.h"
 #include "screens/common.h"
 #include "support.h"
 

@@ -10,7 +10,7 @@
 #include "engine/settings_store.h"
 #include "engine/scene_source.h"
 #include "room_support.h"
-#include "rooms/room.h"
+#include "rooms/data/room.h"
 
 using namespace testing_support;
 using platform::Obj;

@@ -1,6 +1,6 @@
 // Room 3: the study with the bronze owl.
 #include "core/sound.h"
-#include "rooms/room.h"
+#include "rooms/data/room.h"
 
 namespace rooms {
 

@@ -1,6 +1,6 @@
 // Room 7: the toymaker's bedroom.
 #include "core/sound.h"
-#include "rooms/room.h"
+#include "rooms/data/room.h"
 
 namespace rooms {
 

@@ -1,6 +1,6 @@
 // Room 5: the basement workshop.
 #include "core/sound.h"
-#include "rooms/room.h"
+#include "rooms/data/room.h"
 
 namespace rooms {
 

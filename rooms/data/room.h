@@ -1,7 +1,7 @@
 #pragma once
 // A room's data in one place: its counts, its close-up layout, its view controller's table,
 // its icon variants and close-up rules, its locks, animations and scene props. Each room
-// keeps its own flag names in its own file (rooms/roomNN.cpp); every family registers from
+// keeps its own flag names in its own file (rooms/data/roomNN.cpp); every family registers from
 // the one list of rooms below.
 #include <functional>
 #include <optional>
@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "core/object_rules.h"
-#include "inventory/tables.h"
+#include "inventory/data/tables.h"
 #include "platform/reflect.h"
-#include "puzzles/tables.h"
-#include "rooms/table.h"
+#include "puzzles/data/tables.h"
+#include "rooms/data/table.h"
 
 namespace rooms {
 

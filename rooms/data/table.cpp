@@ -1,4 +1,4 @@
-#include "rooms/table.h"
+#include "rooms/data/table.h"
 
 #include "core/flag_store.h"
 

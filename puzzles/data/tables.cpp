@@ -1,4 +1,4 @@
-#include "puzzles/tables.h"
+#include "puzzles/data/tables.h"
 
 #include <initializer_list>
 #include <optional>

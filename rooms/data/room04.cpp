@@ -1,6 +1,6 @@
 // Room 4: the study with the spyglass.
 #include "core/sound.h"
-#include "rooms/room.h"
+#include "rooms/data/room.h"
 
 namespace rooms {
 

@@ -1,6 +1,6 @@
 // Room 14: the fountain conservatory.
 #include "core/sound.h"
-#include "rooms/room.h"
+#include "rooms/data/room.h"
 
 namespace rooms {
 

@@ -1,6 +1,6 @@
 // Room 6: the study.
 #include "core/sound.h"
-#include "rooms/room.h"
+#include "rooms/data/room.h"
 
 namespace rooms {
 

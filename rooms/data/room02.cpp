@@ -1,6 +1,6 @@
 // Room 2: the waterfall room.
 #include "core/sound.h"
-#include "rooms/room.h"
+#include "rooms/data/room.h"
 
 namespace rooms {
 

@@ -1,5 +1,5 @@
 #pragma once
-// The inventory's room data, kept with each room's data (rooms/roomNN.cpp):
+// The inventory's room data, kept with each room's data (rooms/data/roomNN.cpp):
 //   - icon variant rules (ItemIconNo2 .. ItemIconNo15), every room;
 //   - close-up open rules (MoveAboutItemsNo2 ..), the rooms whose rules are written.
 //

@@ -1,4 +1,4 @@
-#include "rooms/room.h"
+#include "rooms/data/room.h"
 
 #include <deque>
 #include <optional>

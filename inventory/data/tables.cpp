@@ -1,4 +1,4 @@
-#include "inventory/tables.h"
+#include "inventory/data/tables.h"
 
 #include <bit>
 #include <set>

@@ -1,6 +1,6 @@
 #pragma once
 // The puzzles of a room as data: its number locks and its timed animations. Each row is kept
-// with its room's data (rooms/roomNN.cpp) and read by one component of its kind.
+// with its room's data (rooms/data/roomNN.cpp) and read by one component of its kind.
 #include <string>
 #include <vector>
 
