@@ -76,7 +76,7 @@ TEST_F(Room2Play, FromANewGameToTheEscape) {
   EXPECT_FALSE(shown(frame(8)));
   op("Item3use1no02");
   EXPECT_TRUE(flag(105));
-  EXPECT_EQ(closeUpX(), rooms::closeUpLayout(2).position(3, 2).x);
+  EXPECT_EQ(closeUpX(), rooms::roomData(2).closeUp.position(3, 2).x);
   tap("Items/PanelItems/Page3_2/Close");
   EXPECT_EQ(closeUpX(), core::kClosedCloseUp.x);
   EXPECT_FALSE(flag(13));

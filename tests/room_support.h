@@ -167,7 +167,7 @@ class RoomTest : public ::testing::Test {
   float closeUpX() { return platform::Obj::find("Items/PanelItems").localPosition().x; }
   // The close-up strip's x at an item's page; closed for {0, 0}.
   float pageX(int item, int page) {
-    return item ? rooms::closeUpLayout(room_).position(item, page).x : core::kClosedCloseUp.x;
+    return item ? rooms::roomData(room_).closeUp.position(item, page).x : core::kClosedCloseUp.x;
   }
   // Where a case expects the close-up: at that page, or for {0, 0} where the case started it.
   float closeUpAt(std::pair<int, int> page) {

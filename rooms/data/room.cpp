@@ -35,9 +35,6 @@ const RoomData& roomData(int room) {
   return *allRooms()[room - core::kFirstRoom];
 }
 
-const core::CloseUpLayout& closeUpLayout(int room) { return roomData(room).closeUp; }
-int viewCount(int room) { return roomData(room).views; }
-
 core::Script controllerScript(const RoomData& r) {
   core::Script s = r.base();
   s.fields = {{"PanelRooms"}, {"PanelItems"}};

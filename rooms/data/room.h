@@ -38,8 +38,6 @@ std::vector<int> playableRooms();
 // EngineError for a number that is not a room.
 const RoomData& roomData(int room);
 
-const core::CloseUpLayout& closeUpLayout(int room);
-int viewCount(int room);
 
 // Everything wrong in a room's data, one line per fault; empty when sound.
 std::vector<std::string> check(const RoomData& room);
