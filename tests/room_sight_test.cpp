@@ -172,9 +172,9 @@ TEST_F(RoomSight, APropLaidOverASpotOrCaptionSpeaksForItUntilItsRuleHidesIt) {
 }
 
 // The presses whose effect changes no view, played through: the words on the picture change.
-class Room9Sight : public RoomTest {};
+class Room09Sight : public RoomTest {};
 
-TEST_F(Room9Sight, TheRedButtonSwingsThePaintingAsideOnTheSameView) {
+TEST_F(Room09Sight, TheRedButtonSwingsThePaintingAsideOnTheSameView) {
   enterAt(9, 1);
   start({});
   showView(1);

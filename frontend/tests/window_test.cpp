@@ -1061,7 +1061,7 @@ class RoomByClicks : public GameWindowTest {
 };
 
 TEST_F(RoomByClicks, TheHandWrittenPlayThroughEscapesRoomTwo) {
-  std::ifstream in(std::string(ESCAPE_REPLAYS_DIR) + "/room2.replay");
+  std::ifstream in(std::string(ESCAPE_REPLAYS_DIR) + "/room02.replay");
   std::ostringstream all;
   all << in.rdbuf();
   const std::string script = all.str();

@@ -11,7 +11,7 @@ namespace {
 using Sounds = std::vector<std::string>;
 constexpr int kAway = 50;  // a view no rule of the cases shows
 
-class Room9 : public RoomTest {
+class Room09 : public RoomTest {
  protected:
   void SetUp() override {
     RoomTest::SetUp();
@@ -21,7 +21,7 @@ class Room9 : public RoomTest {
 
 // ---- move rules
 
-TEST_F(Room9, MoveRulesShowTheirViewAndSoundOnlyWhereTheRowSays) {
+TEST_F(Room09, MoveRulesShowTheirViewAndSoundOnlyWhereTheRowSays) {
   const MoveRow cases[] = {
       {"first battery not taken", {}, "Idou04no09", 4, {0, 0}, {"se53"}},
       {"first battery taken", {80}, "Idou04no09", 5, {0, 0}, {"se53"}},
@@ -80,7 +80,7 @@ TEST_F(Room9, MoveRulesShowTheirViewAndSoundOnlyWhereTheRowSays) {
 }
 
 // Item 10's close-up: its back shows whether item 3 is fitted, and its switch works only then.
-TEST_F(Room9, ItemTensCloseUpRulesSwitchItsStateOnlyOnceItemThreeIsFitted) {
+TEST_F(Room09, ItemTensCloseUpRulesSwitchItsStateOnlyOnceItemThreeIsFitted) {
   const MoveRow cases[] = {
       {"back, empty", {}, "Idou01no09", 0, {10, 3}, {}, {}},
       {"back, fitted", {104}, "Idou01no09", 0, {10, 4}, {}, {}},
@@ -96,7 +96,7 @@ TEST_F(Room9, ItemTensCloseUpRulesSwitchItsStateOnlyOnceItemThreeIsFitted) {
 
 // ---- pick-ups
 
-TEST_F(Room9, APickUpSetsItsFlagsShowsItsPageAndViewAndRepeats) {
+TEST_F(Room09, APickUpSetsItsFlagsShowsItsPageAndViewAndRepeats) {
   const PickUpRow cases[] = {
       {"Item1get1no09", {1, 78}, 1, 31},
       {"Item2get1no09", {2, 79}, 2, 76},
@@ -112,7 +112,7 @@ TEST_F(Room9, APickUpSetsItsFlagsShowsItsPageAndViewAndRepeats) {
 }
 
 // Either piece may come first: it alone sets the held flag, and the page counts the pieces.
-TEST_F(Room9, ItemThreesPiecesCountInEitherOrder) {
+TEST_F(Room09, ItemThreesPiecesCountInEitherOrder) {
   struct Piece { const char* op; int got, view; };
   const Piece first{"Item3get1no09", 80, 5}, second{"Item3get2no09", 81, 27};
   for (auto [a, b] : {std::pair{first, second}, std::pair{second, first}}) {
@@ -136,7 +136,7 @@ TEST_F(Room9, ItemThreesPiecesCountInEitherOrder) {
 
 // ---- uses
 
-TEST_F(Room9, EachUseDoesItsRowOnSuccess) {
+TEST_F(Room09, EachUseDoesItsRowOnSuccess) {
   const UseRow cases[] = {
       {"Item1use1no09", {1, 78, 11}, 54, {0, 0}, {"se04"}, {11, 21, 118}, 1},
       {"Item2use1no09", {2, 79, 12}, 36, {0, 0}, {"se18"}, {114}, 0},
@@ -153,7 +153,7 @@ TEST_F(Room9, EachUseDoesItsRowOnSuccess) {
   for (const UseRow& r : cases) checkUse(r);
 }
 
-TEST_F(Room9, AUseMissingARequirementDoesNothing) {
+TEST_F(Room09, AUseMissingARequirementDoesNothing) {
   const RefusedRow cases[] = {
       {"not selected", "Item1use1no09", {1, 78}},
       {"selected, not got", "Item1use1no09", {1, 11}},
@@ -182,7 +182,7 @@ TEST_F(Room9, AUseMissingARequirementDoesNothing) {
 }
 
 // Once item 7 is in place its spot shows it, before anything else is tested.
-TEST_F(Room9, ItemSevensSpotOnceUsedShowsItWhateverIsSelected) {
+TEST_F(Room09, ItemSevensSpotOnceUsedShowsItWhateverIsSelected) {
   struct Case { const char* what; std::vector<int> flagsSet; };
   for (const Case& c : {Case{"nothing selected", {115, 27}}, Case{"item 6 selected", {115, 27, 6, 84, 16}},
                         Case{"item 7 selected again", {115, 27, 7, 85, 17}}}) {
@@ -198,7 +198,7 @@ TEST_F(Room9, ItemSevensSpotOnceUsedShowsItWhateverIsSelected) {
 
 // ---- the close-up chooser
 
-TEST_F(Room9, TheChooserOpensThePageItsFlagsDescribe) {
+TEST_F(Room09, TheChooserOpensThePageItsFlagsDescribe) {
   const ChooserRow cases[] = {
       {"item 1", {78, 11}, 1, 1},
       {"item 2", {79, 12}, 2, 1},

@@ -9,7 +9,7 @@ using platform::Obj;
 
 namespace {
 
-class Room7 : public RoomTest {
+class Room07 : public RoomTest {
  protected:
   void SetUp() override {
     RoomTest::SetUp();
@@ -20,7 +20,7 @@ class Room7 : public RoomTest {
 
 // ---- move rules
 
-TEST_F(Room7, MoveRulesShowTheirViewOrPageAndSoundOnlyWhereTheRowSays) {
+TEST_F(Room07, MoveRulesShowTheirViewOrPageAndSoundOnlyWhereTheRowSays) {
   const MoveRow cases[] = {
       {"tin before the bulb is out", {}, "Idou01no07", 0, {5, 2}, {"se47"}},
       {"tin after the bulb is out", {87}, "Idou01no07", 0, {5, 3}, {"se47"}},
@@ -53,7 +53,7 @@ TEST_F(Room7, MoveRulesShowTheirViewOrPageAndSoundOnlyWhereTheRowSays) {
 
 // ---- pick-ups
 
-TEST_F(Room7, APickUpSetsItsFlagsShowsItsPageAndViewAndRepeats) {
+TEST_F(Room07, APickUpSetsItsFlagsShowsItsPageAndViewAndRepeats) {
   const PickUpRow cases[] = {
       {"Item1get1no07", {1, 78}, 1, 15},
       {"Item2get1no07", {2, 79}, 2, 17},
@@ -71,7 +71,7 @@ TEST_F(Room7, APickUpSetsItsFlagsShowsItsPageAndViewAndRepeats) {
 
 // ---- uses
 
-TEST_F(Room7, EachUseDoesItsRowOnSuccess) {
+TEST_F(Room07, EachUseDoesItsRowOnSuccess) {
   const UseRow cases[] = {
       {"Item1use1no07", {1, 78, 11}, 59, {0, 0}, {"se04"}, {}, 0},
       {"Item2use1no07", {2, 79, 12}, 19, {5, 1}, {"se01"}, {5, 82}, 0},
@@ -87,7 +87,7 @@ TEST_F(Room7, EachUseDoesItsRowOnSuccess) {
   for (const UseRow& r : cases) checkUse(r);
 }
 
-TEST_F(Room7, AFailedRequirementWritesNothingAndSoundsOnlyWhereTheRowSays) {
+TEST_F(Room07, AFailedRequirementWritesNothingAndSoundsOnlyWhereTheRowSays) {
   const RefusedRow cases[] = {
       {"torch not selected", "Item1use1no07", {1, 78}, {"se15"}},
       {"another item selected at the gap", "Item1use1no07", {1, 78, 2, 79, 12}, {"se15"}},
@@ -116,7 +116,7 @@ TEST_F(Room7, AFailedRequirementWritesNothingAndSoundsOnlyWhereTheRowSays) {
   for (const RefusedRow& r : cases) checkRefused(r);
 }
 
-TEST_F(Room7, KeptItemsActOnEveryPressConsumedOnesOnce) {
+TEST_F(Room07, KeptItemsActOnEveryPressConsumedOnesOnce) {
   struct Case {
     const char* op;
     std::vector<int> flagsSet;
@@ -147,7 +147,7 @@ TEST_F(Room7, KeptItemsActOnEveryPressConsumedOnesOnce) {
   }
 }
 
-TEST_F(Room7, TheKeyYieldsTheTinAgainButAUsedUpTinStaysGone) {
+TEST_F(Room07, TheKeyYieldsTheTinAgainButAUsedUpTinStaysGone) {
   start({2, 79, 12});
   op("Item2use1no07");
   ASSERT_TRUE(flag(82));
@@ -176,7 +176,7 @@ TEST_F(Room7, TheKeyYieldsTheTinAgainButAUsedUpTinStaysGone) {
 
 // ---- close-up chooser
 
-TEST_F(Room7, TheChooserOpensThePageOfTheStateAndTheToyAlongItsOrder) {
+TEST_F(Room07, TheChooserOpensThePageOfTheStateAndTheToyAlongItsOrder) {
   struct Case {
     const char* what;
     int item;
@@ -224,7 +224,7 @@ TEST_F(Room7, TheChooserOpensThePageOfTheStateAndTheToyAlongItsOrder) {
 
 // ---- through the scene's buttons
 
-TEST_F(Room7, TheToyIsBuiltOnItsCloseUpEachPartOnThePageTheStepBeforeLeaves) {
+TEST_F(Room07, TheToyIsBuiltOnItsCloseUpEachPartOnThePageTheStepBeforeLeaves) {
   start({3, 80, 104, 109, 6, 83, 7, 84, 8, 85, 9, 86});
   host().frames(1);
   tap("Inventory/Slot6");
@@ -255,7 +255,7 @@ TEST_F(Room7, TheToyIsBuiltOnItsCloseUpEachPartOnThePageTheStepBeforeLeaves) {
   EXPECT_FALSE(shown("Rooms/PanelRooms/View2/Kesi4")) << "the tester stops once the motor is in";
 }
 
-TEST_F(Room7, TheToysRunFoldsTheBedAwayAndOnlyOnceArmed) {
+TEST_F(Room07, TheToysRunFoldsTheBedAwayAndOnlyOnceArmed) {
   // Pressed before the toy is placed, the switch does nothing.
   start({});
   showView(56);

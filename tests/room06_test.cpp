@@ -16,7 +16,7 @@ constexpr int kIdou01Done = 105, kItem5Applied2 = 106, kItem5Applied = 107, kIte
               kIdou10Done = 109, kBox1Solved = 110, kItem4Applied = 104;
 constexpr int kStay = 44;  // a view no rule of the room shows, to see that nothing moved
 
-class Room6 : public RoomTest {
+class Room06 : public RoomTest {
  protected:
   void SetUp() override {
     RoomTest::SetUp();
@@ -24,7 +24,7 @@ class Room6 : public RoomTest {
   }
 };
 
-TEST_F(Room6, SettersFollowTheRoomsFortyFiveViewsAndItsLayout) {
+TEST_F(Room06, SettersFollowTheRoomsFortyFiveViewsAndItsLayout) {
   checkSetters(
       {
           {"STAGE001", "Rooms/PanelRooms", 0},
@@ -38,7 +38,7 @@ TEST_F(Room6, SettersFollowTheRoomsFortyFiveViewsAndItsLayout) {
       {"STAGE046", "ITEM7_3", "ITEM10_6"});
 }
 
-TEST_F(Room6, MoveRulesReadHeldFlagsAndPlayTheirSoundsOnlyWhereTheRowSays) {
+TEST_F(Room06, MoveRulesReadHeldFlagsAndPlayTheirSoundsOnlyWhereTheRowSays) {
   const MoveRow cases[] = {
       {"item 3's close-up turned", {}, "Idou01no06", 0, {3, 2}, {"se01"}, {kIdou01Done}},
       {"crank not taken", {}, "Idou02no06", 3, {0, 0}, {"se30"}, {}},
@@ -67,7 +67,7 @@ TEST_F(Room6, MoveRulesReadHeldFlagsAndPlayTheirSoundsOnlyWhereTheRowSays) {
   for (const MoveRow& r : cases) checkMove(r);
 }
 
-TEST_F(Room6, APickUpSetsOnlyItsHeldFlagAndRepeatsWithoutAGuard) {
+TEST_F(Room06, APickUpSetsOnlyItsHeldFlagAndRepeatsWithoutAGuard) {
   // The held flag alone: no got flag, no selection.
   const PickUpRow cases[] = {
       {"Item1get1no06", {1}, 1, 32},
@@ -80,7 +80,7 @@ TEST_F(Room6, APickUpSetsOnlyItsHeldFlagAndRepeatsWithoutAGuard) {
   for (const PickUpRow& r : cases) checkPickUp(r);
 }
 
-TEST_F(Room6, UsesActOnlyWithTheItemSelectedAndHeld) {
+TEST_F(Room06, UsesActOnlyWithTheItemSelectedAndHeld) {
   const UseRow cases[] = {
       // Success.
       {"Item1use1no06", {1, 11}, 37, {0, 0}, {"se04"}, {}, 0, "the iron key in the door"},
@@ -109,7 +109,7 @@ TEST_F(Room6, UsesActOnlyWithTheItemSelectedAndHeld) {
   for (const UseRow& r : cases) checkUse(r);
 }
 
-TEST_F(Room6, TheGearIsUsedOnceAndTheClockStaysRunning) {
+TEST_F(Room06, TheGearIsUsedOnceAndTheClockStaysRunning) {
   start({7, 17});
   op("Item7use1no06");
   EXPECT_FALSE(frameShown(7));
@@ -125,7 +125,7 @@ TEST_F(Room6, TheGearIsUsedOnceAndTheClockStaysRunning) {
   EXPECT_EQ(view(), 16);
 }
 
-TEST_F(Room6, TheCrankTurnsOnlyAfterItsOneUnfolding) {
+TEST_F(Room06, TheCrankTurnsOnlyAfterItsOneUnfolding) {
   start({5, 15});
   for (const char* use : {"Item5use1no06", "Item5use2no06", "Item5use2no06", "Item5use1no06", "Item5use1no06"})
     op(use);
@@ -142,7 +142,7 @@ struct OpenCase {
   std::optional<std::pair<int, int>> page;  // nothing: the press does nothing
 };
 
-TEST_F(Room6, CloseUpsOpenFromHeldFlagsOnThePageOfTheRoomsState) {
+TEST_F(Room06, CloseUpsOpenFromHeldFlagsOnThePageOfTheRoomsState) {
   const OpenCase cases[] = {
       {"iron key", {11, 1}, 1, {{1, 1}}},
       {"iron key not held", {11}, 1, std::nullopt},
@@ -173,7 +173,7 @@ TEST_F(Room6, CloseUpsOpenFromHeldFlagsOnThePageOfTheRoomsState) {
   }
 }
 
-TEST_F(Room6, ItemsEightToTenHaveNoOpenRules) {
+TEST_F(Room06, ItemsEightToTenHaveNoOpenRules) {
   for (int item = 8; item <= 10; ++item) {
     SCOPED_TRACE(item);
     start({core::heldFlag(item), core::selectedFlag(item)});
@@ -185,7 +185,7 @@ TEST_F(Room6, ItemsEightToTenHaveNoOpenRules) {
 
 // The tin through its pages by the scene's buttons: it opens as soon as the knife yields it,
 // and its lid shows the gear until the gear is taken.
-TEST_F(Room6, TheTinOpensOnceYieldedAndItsLidShowsTheGearUntilTaken) {
+TEST_F(Room06, TheTinOpensOnceYieldedAndItsLidShowsTheGearUntilTaken) {
   start({3, 4, 13, kIdou01Done});
   op("Item3use1no06");
   tap("Items/PanelItems/Page6_1/Close");

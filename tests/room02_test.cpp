@@ -10,7 +10,7 @@ using platform::Obj;
 
 namespace {
 
-class Room2 : public RoomTest {
+class Room02 : public RoomTest {
  protected:
   void SetUp() override {
     RoomTest::SetUp();
@@ -19,7 +19,7 @@ class Room2 : public RoomTest {
   bool waterfallPlaying() { return Obj::find("Controller/Taki_BGM").audio().isPlaying(); }
 };
 
-TEST_F(Room2, SettersPlaceTheStripsFromTheCountsAndTheLayout) {
+TEST_F(Room02, SettersPlaceTheStripsFromTheCountsAndTheLayout) {
   checkSetters(
       {
           {"STAGE001", "Rooms/PanelRooms", 0},
@@ -34,7 +34,7 @@ TEST_F(Room2, SettersPlaceTheStripsFromTheCountsAndTheLayout) {
       {"STAGE121", "ITEM10_6"});
 }
 
-TEST_F(Room2, MoveRulesShowTheirViewAndSoundOnlyWhereTheRowSays) {
+TEST_F(Room02, MoveRulesShowTheirViewAndSoundOnlyWhereTheRowSays) {
   const MoveRow cases[] = {
       {"item 2 not taken", {}, "Idou01no02", 7, {0, 0}, {}},
       {"item 2 taken", {79}, "Idou01no02", 9, {0, 0}, {"se11"}},
@@ -65,7 +65,7 @@ TEST_F(Room2, MoveRulesShowTheirViewAndSoundOnlyWhereTheRowSays) {
   for (const MoveRow& r : cases) checkMove(r);
 }
 
-TEST_F(Room2, OnlyThePressWritesAFlagAndTheWaterfallFollowsIt) {
+TEST_F(Room02, OnlyThePressWritesAFlagAndTheWaterfallFollowsIt) {
   op("Idou10no02");
   EXPECT_FALSE(waterfallPlaying());
   op("Idou07no02");
@@ -79,7 +79,7 @@ TEST_F(Room2, OnlyThePressWritesAFlagAndTheWaterfallFollowsIt) {
   EXPECT_EQ(sounds(), (std::vector<std::string>{"se20", "se19"}));
 }
 
-TEST_F(Room2, APickUpSetsItsFlagsShowsItsPageAndViewAndRepeats) {
+TEST_F(Room02, APickUpSetsItsFlagsShowsItsPageAndViewAndRepeats) {
   const PickUpRow cases[] = {
       {"Item1get1no02", {1, 78}, 1, 0},
       {"Item2get1no02", {2, 79}, 2, 9},
@@ -95,7 +95,7 @@ TEST_F(Room2, APickUpSetsItsFlagsShowsItsPageAndViewAndRepeats) {
   for (const PickUpRow& r : cases) checkPickUp(r);
 }
 
-TEST_F(Room2, UsesNeedTheirItemSelectedAndTakenElseDoTheirRowsFallback) {
+TEST_F(Room02, UsesNeedTheirItemSelectedAndTakenElseDoTheirRowsFallback) {
   // Not selected: nothing, or the row's own fallback.
   setFlag(79);
   setFlag(2);
@@ -120,7 +120,7 @@ TEST_F(Room2, UsesNeedTheirItemSelectedAndTakenElseDoTheirRowsFallback) {
 }
 
 // A failed requirement writes nothing, moves nothing and is silent, but for the coin's no-fit.
-TEST_F(Room2, AUseMissingAnyRequirementDoesNothing) {
+TEST_F(Room02, AUseMissingAnyRequirementDoesNothing) {
   const RefusedRow cases[] = {
       {"the coin not selected", "Item1use1no02", {1, 78}, {"se15"}},
       {"the coin selected, never taken", "Item1use1no02", {11}, {"se15"}},
@@ -143,7 +143,7 @@ TEST_F(Room2, AUseMissingAnyRequirementDoesNothing) {
   for (const RefusedRow& r : cases) checkRefused(r);
 }
 
-TEST_F(Room2, EachUseDoesItsRowOnSuccess) {
+TEST_F(Room02, EachUseDoesItsRowOnSuccess) {
   const UseRow cases[] = {
       {"Item1use1no02", {1, 78, 11}, 27, {0, 0}, {"se04"}, {}, 0},
       {"Item2use1no02", {2, 79, 12}, 31, {0, 0}, {"se17"}, {12, 22, 107}, 2},
@@ -157,7 +157,7 @@ TEST_F(Room2, EachUseDoesItsRowOnSuccess) {
   for (const UseRow& r : cases) checkUse(r);
 }
 
-TEST_F(Room2, ItemThreeTurnsBetweenItsStatesAndItsFallbackStopsTheWaterfall) {
+TEST_F(Room02, ItemThreeTurnsBetweenItsStatesAndItsFallbackStopsTheWaterfall) {
   setFlag(110);
   op("Idou10no02");
   ASSERT_TRUE(waterfallPlaying());
@@ -192,7 +192,7 @@ TEST_F(Room2, ItemThreeTurnsBetweenItsStatesAndItsFallbackStopsTheWaterfall) {
   EXPECT_TRUE(sounds().empty());
 }
 
-TEST_F(Room2, ItemTenIsUsedOnceWithoutMovingTheView) {
+TEST_F(Room02, ItemTenIsUsedOnceWithoutMovingTheView) {
   op("Item10get1no48");
   setFlag(20);
   showView(50);
@@ -208,7 +208,7 @@ TEST_F(Room2, ItemTenIsUsedOnceWithoutMovingTheView) {
   EXPECT_EQ(sounds(), std::vector<std::string>{"se18"});
 }
 
-TEST_F(Room2, WithEffectsSwitchedOffPlayIsTheSameButSilent) {
+TEST_F(Room02, WithEffectsSwitchedOffPlayIsTheSameButSilent) {
   core::AudioManager::Instance()->se = false;
   op("Idou01no02");
   op("Item2get1no02");

@@ -13,7 +13,7 @@ using platform::Obj;
 
 namespace {
 
-class Room2Play : public RoomTest {
+class Room02Play : public RoomTest {
  protected:
   void newGame() {
     enter(2);
@@ -24,7 +24,7 @@ class Room2Play : public RoomTest {
   bool shown(const std::string& path) { return Obj::find(path).activeInHierarchy(); }
 };
 
-TEST_F(Room2Play, FromANewGameToTheEscape) {
+TEST_F(Room02Play, FromANewGameToTheEscape) {
   newGame();
   for (int n = 1; n <= 10; ++n) {
     EXPECT_FALSE(shown(icon(n))) << n;
@@ -137,7 +137,7 @@ bool seenThrough(engine::HeadlessHost& host, const std::string& path) {
 // The greybox must let a player reach every rule: nothing covers a control at rest; an
 // item's look button shows while it is selected; an open close-up leaves its own close button
 // and the bar in reach and the view in sight, shaded, taking no presses until it closes.
-TEST_F(Room2Play, EveryControlCanBePressedWhereItRests) {
+TEST_F(Room02Play, EveryControlCanBePressedWhereItRests) {
   newGame();
   std::vector<std::string> controls;
   for (const char* group : {"Rooms/PanelRooms/View1", "Inventory"})

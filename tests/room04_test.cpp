@@ -9,7 +9,7 @@ namespace {
 
 using Sounds = std::vector<std::string>;
 
-class Room4 : public RoomTest {
+class Room04 : public RoomTest {
  protected:
   void SetUp() override {
     RoomTest::SetUp();
@@ -17,7 +17,7 @@ class Room4 : public RoomTest {
   }
 };
 
-TEST_F(Room4, SettersFollowTheEightItemLayout) {
+TEST_F(Room04, SettersFollowTheEightItemLayout) {
   checkSetters(
       {
           {"STAGE001", "Rooms/PanelRooms", 0},
@@ -32,7 +32,7 @@ TEST_F(Room4, SettersFollowTheEightItemLayout) {
       {"STAGE121", "ITEM8_5", "ITEM9_1", "ITEM10_1"});
 }
 
-TEST_F(Room4, MoveRulesShowTheirViewAndSoundOnlyWhereTheRowSays) {
+TEST_F(Room04, MoveRulesShowTheirViewAndSoundOnlyWhereTheRowSays) {
   const MoveRow cases[] = {
       {"item 3 not applied", {}, "Idou01no04", 0, {7, 2}, {}},
       {"item 3 applied", {104}, "Idou01no04", 0, {7, 3}, {}},
@@ -63,7 +63,7 @@ TEST_F(Room4, MoveRulesShowTheirViewAndSoundOnlyWhereTheRowSays) {
   for (const MoveRow& r : cases) checkMove(r);
 }
 
-TEST_F(Room4, APickUpSetsItsFlagsShowsItsPageAndViewAndRepeats) {
+TEST_F(Room04, APickUpSetsItsFlagsShowsItsPageAndViewAndRepeats) {
   const PickUpRow cases[] = {
       {"Item1get1no04", {1, 78}, 1, 17},
       {"Item2get1no04", {2, 79}, 2, 38},
@@ -78,7 +78,7 @@ TEST_F(Room4, APickUpSetsItsFlagsShowsItsPageAndViewAndRepeats) {
 
 // Item 3 is got in two pieces, one from view 29, one through item 8 at view 21: the first
 // found sets the held flag and shows page 3_1, the second only its got flag and page 3_2.
-TEST_F(Room4, ItemThreesPiecesComeInEitherOrder) {
+TEST_F(Room04, ItemThreesPiecesComeInEitherOrder) {
   struct Piece { const char* op; int got; };
   const Piece pickUp{"Item3get1no04", 81}, throughItem8{"Item8use1no04", 80};
   for (const auto& [first, second] : {std::pair{pickUp, throughItem8}, std::pair{throughItem8, pickUp}}) {
@@ -114,7 +114,7 @@ TEST_F(Room4, ItemThreesPiecesComeInEitherOrder) {
   }
 }
 
-TEST_F(Room4, BothPiecesApplyToItemSevensCloseUpAndItemEightYieldsNothingMore) {
+TEST_F(Room04, BothPiecesApplyToItemSevensCloseUpAndItemEightYieldsNothingMore) {
   setFlags({3, 7, 8, 80, 81, 85, 86, 13});
   op("Idou01no04");
   EXPECT_EQ(closeUpX(), pageX(7, 2));
@@ -142,7 +142,7 @@ TEST_F(Room4, BothPiecesApplyToItemSevensCloseUpAndItemEightYieldsNothingMore) {
   EXPECT_FALSE(Obj::find("Inventory/Slot3/Item3").activeInHierarchy());
 }
 
-TEST_F(Room4, EachUseDoesItsRowOnSuccess) {
+TEST_F(Room04, EachUseDoesItsRowOnSuccess) {
   const UseRow cases[] = {
       {"Item1use1no04", {1, 78, 11}, 52, {0, 0}, {"se04"}, {}, 0},
       {"Item2use1no04", {2, 79, 12}, 0, {0, 0}, {"se04"}, {12, 22, 110}, 2},
@@ -156,7 +156,7 @@ TEST_F(Room4, EachUseDoesItsRowOnSuccess) {
 }
 
 // A failed requirement: most uses do nothing at all, items 1 and 2 only say it does not fit.
-TEST_F(Room4, AUseMissingARequirementDoesOnlyItsRowsFallback) {
+TEST_F(Room04, AUseMissingARequirementDoesOnlyItsRowsFallback) {
   const RefusedRow cases[] = {
       {"item 1 not selected", "Item1use1no04", {1, 78, 12}, {"se15"}},
       {"item 1 selected, not taken", "Item1use1no04", {1, 11}, {"se15"}},
@@ -179,7 +179,7 @@ TEST_F(Room4, AUseMissingARequirementDoesOnlyItsRowsFallback) {
   for (const RefusedRow& r : cases) checkRefused(r);
 }
 
-TEST_F(Room4, KeptItemsWorkOnEveryPressAndStaySelected) {
+TEST_F(Room04, KeptItemsWorkOnEveryPressAndStaySelected) {
   struct Case { const char* op; std::vector<int> flagsSet; int selected, view; Sounds sound; };
   for (const Case& c : {Case{"Item1use1no04", {1, 78, 11}, 11, 52, {"se04"}},
                         Case{"Item4use1no04", {4, 82, 14}, 14, 32, {"se12"}},
@@ -199,7 +199,7 @@ TEST_F(Room4, KeptItemsWorkOnEveryPressAndStaySelected) {
 
 // Item 2 is used up on the door without a view; from then on the door spot leads out on
 // every press, whatever is selected, and writes nothing.
-TEST_F(Room4, TheDoorSpotLeadsOutOnceItemTwoIsUsed) {
+TEST_F(Room04, TheDoorSpotLeadsOutOnceItemTwoIsUsed) {
   setFlags({2, 79});
   showView(1);
   op("Item2use1no04");

@@ -28,7 +28,7 @@ struct Case {
   int presses = 1;  // each press does the same
 };
 
-class Room5 : public RoomTest {
+class Room05 : public RoomTest {
  protected:
   void SetUp() override {
     RoomTest::SetUp();
@@ -55,7 +55,7 @@ class Room5 : public RoomTest {
   }
 };
 
-TEST_F(Room5, SettersPlaceTheStripsFromTheCountsAndTheLayout) {
+TEST_F(Room05, SettersPlaceTheStripsFromTheCountsAndTheLayout) {
   checkSetters(
       {
           {"STAGE001", "Rooms/PanelRooms", 0},
@@ -68,7 +68,7 @@ TEST_F(Room5, SettersPlaceTheStripsFromTheCountsAndTheLayout) {
       {"STAGE121", "ITEM10_6"});
 }
 
-TEST_F(Room5, MoveRulesShowTheirViewAndSoundOnlyWhereTheRowSays) {
+TEST_F(Room05, MoveRulesShowTheirViewAndSoundOnlyWhereTheRowSays) {
   const Case cases[] = {
       {"item 6 still in the case", {}, "Idou01no05", kStays, {7, 2}, {}},
       {"item 6 taken", {83}, "Idou01no05", kStays, {7, 3}, {}},
@@ -120,7 +120,7 @@ TEST_F(Room5, MoveRulesShowTheirViewAndSoundOnlyWhereTheRowSays) {
   for (const Case& c : cases) check(c);
 }
 
-TEST_F(Room5, APickUpSetsItsFlagsShowsItsPageAndViewAndRepeats) {
+TEST_F(Room05, APickUpSetsItsFlagsShowsItsPageAndViewAndRepeats) {
   const Case cases[] = {
       {"item 1", {}, "Item1get1no05", 42, {1, 1}, {"se01"}, {78, 1}, {}, 0, 2},
       {"item 2", {}, "Item2get1no05", 4, {2, 1}, {"se01"}, {79, 2}, {}, 0, 2},
@@ -136,7 +136,7 @@ TEST_F(Room5, APickUpSetsItsFlagsShowsItsPageAndViewAndRepeats) {
   for (const Case& c : cases) check(c);
 }
 
-TEST_F(Room5, EachUseDoesItsRowOnSuccess) {
+TEST_F(Room05, EachUseDoesItsRowOnSuccess) {
   const Case cases[] = {
       {"item 1 used up", {1, 78, 11}, "Item1use1no05", 34, {}, {"se04"}, {113, 21}, {11}, 1},
       {"item 2 on item 3's close-up, kept", {2, 79, 12}, "Item2use1no05", kStays, {3, 2}, {"se01"}, {104}},
@@ -157,7 +157,7 @@ TEST_F(Room5, EachUseDoesItsRowOnSuccess) {
   for (const Case& c : cases) check(c);
 }
 
-TEST_F(Room5, ARefusedUseDoesNothingOrItsRowsFallbackAndNeverSaysNoFit) {
+TEST_F(Room05, ARefusedUseDoesNothingOrItsRowsFallbackAndNeverSaysNoFit) {
   const Case cases[] = {
       {"item 1 not selected", {1, 78}, "Item1use1no05", kStays, {}, {}},
       {"item 1 selected, never taken", {11}, "Item1use1no05", kStays, {}, {}},
@@ -197,7 +197,7 @@ TEST_F(Room5, ARefusedUseDoesNothingOrItsRowsFallbackAndNeverSaysNoFit) {
 }
 
 // Flags one rule writes open another's branch: the record of a press, a turn, a use.
-TEST_F(Room5, WhatOneRuleWritesTheNextReads) {
+TEST_F(Room05, WhatOneRuleWritesTheNextReads) {
   op("Idou06no05");
   EXPECT_EQ(view(), 19);
   showView(50);

@@ -16,7 +16,7 @@ constexpr int Item1Got = 78, Item2Got = 79, Item3Got = 80, Item4Got = 81, Item5G
 
 constexpr int kAway = 60;  // a view no rule of the room shows
 
-class Room8 : public RoomTest {
+class Room08 : public RoomTest {
  protected:
   void SetUp() override {
     RoomTest::SetUp();
@@ -24,7 +24,7 @@ class Room8 : public RoomTest {
   }
 };
 
-TEST_F(Room8, MoveRulesShowTheirViewOrPageAndSoundOnlyWhereTheRowSays) {
+TEST_F(Room08, MoveRulesShowTheirViewOrPageAndSoundOnlyWhereTheRowSays) {
   const MoveRow cases[] = {
       {"box untouched", {}, "Idou01no08", 0, {5, 2}, {"se57"}},
       {"box wound", {Item9Applied}, "Idou01no08", 0, {5, 3}, {"se57"}},
@@ -69,7 +69,7 @@ TEST_F(Room8, MoveRulesShowTheirViewOrPageAndSoundOnlyWhereTheRowSays) {
   for (const MoveRow& r : cases) checkMove(r);
 }
 
-TEST_F(Room8, TheLeverArmsTheAnimationOnceAndLaterOnlyClicks) {
+TEST_F(Room08, TheLeverArmsTheAnimationOnceAndLaterOnlyClicks) {
   showView(31);
   op("Idou08no08");
   EXPECT_TRUE(flag(Idou08Done));
@@ -97,7 +97,7 @@ TEST_F(Room8, TheLeverArmsTheAnimationOnceAndLaterOnlyClicks) {
   EXPECT_TRUE(sounds().empty());
 }
 
-TEST_F(Room8, APickUpSetsItsFlagsShowsItsPageAndViewAndRepeats) {
+TEST_F(Room08, APickUpSetsItsFlagsShowsItsPageAndViewAndRepeats) {
   // Item N's held flag is N.
   const PickUpRow cases[] = {
       {"Item1get1no08", {1, Item1Got}, 1, 42},
@@ -114,7 +114,7 @@ TEST_F(Room8, APickUpSetsItsFlagsShowsItsPageAndViewAndRepeats) {
   for (const PickUpRow& r : cases) checkPickUp(r);
 }
 
-TEST_F(Room8, EachUseDoesItsRowOnSuccess) {
+TEST_F(Room08, EachUseDoesItsRowOnSuccess) {
   const UseRow cases[] = {
       {"Item1use1no08", {1, Item1Got, 11}, 27, {0, 0}, {"se04"}, {}, 0},
       {"Item2use1no08", {2, Item2Got, 12}, 0, {6, 2}, {"se18"}, {Item2Applied}, 0},
@@ -131,7 +131,7 @@ TEST_F(Room8, EachUseDoesItsRowOnSuccess) {
 }
 
 // Every refusal of the room is silent and leaves everything as it was.
-TEST_F(Room8, AUseWhoseRequirementFailsDoesNothingSilently) {
+TEST_F(Room08, AUseWhoseRequirementFailsDoesNothingSilently) {
   const RefusedRow cases[] = {
       {"lens not selected", "Item1use1no08", {1, Item1Got}},
       {"lens selected, not taken", "Item1use1no08", {11}},
@@ -159,7 +159,7 @@ TEST_F(Room8, AUseWhoseRequirementFailsDoesNothingSilently) {
   for (const RefusedRow& r : cases) checkRefused(r);
 }
 
-TEST_F(Room8, KeptItemsActOnEveryPressUsedUpOnesOnce) {
+TEST_F(Room08, KeptItemsActOnEveryPressUsedUpOnesOnce) {
   struct Case { const char* op; std::vector<int> flagsSet; bool again; };
   const Case cases[] = {
       {"Item1use1no08", {1, Item1Got, 11}, true},
@@ -184,7 +184,7 @@ TEST_F(Room8, KeptItemsActOnEveryPressUsedUpOnesOnce) {
   }
 }
 
-TEST_F(Room8, ItemFivesStepsRunInOrderThroughItsCloseUp) {
+TEST_F(Room08, ItemFivesStepsRunInOrderThroughItsCloseUp) {
   setFlag(5);
   setFlag(Item5Got);
   setFlag(9);
@@ -219,7 +219,7 @@ struct OpenCase {
   int page;  // 0: the close-up stays closed
 };
 
-TEST_F(Room8, TheLookButtonsOpenThePageTheFlagsDescribe) {
+TEST_F(Room08, TheLookButtonsOpenThePageTheFlagsDescribe) {
   const OpenCase cases[] = {
       {"lens", {11, Item1Got}, 1, 1},
       {"screwdriver", {12, Item2Got}, 2, 1},
@@ -247,7 +247,7 @@ TEST_F(Room8, TheLookButtonsOpenThePageTheFlagsDescribe) {
 }
 
 // GdSave writes the whole global store: room 8 not yet cleared.
-TEST_F(Room8, GdSaveWritesTheGlobalStore) {
+TEST_F(Room08, GdSaveWritesTheGlobalStore) {
   // Each key holds the opposite of its flag before, so every one must be written.
   std::vector<int> want;
   for (int i = 0; i < core::globalStore().size(); ++i) {

@@ -9,7 +9,7 @@ namespace {
 
 using Sounds = std::vector<std::string>;
 
-class Room3 : public RoomTest {
+class Room03 : public RoomTest {
  protected:
   void SetUp() override {
     RoomTest::SetUp();
@@ -24,7 +24,7 @@ std::vector<bool> with(std::vector<bool> flags, const std::vector<int>& set, con
   return flags;
 }
 
-TEST_F(Room3, MoveRulesShowTheirViewOrPageWithTheirSoundAndWriteNoFlag) {
+TEST_F(Room03, MoveRulesShowTheirViewOrPageWithTheirSoundAndWriteNoFlag) {
   const MoveRow cases[] = {
       {"owl, medallion not in", {}, "Idou01no03", 0, {7, 2}, {}},
       {"owl, medallion in", {105}, "Idou01no03", 0, {7, 3}, {}},
@@ -48,7 +48,7 @@ TEST_F(Room3, MoveRulesShowTheirViewOrPageWithTheirSoundAndWriteNoFlag) {
   for (const MoveRow& r : cases) checkMove(r);
 }
 
-TEST_F(Room3, APickUpSetsItsFlagsShowsItsPageAndViewAndRepeats) {
+TEST_F(Room03, APickUpSetsItsFlagsShowsItsPageAndViewAndRepeats) {
   const PickUpRow cases[] = {
       {"Item1get1no03", {1, 78}, 1, 38},
       {"Item2get1no03", {2, 79}, 2, 23},
@@ -66,7 +66,7 @@ TEST_F(Room3, APickUpSetsItsFlagsShowsItsPageAndViewAndRepeats) {
 
 // Item 3 is found in two pieces, in either order: the first sets the held flag and shows
 // page 3_1, the second only its own got flag and shows the joined medallion, page 3_2.
-TEST_F(Room3, ItemThreesPiecesInEitherOrder) {
+TEST_F(Room03, ItemThreesPiecesInEitherOrder) {
   struct Piece { const char* op; int got; int view; };
   const Piece casket{"Item3get1no03", 80, 0}, tile{"Item2use1no03", 81, 32};
   for (auto [first, second] : {std::pair{casket, tile}, std::pair{tile, casket}}) {
@@ -89,7 +89,7 @@ TEST_F(Room3, ItemThreesPiecesInEitherOrder) {
   }
 }
 
-TEST_F(Room3, PryingTheTileAgainYieldsTheSameAndTheBarStays) {
+TEST_F(Room03, PryingTheTileAgainYieldsTheSameAndTheBarStays) {
   start({2, 79, 12, 80, 3});
   op("Item2use1no03");
   const std::vector<bool> once = store();
@@ -106,7 +106,7 @@ TEST_F(Room3, PryingTheTileAgainYieldsTheSameAndTheBarStays) {
   EXPECT_TRUE(frameShown(2));
 }
 
-TEST_F(Room3, EachUseDoesItsRowWhenAllItsRequirementsHold) {
+TEST_F(Room03, EachUseDoesItsRowWhenAllItsRequirementsHold) {
   const UseRow cases[] = {
       {"Item1use1no03", {1, 78, 11}, 42, {0, 0}, {"se04"}, {}, 0, "the key at the door"},
       {"Item2use1no03", {2, 79, 12}, 32, {3, 1}, {"se01"}, {3, 81}, 0, "the bar yields the first piece"},
@@ -124,7 +124,7 @@ TEST_F(Room3, EachUseDoesItsRowWhenAllItsRequirementsHold) {
 }
 
 // A failed requirement writes nothing, moves nothing and is silent, but for the key's no-fit.
-TEST_F(Room3, AUseMissingAnyRequirementDoesNothing) {
+TEST_F(Room03, AUseMissingAnyRequirementDoesNothing) {
   const RefusedRow cases[] = {
       {"the key not selected", "Item1use1no03", {1, 78}, {"se15"}},
       {"another item selected at the door", "Item1use1no03", {1, 78, 2, 79, 12}, {"se15"}},
@@ -149,7 +149,7 @@ TEST_F(Room3, AUseMissingAnyRequirementDoesNothing) {
   for (const RefusedRow& r : cases) checkRefused(r);
 }
 
-TEST_F(Room3, ItemTenWorksOnce) {
+TEST_F(Room03, ItemTenWorksOnce) {
   op("Item10get1no48");
   tap("Inventory/Slot10");
   op("Item10use1no48");
@@ -162,7 +162,7 @@ TEST_F(Room3, ItemTenWorksOnce) {
 }
 
 // The three-dial box opens only while the owl stands in the socket and the key is still in it.
-TEST_F(Room3, TheKeysBoxFollowsTheOwlAndTheKey) {
+TEST_F(Room03, TheKeysBoxFollowsTheOwlAndTheKey) {
   const std::string lock = "Rooms/PanelRooms/View40/No03box2Answer/";
   auto answer = [&] {
     showView(40);
