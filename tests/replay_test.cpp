@@ -326,8 +326,9 @@ struct Exit {
 };
 Exit escapePack(const TempDir& dir, const std::string& args) {
   const std::filesystem::path err = dir.path() / "stderr";
-  const std::string command = std::string("'") + ESCAPE_PACK_EXE + "' --data-dir '" + dir.path().string() +
-                              "' --scene fixture-a " + args + " >/dev/null 2>'" + err.string() + "'";
+  const std::string command = "ESCAPE_PACK_CONTENT='" + contentWithFixturesList() + "' '" + ESCAPE_PACK_EXE +
+                              "' --data-dir '" + dir.path().string() + "' --scene fixture-a " + args +
+                              " >/dev/null 2>'" + err.string() + "'";
   const int status = std::system(command.c_str());
   std::ifstream in(err);
   std::ostringstream text;

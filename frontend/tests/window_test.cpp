@@ -79,6 +79,7 @@ class WindowTest : public ::testing::Test {
       o.contentDirs = {content->path()};
       o.types = &frontend_test::testTypes();
     } else {
+      o.contentDirs = testing_support::contentWithFixtures();
       game::registerAllTypes();
     }
     std::string why;
