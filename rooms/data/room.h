@@ -1,8 +1,9 @@
 #pragma once
 // A room's data in one place: its counts, its close-up layout, its view controller's table,
 // its icon variants and close-up rules, its locks, animations and scene props. Each room
-// keeps its own flag names in its own file (rooms/data/roomNN.cpp); every family registers from
-// the one list of rooms below.
+// keeps its own flag names in its own file (rooms/data/roomNN.cpp), spelt as the game names
+// them (Item1Got, not the kName of the code's constants); every family registers from the one
+// list of rooms below.
 #include <functional>
 #include <optional>
 #include <string>

@@ -27,8 +27,8 @@ using puzzles::noMove;
 using puzzles::safe;
 using puzzles::Order;
 using puzzles::DialStep;
-constexpr Look S = Look::Shown;
-constexpr Look H = Look::Hidden;
+constexpr Look kShown = Look::Shown;
+constexpr Look kHidden = Look::Hidden;
 
 RoomTable controller() {
   RoomTable t;
@@ -147,16 +147,16 @@ RoomData build() {
       // Item3Applied clear with Item1Got set leaves the variant as it is.
       core::ObjectRule{"ITEM03_1",
                        {"Icon3_1"},
-                       {{{on(Item3Applied), on(Item1Got)}, {S}},
-                        {{on(Item3Applied), off(Item1Got)}, {H}},
-                        {{off(Item3Applied), off(Item1Got)}, {S}}}},
+                       {{{on(Item3Applied), on(Item1Got)}, {kShown}},
+                        {{on(Item3Applied), off(Item1Got)}, {kHidden}},
+                        {{off(Item3Applied), off(Item1Got)}, {kShown}}}},
       hideWhen("ITEM05_1", "Icon5_1", {Item10Applied}),
       // Item 8's one-hot setting; no setting or two at once leave both as they are.
       core::ObjectRule{"ITEM08_1",
                        {"Icon8_1", "Icon8_2"},
-                       {{{on(Item8State1), off(Item8State2), off(Item8State3)}, {S, S}},
-                        {{off(Item8State1), on(Item8State2), off(Item8State3)}, {H, S}},
-                        {{off(Item8State1), off(Item8State2), on(Item8State3)}, {H, H}}}},
+                       {{{on(Item8State1), off(Item8State2), off(Item8State3)}, {kShown, kShown}},
+                        {{off(Item8State1), on(Item8State2), off(Item8State3)}, {kHidden, kShown}},
+                        {{off(Item8State1), off(Item8State2), on(Item8State3)}, {kHidden, kHidden}}}},
       hideWhen("ITEM09_1", "Icon9_1", {Item4Applied}),
   };
   r.closeUpRules = inventory::OpenRules{

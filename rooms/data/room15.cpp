@@ -21,7 +21,7 @@ using inventory::hideWhen;
 using puzzles::toView;
 using puzzles::Order;
 using puzzles::DialStep;
-const std::vector<std::string> races{"Race1", "Race2", "Race3", "Race4", "Race5", "Race6", "Race7"};
+const std::vector<std::string> kRaces{"Race1", "Race2", "Race3", "Race4", "Race5", "Race6", "Race7"};
 
 // The seven props hidden one by one, then the closing effects at 13 s.
 std::vector<puzzles::Timed> raceSteps(Steps closing) {
@@ -138,12 +138,12 @@ RoomData build() {
   };
   r.timelines = {
       // The pair: Item4Applied lets exactly one of them act.
-      {.name = "No15Amime1", .trigger = "Amime1", .props = races, .views = {1, 14},
+      {.name = "No15Amime1", .trigger = "Amime1", .props = kRaces, .views = {1, 14},
        .cues = {{.when = {off(Item4Applied)}, .now = {view(14), sound(SeWrong), sound(94), set(Amime1Done)}}},
        .steps = raceSteps({view(1), show("Race1"), show("Race2"), show("Race3"), show("Race4"), show("Race5"),
                            show("Race6"), show("Race7")})},
       // Its props stay hidden after the last step.
-      {.name = "No15Anime2", .trigger = "Amime1", .props = races, .views = {1, 15},
+      {.name = "No15Anime2", .trigger = "Amime1", .props = kRaces, .views = {1, 15},
        .cues = {{.when = {on(Item4Applied)}, .now = {view(15), sound(SeWrong), sound(94), set(Amime1Done)}}},
        .steps = raceSteps({view(1)})},
   };
