@@ -9,6 +9,7 @@
 #include <fstream>
 #include <functional>
 #include <set>
+#include <span>
 #include <sstream>
 
 #include "app/game_types.h"
@@ -187,6 +188,28 @@ std::string refusalOf(const json& map, const std::filesystem::path& file) {
   return "read without a fault";
 }
 
+// A spoiled copy of room 12's map and what its refusal must say.
+struct Spoil {
+  const char* what;
+  std::function<void(json&)> spoil;
+  const char* message;
+};
+
+// The map as it is reads; each spoil is refused, the message naming the file first.
+void expectRoom12Refuses(std::span<const Spoil> spoils) {
+  testing_support::TempDir dir;
+  const auto file = dir.path() / "room12.json";
+  EXPECT_EQ(refusalOf(room12Map(), file), "read without a fault");
+  for (const Spoil& s : spoils) {
+    SCOPED_TRACE(s.what);
+    json map = room12Map();
+    s.spoil(map);
+    const std::string message = refusalOf(map, file);
+    EXPECT_EQ(message.rfind(file.string() + ": ", 0), 0u) << message;
+    EXPECT_NE(message.find(s.message), std::string::npos) << message;
+  }
+}
+
 json partsOf(const std::string& piece, json at, std::size_t captions) {
   return {{"of", piece}, {"at", std::move(at)}, {"captions", std::vector<std::string>(captions, "a part")}};
 }
@@ -195,12 +218,7 @@ json partsOf(const std::string& piece, json at, std::size_t captions) {
 // animation (No12Amime1 on view 35, whose trigger shows view 37 while its four props go).
 TEST(RoomMaps, MovingPartsMustLieWhereThePlayerLooksWhileTheyMove) {
   game::registerAllTypes();
-  struct Case {
-    const char* what;
-    std::function<void(json&)> spoil;
-    const char* message;
-  };
-  const Case cases[] = {
+  const Spoil cases[] = {
       {"a safe's parts on its lock's own view",
        [](json& m) {
          viewOf(m, 4).erase("parts");
@@ -242,17 +260,7 @@ TEST(RoomMaps, MovingPartsMustLieWhereThePlayerLooksWhileTheyMove) {
        [](json& m) { viewOf(m, 53)["parts"] = json::array({partsOf("Kesi1", {0, 200}, 1)}); },
        "view 53 parts[0]: Kesi1 is not a lock or an animation of this room"},
   };
-  testing_support::TempDir dir;
-  const auto file = dir.path() / "room12.json";
-  EXPECT_EQ(refusalOf(room12Map(), file), "read without a fault");
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    json map = room12Map();
-    c.spoil(map);
-    const std::string message = refusalOf(map, file);
-    EXPECT_EQ(message.rfind(file.string() + ": ", 0), 0u) << message;
-    EXPECT_NE(message.find(c.message), std::string::npos) << message;
-  }
+  expectRoom12Refuses(cases);
 }
 
 // The views a part first moves on, from the room tables themselves: the trigger's branch, a
@@ -293,12 +301,7 @@ TEST(RoomMaps, NothingIsDrawnOverTheButtonsCaptionsOrSpots) {
     return json{{"prop", name}, {"over", what}, {"caption", "a prop"}};
   };
   auto setProps = [](json& m, int view, json props) { viewOf(m, view)["props"] = std::move(props); };
-  struct Case {
-    const char* what;
-    std::function<void(json&)> spoil;
-    const char* message;
-  };
-  const Case cases[] = {
+  const Spoil cases[] = {
       {"a prop over the menu button", [&](json& m) { setProps(m, 10, {prop("Kesi1", {400, 300})}); },
        "view 10 props[0]: prop Kesi1 covers the menu button"},
       {"a prop over the music button", [&](json& m) { setProps(m, 10, {prop("Kesi1", {-400, 440})}); },
@@ -336,16 +339,7 @@ TEST(RoomMaps, NothingIsDrawnOverTheButtonsCaptionsOrSpots) {
       {"a lock given words", [](json& m) { viewOf(m, 2)["pieces"][0]["caption"] = "open"; },
        "view 2 pieces[0]: a lock takes no \"caption\""},
   };
-  testing_support::TempDir dir;
-  const auto file = dir.path() / "room12.json";
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    json map = room12Map();
-    c.spoil(map);
-    const std::string message = refusalOf(map, file);
-    EXPECT_EQ(message.rfind(file.string() + ": ", 0), 0u) << message;
-    EXPECT_NE(message.find(c.message), std::string::npos) << message;
-  }
+  expectRoom12Refuses(cases);
 }
 
 std::string room2MapText() {
