@@ -8,7 +8,7 @@
 namespace engine {
 
 // Where scene files come from: DIR/scenes/NAME.json, for the first of the content folders
-// that has it (generated scenes and hand-made ones live in different folders).
+// that has it (the build's scenes and a test's own live in different folders).
 class SceneSource {
  public:
   SceneSource() = default;
