@@ -651,7 +651,6 @@ std::string sitsOn(const GameLayer& layer) {
   return out + ": " + std::string(layer.why);
 }
 
-
 const std::vector<SystemFile>& systemFiles() { return kSystemFiles; }
 
 std::vector<Finding> scanSource(const std::string& file, std::string_view text, Layer layer) {
