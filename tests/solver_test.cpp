@@ -207,13 +207,15 @@ TEST(Room2Solver, ReportsPlayThatPutsTheGoalOutOfReach) {
   }
 }
 
-// The most states a search of every state lists before it gives up: a few hundred MB.
-constexpr std::size_t kMostStates = 600000;
+// The most states a search of every state lists before it gives up: a few hundred MB, six
+// times the most a room listed here has.
+constexpr std::size_t kMostStates = 20000;
 
 #if ESCAPE_SOLVER_EVERY_STATE
 // The rooms whose every state is listed. Room 11's many pick-ups, independent of each other,
-// give it past two million states, more than ten minutes of presses: its soft-lock search
-// samples (RandomPlayNeverStrandsThePlayer). Under the sanitizers every room's does.
+// give it over 113,000 states, listed in more than nine minutes of presses and 2 GB: its
+// soft-lock search samples (RandomPlayNeverStrandsThePlayer). Under the sanitizers every
+// room's does.
 constexpr int kSampledRoom = 11;
 
 std::vector<int> listedRooms() {
