@@ -1,6 +1,6 @@
 // One frame of every room scene with everything that runs per frame (slot icons, icon
-// variants, prop refresher, the menu windows' network check), against a plain loop making the
-// same flag reads and visibility writes on plain arrays.
+// variants, prop refresher, the room's looks, the menu windows' network check), against a
+// plain loop making the same flag reads and visibility writes on plain arrays.
 //
 // Budget for the heaviest room's frame: at most 0.05% of a 16.7 ms frame (8.35 us) and at
 // most 3x its plain loop; BM_EveryRoomInTurn finds that room and both figures. Each room is
@@ -21,6 +21,7 @@
 
 #include "app/game_types.h"
 #include "core/flag_store.h"
+#include "core/looks.h"
 #include "core/object_rules.h"
 #include "engine/headless.h"
 #include "inventory/icons.h"
@@ -137,6 +138,16 @@ class RoomBench {
     for (int n = 1; n <= kSlots; ++n) plain_.icons[n - 1] = slot(dynamic_cast<inventory::IconShowDel&>(*icons).Item[n - 1]);
     addRules(variants, data.iconVariants, slot);
     addRules(refresher, data.props, slot);
+    // The room's looks, where its map lays any: their rules as the component reads them.
+    if (const Obj o = Obj::find("Looks"); o.alive()) {
+      auto* looks = dynamic_cast<core::RoomLooks*>(o.component(core::RoomLooks::kTypeName));
+      if (!looks) throw std::runtime_error("room bench: no RoomLooks on Looks in " + scene);
+      core::ObjectRules rules;
+      const std::string fault = core::lookRules(looks->flags, looks->flagCounts, looks->groupSizes, looks->looks.size(), rules);
+      if (!fault.empty()) throw std::runtime_error("room bench: the looks of " + scene + ": " + fault);
+      perFrame_.push_back(looks);
+      addRules(looks, rules, slot);
+    }
     plain_.overlay = slot(Obj::find("Windows/NetworkWindow"));
 
     flags_.assign(core::kRoomFlags, 0);

@@ -61,7 +61,10 @@ std::vector<std::string> objectFields(const ObjectRules& rules) {
   return out;
 }
 
-ObjectRuleRunner::ObjectRuleRunner(int room, const ObjectRules& rules) : room_(room) {
+ObjectRuleRunner::ObjectRuleRunner(int room, const ObjectRules& rules) { load(room, rules); }
+
+void ObjectRuleRunner::load(int room, const ObjectRules& rules) {
+  room_ = room;
   std::vector<std::string> fields = objectFields(rules);
   objects.resize(fields.size());
   auto end = [](const auto& v) { return static_cast<std::uint32_t>(v.size()); };
@@ -88,6 +91,7 @@ ObjectRuleRunner::ObjectRuleRunner(int room, const ObjectRules& rules) : room_(r
 // The store is fetched once a pass: nothing else runs between the rules of one pass. When it
 // holds every flag the rules name, the reads need no check of their own.
 void ObjectRuleRunner::Update() {
+  if (ruleRows_.size() < 2) return;  // no rules loaded
   const FlagStore& store = roomStore(room_);
   const std::size_t rules = ruleRows_.size() - 1;
   if (!negativeFlag_ && store.size() >= flagEnd_) {

@@ -54,6 +54,12 @@ class ObjectRuleRunner : public platform::Component {
   void Update() override;
   void apply(std::size_t rule);
 
+ protected:
+  // For a runner whose rules come from its scene's fields: none until load() gives them, once.
+  ObjectRuleRunner() = default;
+  // The constructor's work; `objects` is then sized for the rules' fields.
+  void load(int room, const ObjectRules& rules);
+
  private:
   template <class Read>
   void apply(Read&& read, std::uint32_t firstRow, std::uint32_t endRow);
@@ -67,7 +73,7 @@ class ObjectRuleRunner : public platform::Component {
   struct Row {
     std::uint32_t condBegin, condEnd, writeBegin, writeEnd;
   };
-  int room_;
+  int room_ = 0;
   int flagEnd_ = 0;           // one past the highest flag the rules read
   bool negativeFlag_ = false;  // a rule reads a flag below 0 (refused by check)
   std::vector<Cond> conds_;

@@ -331,4 +331,63 @@ TEST_F(Core, TheMusicWindowSlidesInAndOutWithAClickEachTime) {
   EXPECT_EQ(Obj::find("BgmWindow").localPosition(), (platform::Vec3{-4500, 0, 0}));
 }
 
+// ---- a room's looks
+
+// Three looks over two things: over the first, A waits on flag 100 and B on 100 and 101; over
+// the second, C waits on 102.
+std::string looks(const std::string& flags = "[100, 100, 101, 102]", const std::string& counts = "[1, 2, 1]",
+                  const std::string& groups = "[2, 1]") {
+  return R"(,
+    {"name": "A"}, {"name": "B"}, {"name": "C"},
+    {"name": "Looks", "components": [{"type": "RoomLooks", "fields": {"room": 2, "looks": ["A", "B", "C"],
+       "flags": )" + flags + R"(, "flagCounts": )" + counts + R"(, "groupSizes": )" + groups + "}}]}";
+}
+
+TEST_F(Core, OfTheLooksOverOneThingTheLastWhoseFlagsAllHoldShowsAndNoneWhileNoneHolds) {
+  load(scene(looks()));
+  struct Case {
+    std::vector<int> flags;
+    bool a, b, c;
+  };
+  const Case cases[] = {
+      {{}, false, false, false},        {{100}, true, false, false},   {{101}, false, false, false},
+      {{100, 101}, false, true, false}, {{102}, false, false, true},   {{100, 101, 102}, false, true, true},
+      {{}, false, false, false},
+  };
+  for (const Case& c : cases) {
+    room2().ResetFlags();
+    for (int f : c.flags) core::setRoomFlag(2, f, true);
+    gameHost().frames(1);
+    SCOPED_TRACE(::testing::PrintToString(c.flags));
+    EXPECT_EQ(Obj::find("A").activeSelf(), c.a);
+    EXPECT_EQ(Obj::find("B").activeSelf(), c.b);
+    EXPECT_EQ(Obj::find("C").activeSelf(), c.c);
+  }
+}
+
+TEST_F(Core, LooksWhoseCountsDoNotAddUpDriveNothingAndSayWhy) {
+  struct Case {
+    std::string fields;
+    const char* message;
+  };
+  const Case cases[] = {
+      {looks("[100, 100, 101, 102]", "[1, 2]"), "flagCounts gives 2 counts for 3 looks"},
+      {looks("[100, 100, 101]"), "flagCounts count 4 flags, flags gives 3"},
+      {looks("[100, 100, 101, 102]", "[1, 2, 1]", "[2, 2]"), "groupSizes count 4 looks, looks gives 3"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    platform::LogCapture logs;
+    load(scene(c.fields));
+    room2().ResetFlags();
+    gameHost().frames(2);
+    ASSERT_EQ(logs.errors().size(), 1u);
+    EXPECT_NE(logs.errors()[0].find(c.message), std::string::npos) << logs.errors()[0];
+    EXPECT_TRUE(Obj::find("A").activeSelf()) << "left as the scene has it";
+  }
+  platform::LogCapture logs;
+  writeScene("beyond", scene(looks("[100, 100, 256, 102]")));
+  EXPECT_FALSE(gameHost().engine().loadScene("beyond")) << "a flag beyond the store";
+}
+
 }  // namespace

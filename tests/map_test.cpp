@@ -15,6 +15,7 @@
 #include "app/game_types.h"
 #include "content/generator/map.h"
 #include "content/generator/sight.h"
+#include "core/names.h"
 #include "engine/headless.h"
 #include "inventory/data/tables.h"
 #include "platform/world.h"
@@ -172,8 +173,8 @@ TEST(RoomMaps, TheReaderRefusesEachFaultWithItsPlaceAndReason) {
   }
 }
 
-json room12Map() {
-  std::ifstream in(gen::mapFile(ESCAPE_MAPS_DIR, 12));
+json roomMap(int room) {
+  std::ifstream in(gen::mapFile(ESCAPE_MAPS_DIR, room));
   return json::parse(in);
 }
 
@@ -188,6 +189,15 @@ std::string refusalOf(const json& map, const std::filesystem::path& file) {
   return "read without a fault";
 }
 
+// A spoiled copy of a map is refused, the message naming the file first and saying this.
+void expectRefused(json map, const std::function<void(json&)>& spoil, const std::filesystem::path& file,
+                   const char* message) {
+  spoil(map);
+  const std::string said = refusalOf(map, file);
+  EXPECT_EQ(said.rfind(file.string() + ": ", 0), 0u) << said;
+  EXPECT_NE(said.find(message), std::string::npos) << said;
+}
+
 // A spoiled copy of room 12's map and what its refusal must say.
 struct Spoil {
   const char* what;
@@ -195,18 +205,14 @@ struct Spoil {
   const char* message;
 };
 
-// The map as it is reads; each spoil is refused, the message naming the file first.
+// The map as it is reads; each spoil is refused.
 void expectRoom12Refuses(std::span<const Spoil> spoils) {
   testing_support::TempDir dir;
   const auto file = dir.path() / "room12.json";
-  EXPECT_EQ(refusalOf(room12Map(), file), "read without a fault");
+  EXPECT_EQ(refusalOf(roomMap(12), file), "read without a fault");
   for (const Spoil& s : spoils) {
     SCOPED_TRACE(s.what);
-    json map = room12Map();
-    s.spoil(map);
-    const std::string message = refusalOf(map, file);
-    EXPECT_EQ(message.rfind(file.string() + ": ", 0), 0u) << message;
-    EXPECT_NE(message.find(s.message), std::string::npos) << message;
+    expectRefused(roomMap(12), s.spoil, file, s.message);
   }
 }
 
@@ -340,6 +346,71 @@ TEST(RoomMaps, NothingIsDrawnOverTheButtonsCaptionsOrSpots) {
        "view 2 pieces[0]: a lock takes no \"caption\""},
   };
   expectRoom12Refuses(cases);
+}
+
+// A look follows a press that sets a state of the room, its flags read off the room's table;
+// it lies over the caption or one spot of its view that no prop speaks for, with words for
+// each state the press sets.
+TEST(RoomMaps, ALookFollowsAPressThatSetsAStateAndLiesOverWhatItNames) {
+  game::registerAllTypes();
+  using States = std::vector<std::vector<int>>;
+  EXPECT_EQ(gen::readMap(gen::mapFile(ESCAPE_MAPS_DIR, 4)).view(1)->looks.at(0).states, (States{{110}}))
+      << "the key turned; the bar's used and selected flags are not the room's state";
+  EXPECT_EQ(gen::readMap(gen::mapFile(ESCAPE_MAPS_DIR, 11)).view(43)->looks.at(1).states, (States{{98}, {99}, {100}}))
+      << "a cloth lifted at each press";
+  testing_support::TempDir dir;
+  {
+    json m = roomMap(14);
+    viewOf(m, 41)["looks"] = json::array({{{"over", "caption"}, {"after", "No14box3Answer.AnswerButton"}, {"caption", "x"}}});
+    const auto file = dir.path() / "room14.json";
+    std::ofstream(file) << m.dump(1);
+    EXPECT_EQ(gen::readMap(file).view(41)->looks.at(0).states, (States{{122}})) << "a lock's answer sets its flags";
+  }
+
+  struct Case {
+    const char* what;
+    int room;
+    std::function<void(json&)> spoil;
+    const char* message;
+  };
+  auto door = [](json& m) -> json& { return viewOf(m, 1)["looks"][0]; };
+  auto cloth = [](json& m) -> json& { return viewOf(m, 43)["looks"][1]; };
+  const Case cases[] = {
+      {"a press that does not exist", 4, [&](json& m) { door(m)["after"] = "Idou99no04"; },
+       "view 1 looks[0] \"after\": MovesNo4 has no public operation Idou99no04"},
+      {"a press that sets no state", 4, [&](json& m) { door(m)["after"] = "Idou02no04"; },
+       "view 1 looks[0] \"after\": Idou02no04 sets no state of the room"},
+      {"a take-back, which only clears flags", 12, [](json& m) {
+         viewOf(m, 34)["looks"][0]["after"] = "Item8get2no12";
+       },
+       "view 34 looks[0] \"after\": Item8get2no12 sets no state of the room"},
+      {"over no spot of the view", 4, [&](json& m) { door(m)["over"] = "Idou08no09"; },
+       "view 1 looks[0]: the look after Item2use1no04 lies over no spot of the view: none calls Idou08no09"},
+      {"over a spot a prop speaks for", 12,
+       [](json& m) {
+         viewOf(m, 54)["looks"] = json::array({{{"over", "STAGE050"}, {"after", "Item1use1no12"}, {"caption", "x"}}});
+       },
+       "view 54 looks[0]: the look after Item1use1no12 lies over STAGE050, as prop Kesi4 does"},
+      {"both caption and captions", 4, [&](json& m) { door(m)["captions"] = {"x"}; },
+       "view 1 looks[0]: gives both \"caption\" and \"captions\""},
+      {"no words", 4, [&](json& m) { door(m).erase("caption"); }, "view 1 looks[0]: needs \"caption\" or \"captions\""},
+      {"an empty caption", 4, [&](json& m) { door(m)["caption"] = " "; }, "view 1 looks[0] \"caption\": is empty"},
+      {"one caption for a press of three states", 11,
+       [&](json& m) {
+         cloth(m).erase("captions");
+         cloth(m)["caption"] = "x";
+       },
+       "view 43 looks[1]: Idou01no11 sets 3 states in turn: give \"captions\", one a state"},
+      {"a caption short", 11, [&](json& m) { cloth(m)["captions"].erase(2); },
+       "view 43 looks[1] \"captions\": Idou01no11 sets 3 states in turn, the captions name 2"},
+      {"an empty one of the captions", 11, [&](json& m) { cloth(m)["captions"][1] = ""; },
+       "view 43 looks[1] \"captions\": holds an empty caption"},
+      {"an unknown key", 4, [&](json& m) { door(m)["while"] = 110; }, "view 1 looks[0]: unknown key \"while\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    expectRefused(roomMap(c.room), c.spoil, dir.path() / ("room" + core::twoDigits(c.room) + ".json"), c.message);
+  }
 }
 
 std::string room2MapText() {

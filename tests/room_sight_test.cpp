@@ -1,6 +1,7 @@
 // What the player sees while a room moves: every safe's and animation's parts go on the view
-// that shows as they go, and a prop laid over a spot or a view's caption speaks for it while
-// it shows, the spot's own words taking over once its rule hides it.
+// that shows as they go, a prop laid over a spot or a view's caption speaks for it while
+// it shows, the spot's own words taking over once its rule hides it, and a look says what a
+// press changed once the room is in the state the press sets.
 #include <algorithm>
 
 #include "content/generator/map.h"
@@ -65,6 +66,16 @@ class RoomSight : public RoomTest {
       EXPECT_FALSE(part.activeInHierarchy()) << "after its step";
       EXPECT_EQ(view(), viewOf(part)) << "it went out of sight";
     }
+  }
+
+  // What a prop or a look lies over, and the words it has of its own.
+  static std::string overPath(const gen::MapView& v, const std::string& over) {
+    return "Rooms/PanelRooms/View" + std::to_string(v.view) + "/" + (over == gen::kOverCaption ? "Caption" : over);
+  }
+  static std::string ownWords(const gen::MapView& v, const std::string& over) {
+    for (const gen::Hotspot& h : v.hotspots)
+      if (h.operation == over) return h.caption;
+    return v.caption;
   }
 
   // The words a player reads at the centre of an object: the topmost text drawn there.
@@ -149,14 +160,10 @@ TEST_F(RoomSight, APropLaidOverASpotOrCaptionSpeaksForItUntilItsRuleHidesIt) {
       for (const gen::PropPlace& p : v.props) {
         if (p.over.empty()) continue;
         SCOPED_TRACE(p.prop);
-        const std::string under = "Rooms/PanelRooms/View" + std::to_string(v.view) + "/" +
-                                  (p.over == gen::kOverCaption ? "Caption" : p.over);
+        const std::string under = overPath(v, p.over), own = ownWords(v, p.over);
         showView(v.view);
         Obj prop = Obj::find(under + "/" + p.prop);
         ASSERT_TRUE(prop.alive());
-        std::string own = v.caption;
-        for (const gen::Hotspot& h : v.hotspots)
-          if (h.operation == p.over) own = h.caption;
         prop.setActive(true);
         EXPECT_EQ(wordsAt(under), p.caption);
         if (p.over != gen::kOverCaption) {
@@ -169,6 +176,58 @@ TEST_F(RoomSight, APropLaidOverASpotOrCaptionSpeaksForItUntilItsRuleHidesIt) {
       }
   }
   EXPECT_GE(laid, 4) << "rooms 9 and 12 lay props over spots and a caption";
+}
+
+TEST_F(RoomSight, ALookSpeaksForItsSpotOrCaptionWhileItsPressesStateHolds) {
+  int looks = 0;
+  for (int room : rooms::playableRooms()) {
+    SCOPED_TRACE("room " + std::to_string(room));
+    enterRoom(room);
+    for (const gen::MapView& v : map().views)
+      for (const gen::LookPlace& l : v.looks) {
+        SCOPED_TRACE("view " + std::to_string(v.view) + ", after " + l.after);
+        const std::string under = overPath(v, l.over), own = ownWords(v, l.over);
+        auto wordsIn = [&](const std::vector<int>& flags) {
+          start(flags);
+          showView(v.view);
+          host().frames(1);
+          return wordsAt(under);
+        };
+        EXPECT_EQ(wordsIn({}), own) << "before the press";
+        // Each state on top of the ones before, as presses of one spot set them in turn.
+        std::vector<int> flags;
+        for (std::size_t k = 0; k < l.states.size(); ++k) {
+          flags.insert(flags.end(), l.states[k].begin(), l.states[k].end());
+          EXPECT_EQ(wordsIn(flags), l.captions[k]) << "state " << k + 1;
+          if (l.over != gen::kOverCaption) {
+            std::string why;
+            EXPECT_TRUE(host().reachable(under, &why)) << "a press through the look reaches the spot: " << why;
+          }
+        }
+        EXPECT_EQ(wordsIn({}), own) << "a new game";
+        ++looks;
+      }
+  }
+  EXPECT_GE(looks, 9) << "rooms 4, 9, 11, 12, 13 and 15 lay looks over their spots and a caption";
+}
+
+// The key turns in the door on the view the player looks at; the door says so at once, and
+// the next press opens it.
+TEST_F(RoomSight, RoomFoursKeyTurnsAndTheDoorSaysItIsUnlockedOnTheSameView) {
+  enterRoom(4);
+  constexpr int kItem2Got = 79;
+  start({core::heldFlag(2), kItem2Got});
+  showView(1);
+  const std::string door = "Rooms/PanelRooms/View1/Item2use1no04";
+  EXPECT_EQ(wordsAt(door), "the heavy door");
+  tap(slot(2));
+  tap(door);
+  EXPECT_EQ(view(), 1) << "the view did not move";
+  EXPECT_EQ(wordsAt(door), "the heavy door, unlocked");
+  tap(door);
+  EXPECT_EQ(view(), 47) << "the door opens";
+  showView(1);
+  EXPECT_EQ(wordsAt(door), "the heavy door, unlocked");
 }
 
 // The presses whose effect changes no view, played through: the words on the picture change.

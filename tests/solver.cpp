@@ -257,6 +257,9 @@ struct Solver::Impl {
   int strip = -1;
   int closeUp = -1;
   std::vector<int> onView, onPage;  // the view or page an object lies on, as a tracked index; 0 none
+  // The selection frames, their look buttons with them, and the close-up strip: what shows
+  // the selection and the card, apart from the selected flags.
+  std::vector<bool> uiObject;
   std::vector<LockInfo> locks;
   gen::RoomMap map;
   std::vector<bool> cluesNow;  // the restored state's clues: what the player has seen so far
@@ -395,6 +398,13 @@ struct Solver::Impl {
       }
     }
     if (strip < 0) throw std::runtime_error("the scene has no view strip");
+    uiObject.assign(ids.size(), false);
+    for (std::size_t i = 0; i < ids.size(); ++i)
+      for (int n = 1; n <= core::kItems; ++n) {
+        const std::string frame = "Inventory/Slot" + std::to_string(n) + "/Waku" + std::to_string(n);
+        if (paths[i] == frame || paths[i].rfind(frame + "/", 0) == 0) uiObject[i] = true;
+      }
+    if (closeUp >= 0) uiObject[static_cast<std::size_t>(closeUp)] = true;
     const std::string views = "Rooms/PanelRooms/View";
     for (std::size_t i = 0; i < ids.size(); ++i) {
       const auto& button = eng().object(ids[i])->button;
@@ -1348,11 +1358,15 @@ struct Solver::Impl {
   //   - the dials: only whether each lock shows its code counts. A lock refuses every other
   //     setting alike, and its dial move sets the code from any of them, so two states that
   //     differ in other settings only have the same moves to the same states;
-  //   - the views: within one context (the state less the view shown), views the player can
-  //     go between both ways by presses that change nothing but the view are one state. Each
-  //     of them reaches the others, so all reach the same states: a state is a context and a
-  //     set of such views, and its moves are every press at one of its views that leads out
-  //     of the set;
+  //   - what the player only looks at: the view shown, the item selected (its flag and its
+  //     frame) and the card (whether the close-up is open, and at which page). A place is a
+  //     context (the state less the view) shown at a view. Places that agree on all else and
+  //     that the player can go between both ways by presses that change nothing else are
+  //     one state: each reaches the others, so all reach the same states, and the goal from
+  //     all of them or none. Such a state's moves are the moves of every one of its places,
+  //     each listed from that place as it is, so nothing is assumed of what a press reads (a
+  //     use reads the selection, the open card covers the view): the merge only takes
+  //     together places that the moves listed were seen to join both ways;
   //   - the bar: its presses are played once per context, with the view strip aside (off
   //     every view), and the outcome stands for every view the button can be pressed at.
   //     Game code only ever sets where objects are (its steps and tweens move to fixed
@@ -1367,8 +1381,8 @@ struct Solver::Impl {
   // The store is compact: a context is a byte string (the flags as bits, the objects whose
   // active state or place differs from a new game's, the strip's place when it rests off
   // every view, and per lock whether it shows its code and whether its code was seen) with
-  // its dials beside it; a state is a few numbers, and its moves are the numbers of the
-  // states they reach.
+  // its dials beside it, and the number of that string less what the player only looks at;
+  // a state is a few numbers, and its moves are the numbers of the states they reach.
 
   static constexpr Vec3 kAside{core::kStripStep / 2, 0, 0};
 
@@ -1401,6 +1415,8 @@ struct Solver::Impl {
 
   struct Full {
     ByteSet contexts;
+    ByteSet cores;                      // the contexts less the selection and the card
+    std::vector<std::uint32_t> core;    // per context: its number among those
     std::vector<std::uint8_t> dials;    // every lock's dials, per context
     std::vector<std::uint16_t> progress;  // per context: room flags set, the selection aside
     std::vector<std::uint32_t> layout;  // per context: which state each view belongs to
@@ -1417,7 +1433,6 @@ struct Solver::Impl {
       std::int32_t from;
       std::uint32_t ctx;
       std::int32_t first;
-      std::int16_t move;
       std::bitset<128> views;
     };
     std::vector<Spread> spreads;  // of the states being listed
@@ -1443,22 +1458,6 @@ struct Solver::Impl {
   // The engine's state as a context key, and its dials. The objects it finds flipped and
   // moved are the engine's as far as restoreContext needs (`known`), until a press.
   void liveKey(std::string& k, std::vector<std::uint8_t>& dials) {
-    k.clear();
-    dials.clear();
-    auto bits = [&k](const std::vector<bool>& v) {
-      for (std::size_t i = 0; i < v.size(); i += 8) {
-        unsigned c = 0;
-        for (std::size_t j = i; j < std::min(v.size(), i + 8); ++j) c |= static_cast<unsigned>(v[j]) << (j - i);
-        k.push_back(static_cast<char>(c));
-      }
-    };
-    auto put16 = [&k](std::size_t n) {
-      k.push_back(static_cast<char>(n & 0xFF));
-      k.push_back(static_cast<char>(n >> 8));
-    };
-    auto put = [&k](const Vec3& p) { k.append(reinterpret_cast<const char*>(&p), sizeof p); };
-    bits(core::roomStore(room).flags);
-    bits(core::globalStore().flags);
     Live& live = full->live;
     live.flipped.clear();
     live.moved.clear();
@@ -1468,24 +1467,58 @@ struct Solver::Impl {
       if (r->position != basePos[i] && static_cast<int>(i) != strip) live.moved.push_back(i);
     }
     live.known = true;
-    put16(live.flipped.size());
-    for (std::size_t i : live.flipped) put16(i);
-    put16(live.moved.size());
-    for (std::size_t i : live.moved) {
-      put16(i);
-      put(records[i]->position);
+    encode(k, true);
+    dials.clear();
+    for (const LockInfo& l : locks)
+      for (int v : l.lock->dials()) dials.push_back(static_cast<std::uint8_t>(v));
+  }
+
+  // The engine's state as a key, its objects' differences from a new game's as liveKey read
+  // them. Without `ui`, less what only the player's looking changes: the view shown, the
+  // selection (its flags and frames) and the card (the close-up strip's place).
+  void encode(std::string& k, bool ui) const {
+    k.clear();
+    auto bits = [&k](const std::vector<bool>& v, bool withSelection) {
+      for (std::size_t i = 0; i < v.size(); i += 8) {
+        unsigned c = 0;
+        for (std::size_t j = i; j < std::min(v.size(), i + 8); ++j)
+          c |= static_cast<unsigned>(v[j] && (withSelection || !core::selectedItem(static_cast<int>(j)))) << (j - i);
+        k.push_back(static_cast<char>(c));
+      }
+    };
+    auto put16 = [&k](std::size_t n) {
+      k.push_back(static_cast<char>(n & 0xFF));
+      k.push_back(static_cast<char>(n >> 8));
+    };
+    auto put = [&k](const Vec3& p) { k.append(reinterpret_cast<const char*>(&p), sizeof p); };
+    auto listed = [&](const std::vector<std::size_t>& objects) {
+      return ui ? objects.size()
+                : static_cast<std::size_t>(std::count_if(objects.begin(), objects.end(),
+                                                         [&](std::size_t i) { return !uiObject[i]; }));
+    };
+    bits(core::roomStore(room).flags, ui);
+    bits(core::globalStore().flags, true);
+    const Live& live = full->live;
+    put16(listed(live.flipped));
+    for (std::size_t i : live.flipped)
+      if (ui || !uiObject[i]) put16(i);
+    put16(listed(live.moved));
+    for (std::size_t i : live.moved)
+      if (ui || !uiObject[i]) {
+        put16(i);
+        put(records[i]->position);
+      }
+    if (ui) {
+      const Vec3 shown = records[static_cast<std::size_t>(strip)]->position;
+      k.push_back(viewAt(shown) == 0 ? '\1' : '\0');  // resting off every view: where
+      if (viewAt(shown) == 0) put(shown);
     }
-    const Vec3 shown = records[static_cast<std::size_t>(strip)]->position;
-    k.push_back(viewAt(shown) == 0 ? '\1' : '\0');  // resting off every view: where
-    if (viewAt(shown) == 0) put(shown);
     std::vector<bool> lockBits;
     for (std::size_t l = 0; l < locks.size(); ++l) {
-      const std::vector<int>& d = locks[l].lock->dials();
-      lockBits.push_back(d == locks[l].row->code);
+      lockBits.push_back(locks[l].lock->dials() == locks[l].row->code);
       lockBits.push_back(cluesNow[l] || showingClue(l));
-      for (int v : d) dials.push_back(static_cast<std::uint8_t>(v));
     }
-    bits(lockBits);
+    bits(lockBits, true);
   }
 
   // The context of the engine's state, listed when new.
@@ -1501,6 +1534,8 @@ struct Solver::Impl {
       full->dials.insert(full->dials.end(), full->keyDials.begin(), full->keyDials.end());
       full->layout.push_back(0);
       full->leaders.push_back(-1);
+      encode(full->key, false);
+      full->core.push_back(full->cores.intern(full->key, fresh));
     }
     return c;
   }
@@ -1590,6 +1625,10 @@ struct Solver::Impl {
     }
   }
 
+  static std::uint64_t place(std::uint32_t ctx, int view) {
+    return std::uint64_t{ctx} << 8 | static_cast<std::uint64_t>(view);
+  }
+
   // The state a view of a context belongs to, once listed; -1 before.
   std::int32_t listedAt(std::uint32_t ctx, int view) const {
     const auto n = static_cast<unsigned char>(full->layouts[full->layout[ctx]][static_cast<std::size_t>(view)]);
@@ -1601,7 +1640,7 @@ struct Solver::Impl {
     if (view > data.views) throw std::logic_error("view " + std::to_string(view) + " is beyond the room's");
     if (std::int32_t n = listedAt(ctx, view); n >= 0) return n;
     const auto id = static_cast<std::int32_t>(full->entries.size());
-    auto [it, fresh] = full->pending.try_emplace(std::uint64_t{ctx} << 8 | static_cast<std::uint64_t>(view), id);
+    auto [it, fresh] = full->pending.try_emplace(place(ctx, view), id);
     if (fresh) {
       FullEntry e{ctx};
       e.view = static_cast<std::uint8_t>(view);
@@ -1687,12 +1726,13 @@ struct Solver::Impl {
     return out;
   }
 
-  // Lists the states of a context that a waiting one reaches by its views alone: their views,
+  // Lists the states that a waiting one reaches by moves that change nothing but what the
+  // player looks at (the view, the selection, the card): every context and view so reached,
   // and every move out of each. Returns how many states it listed.
   std::size_t list(std::int32_t e) {
     const std::uint32_t ctx = full->entries[static_cast<std::size_t>(e)].ctx;
     const int entered = full->entries[static_cast<std::size_t>(e)].view;
-    full->pending.erase(std::uint64_t{ctx} << 8 | static_cast<std::uint64_t>(entered));
+    full->pending.erase(place(ctx, entered));
     auto& succs = full->succs;
     if (std::int32_t n = listedAt(ctx, entered); n >= 0) {  // listed since: the same state
       FullEntry& x = full->entries[static_cast<std::size_t>(e)];
@@ -1703,98 +1743,130 @@ struct Solver::Impl {
       settle(e);
       return 0;
     }
-    // The views reached by moves that change nothing else, each with its moves.
-    std::vector<int> views{entered};
-    std::map<int, std::size_t> local{{entered, 0}};
+    // The places (a context at a view) reached by such moves, each with its moves; the bar's
+    // played once per context.
+    struct Member {
+      std::uint32_t ctx;
+      int view;
+    };
+    const std::uint32_t looks = full->core[ctx];
+    std::vector<Member> members{{ctx, entered}};
+    std::unordered_map<std::uint64_t, std::size_t> local{{place(ctx, entered), 0}};
     std::vector<std::vector<Listed>> moves;
-    std::vector<std::vector<std::size_t>> sideways;  // to other views of this context, by local index
-    std::map<int, Listed> bar;
-    for (std::size_t i = 0; i < views.size(); ++i) {
-      moves.push_back(movesAt(ctx, views[i], bar));
+    std::vector<std::vector<std::size_t>> sideways;  // to other members, by local index
+    std::unordered_map<std::uint32_t, std::map<int, Listed>> bars;
+    for (std::size_t i = 0; i < members.size(); ++i) {
+      const Member m = members[i];
+      moves.push_back(movesAt(m.ctx, m.view, bars[m.ctx]));
       sideways.emplace_back();
       for (const Listed& l : moves[i]) {
-        if (l.to != kTaken || l.ctx != ctx || l.view == views[i] || listedAt(ctx, l.view) >= 0) continue;
-        auto [at, fresh] = local.try_emplace(l.view, views.size());
-        if (fresh) views.push_back(l.view);
+        if (l.to != kTaken || full->core[l.ctx] != looks || (l.ctx == m.ctx && l.view == m.view) ||
+            listedAt(l.ctx, l.view) >= 0)
+          continue;
+        auto [at, fresh] = local.try_emplace(place(l.ctx, l.view), members.size());
+        if (fresh) members.push_back({l.ctx, l.view});
         sideways[i].push_back(at->second);
       }
     }
-    // Its states: the sets of views that reach each other (Tarjan's components).
-    const std::size_t n = views.size();
+    // Its states: the sets of members that reach each other (Tarjan's components, without
+    // recursion: a state can hold thousands of places).
+    const std::size_t n = members.size();
     std::vector<int> index(n, -1), low(n, 0), comp(n, -1);
     std::vector<std::size_t> stack;
+    std::vector<std::pair<std::size_t, std::size_t>> calls;  // a member, its next sideways move
     int counter = 0, comps = 0;
-    std::function<void(std::size_t)> connect = [&](std::size_t v) {
+    auto enter = [&](std::size_t v) {
       index[v] = low[v] = counter++;
       stack.push_back(v);
-      for (std::size_t w : sideways[v]) {
-        if (index[w] < 0) {
-          connect(w);
-          low[v] = std::min(low[v], low[w]);
-        } else if (comp[w] < 0) {
-          low[v] = std::min(low[v], index[w]);
-        }
-      }
-      if (low[v] == index[v]) {
-        for (std::size_t w = n; w != v;) {
-          w = stack.back();
-          stack.pop_back();
-          comp[w] = comps;
-        }
-        ++comps;
-      }
+      calls.emplace_back(v, 0);
     };
-    connect(0);
-    // Each state's entry: the waiting one for the first, a new one for each other.
-    std::string layout(full->layouts[full->layout[ctx]]);
-    std::vector<std::int32_t> pool;
-    if (full->leaders[ctx] >= 0) {
-      int numbered = 0;
-      for (char c : layout) numbered = std::max(numbered, static_cast<int>(static_cast<unsigned char>(c)));
-      pool.assign(full->pool.begin() + full->leaders[ctx], full->pool.begin() + full->leaders[ctx] + numbered);
+    enter(0);
+    while (!calls.empty()) {
+      const std::size_t v = calls.back().first;
+      if (calls.back().second < sideways[v].size()) {
+        const std::size_t w = sideways[v][calls.back().second++];
+        if (index[w] < 0)
+          enter(w);
+        else if (comp[w] < 0)
+          low[v] = std::min(low[v], index[w]);
+        continue;
+      }
+      calls.pop_back();
+      if (!calls.empty()) low[calls.back().first] = std::min(low[calls.back().first], low[v]);
+      if (low[v] != index[v]) continue;
+      for (std::size_t w = n; w != v;) {
+        w = stack.back();
+        stack.pop_back();
+        comp[w] = comps;
+      }
+      ++comps;
     }
-    if (pool.size() + static_cast<std::size_t>(comps) > 255) throw std::runtime_error("a context with over 255 states");
+    // Each state's entry: the waiting one for the first, a new one for each other; and in
+    // each context met, its views numbered anew with the states they now belong to.
+    struct Numbering {
+      std::string layout;
+      std::vector<std::int32_t> pool;
+      std::map<int, char> number;  // a state of this listing -> its number in the context
+    };
+    std::map<std::uint32_t, Numbering> met;
     std::vector<std::int32_t> leader(static_cast<std::size_t>(comps), -1);
-    std::vector<char> number(static_cast<std::size_t>(comps), 0);
     for (std::size_t i = 0; i < n; ++i) {
+      const Member m = members[i];
+      auto [it, fresh] = met.try_emplace(m.ctx);
+      Numbering& nb = it->second;
+      if (fresh) {
+        nb.layout = full->layouts[full->layout[m.ctx]];
+        if (full->leaders[m.ctx] >= 0) {
+          int numbered = 0;
+          for (char c : nb.layout) numbered = std::max(numbered, static_cast<int>(static_cast<unsigned char>(c)));
+          const auto first = full->pool.begin() + full->leaders[m.ctx];
+          nb.pool.assign(first, first + numbered);
+        }
+      }
       const auto c = static_cast<std::size_t>(comp[i]);
       if (leader[c] < 0) {
         if (i == 0) {
           leader[c] = e;
         } else {
-          FullEntry x{ctx};
-          x.view = static_cast<std::uint8_t>(views[i]);
+          FullEntry x{m.ctx};
+          x.view = static_cast<std::uint8_t>(m.view);
           leader[c] = static_cast<std::int32_t>(full->entries.size());
           full->entries.push_back(x);
         }
         full->entries[static_cast<std::size_t>(leader[c])].listed = true;
-        pool.push_back(leader[c]);
-        number[c] = static_cast<char>(pool.size());
       }
-      layout[static_cast<std::size_t>(views[i])] = number[c];
+      char& number = nb.number[comp[i]];
+      if (!number) {
+        if (nb.pool.size() == 255) throw std::runtime_error("a context with over 255 states");
+        nb.pool.push_back(leader[c]);
+        number = static_cast<char>(nb.pool.size());
+      }
+      nb.layout[static_cast<std::size_t>(m.view)] = number;
     }
-    bool fresh = false;
-    full->layout[ctx] = full->layouts.intern(layout, fresh);
-    full->leaders[ctx] = static_cast<std::int32_t>(full->pool.size());
-    full->pool.insert(full->pool.end(), pool.begin(), pool.end());
+    for (auto& [c, nb] : met) {
+      bool fresh = false;
+      full->layout[c] = full->layouts.intern(nb.layout, fresh);
+      full->leaders[c] = static_cast<std::int32_t>(full->pool.size());
+      full->pool.insert(full->pool.end(), nb.pool.begin(), nb.pool.end());
+    }
     // Their moves out. A bar move that leaves the view reaches its context at every view of
     // the state it can be pressed at: one move for the first such view, the others settled
     // once that context is listed (settle), when most turn out to be in the same state.
     std::vector<std::vector<std::int32_t>> out(static_cast<std::size_t>(comps));
-    std::map<std::pair<std::size_t, int>, std::size_t> spreadAt;  // (state, move) -> its Spread
+    std::map<std::pair<std::size_t, std::uint32_t>, std::size_t> spreadAt;  // (state, context reached) -> its Spread
     for (std::size_t i = 0; i < n; ++i) {
       const auto c = static_cast<std::size_t>(comp[i]);
       for (const Listed& l : moves[i]) {
         if (l.to == kGoalNode) full->entries[static_cast<std::size_t>(leader[c])].escapes = true;
         if (l.to != kTaken) continue;
-        const bool spread = l.stays && l.ctx != ctx;
+        const bool spread = l.stays && full->core[l.ctx] != looks;
         if (spread) {
-          auto [at, added] = spreadAt.try_emplace({c, l.move}, full->spreads.size());
+          auto [at, added] = spreadAt.try_emplace({c, l.ctx}, full->spreads.size());
           if (!added) {
             full->spreads[at->second].views.set(static_cast<std::size_t>(l.view));
             continue;
           }
-          full->spreads.push_back({leader[c], l.ctx, -1, static_cast<std::int16_t>(l.move), {}});
+          full->spreads.push_back({leader[c], l.ctx, -1, {}});
         }
         const std::int32_t to = reach(l.ctx, l.view);
         if (spread) full->spreads.back().first = to;
@@ -1849,31 +1921,38 @@ struct Solver::Impl {
   }
 
   // Plays, from the state in `cur`, a move the search found to the listed state `target`:
-  // walking first, by moves that change nothing but the view, to where it is pressed. The
-  // presses go to `code`; the state reached, checked to be the one listed, to `cur`.
+  // getting first, by moves that change nothing but what the player looks at, to where it is
+  // pressed. The presses go to `code`; the state reached, checked to be the one listed, to
+  // `cur`.
   void playTo(Snapshot& cur, std::int32_t target, Code& code) {
     restore(cur);
     const std::uint32_t ctx = liveContext();
-    const int from = viewAt(cur.strip);
-    std::map<int, std::pair<int, int>> prev{{from, {0, 0}}};  // view -> the view and move before
-    std::deque<int> queue{from};
-    std::map<int, Listed> bar;
+    const std::uint64_t from = place(ctx, viewAt(cur.strip));
+    // place -> the place and move before
+    std::unordered_map<std::uint64_t, std::pair<std::uint64_t, int>> prev{{from, {from, 0}}};
+    std::deque<std::uint64_t> queue{from};
+    std::unordered_map<std::uint32_t, std::map<int, Listed>> bars;
     std::optional<Listed> move;
+    std::uint64_t pressedAt = from;
     while (!queue.empty() && !move) {
-      const int u = queue.front();
+      const std::uint64_t u = queue.front();
       queue.pop_front();
-      for (const Listed& l : movesAt(ctx, u, bar)) {
+      const auto uctx = static_cast<std::uint32_t>(u >> 8);
+      for (const Listed& l : movesAt(uctx, static_cast<int>(u & 0xFF), bars[uctx])) {
         if (l.to != kTaken) continue;
         if (listedAt(l.ctx, l.view) == target) {
           move = l;
+          pressedAt = u;
           break;
         }
-        if (l.ctx == ctx && prev.try_emplace(l.view, u, l.move).second) queue.push_back(l.view);
+        if (full->core[l.ctx] == full->core[ctx] && prev.try_emplace(place(l.ctx, l.view), u, l.move).second)
+          queue.push_back(place(l.ctx, l.view));
       }
     }
     if (!move) throw std::logic_error("no move of the search found again");
-    std::vector<std::pair<int, int>> way{{move->at, move->move}};
-    for (int v = move->at; v != from; v = prev[v].first) way.emplace_back(prev[v].first, prev[v].second);
+    std::vector<std::pair<int, int>> way{{move->at, move->move}};  // the view pressed at, the move
+    for (std::uint64_t v = pressedAt; v != from; v = prev[v].first)
+      way.emplace_back(static_cast<int>(prev[v].first & 0xFF), prev[v].second);
     std::reverse(way.begin(), way.end());
     for (const auto& [u, m] : way) {
       restoreAt(cur, u);
@@ -1970,15 +2049,16 @@ struct Solver::Impl {
     reach(liveContext(), viewAt(start.strip));
     // Listed until every state is, or more than maxStates are, or stranded ones are proven:
     // looked for as the listing goes on, as all of their plays are listed long before the
-    // room's.
-    constexpr std::size_t kLookEvery = 20000;
+    // room's. A room's states are a few milliseconds each to list, so the first look comes
+    // early; the looks then grow apart, a quarter further each time, to cost little in all.
+    constexpr std::size_t kFirstLook = 100;
     std::vector<char> lost;
     std::size_t states = 0;
     for (std::size_t looked = 0; !full->waiting.empty() && states <= maxStates;) {
       const auto e = static_cast<std::int32_t>(full->waiting.top() & 0xFFFFFFFFu);
       full->waiting.pop();
       states += list(e);
-      if (states >= looked + kLookEvery) {
+      if (states >= std::max(looked + kFirstLook, looked + looked / 4)) {
         looked = states;
         lost = stranded();
         if (std::count(lost.begin(), lost.end(), 1)) break;

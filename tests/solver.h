@@ -20,9 +20,10 @@
 // A state is what a restore puts back on the loaded scene: the room and global stores, every
 // object's active state and position, the locks' dials, and which codes the player has seen.
 // Two states are the same when they agree on all of it except the dials, where only whether
-// each lock shows its code counts. The search of every state also takes views that reach
-// each other by presses that change nothing else for one state (solver.cpp says why that is
-// sound).
+// each lock shows its code counts. The search of every state also takes for one state those
+// that differ only in the view shown, the item selected and the card (open or not, and at
+// which page) and reach each other by presses that change nothing else (solver.cpp says why
+// that is sound).
 // Components are taken to keep nothing else of their own (the locks' dials aside): what
 // they show is read from the stores and the objects. After the goal (the escape removes the
 // room's controller and starts the fade) the scene is loaded anew on a new host.

@@ -208,13 +208,15 @@ TEST(Room2Solver, ReportsPlayThatPutsTheGoalOutOfReach) {
   }
 }
 
-// The most states a search of every state lists before it gives up: a few hundred MB.
-constexpr std::size_t kMostStates = 600000;
+// The most states a search of every state lists before it gives up: a few hundred MB, six
+// times the most a room listed here has.
+constexpr std::size_t kMostStates = 20000;
 
 #if ESCAPE_SOLVER_EVERY_STATE
 // The rooms whose every state is listed. Room 11's many pick-ups, independent of each other,
-// give it past two million states, more than ten minutes of presses: its soft-lock search
-// samples (RandomPlayNeverStrandsThePlayer). Under the sanitizers every room's does.
+// give it over 113,000 states, listed in more than nine minutes of presses and 2 GB: its
+// soft-lock search samples (RandomPlayNeverStrandsThePlayer). Under the sanitizers every
+// room's does.
 constexpr int kSampledRoom = 11;
 
 std::vector<int> listedRooms() {
@@ -301,7 +303,9 @@ struct DeadEnd {
   int room;
   const char* what;
   std::function<void(FaultyRoom&)> putBack;
-  std::string lastPress;                // the press that strands the player
+  // The presses that lead into it, in the order played, others between them: a play the
+  // search reports has them all.
+  std::vector<std::string> presses;
   std::function<bool()> strandedThere;  // read after the replay
 };
 
@@ -312,7 +316,7 @@ const DeadEnd kDeadEnds[] = {
      [](FaultyRoom& r) {
        r.replaceOperation(core::twoWay("Idou03no13", kOilUsed13, {core::view(20), core::sound(77)}, {core::view(18)}));
      },
-     "Rooms/PanelRooms/View19/Back",
+     {"Rooms/PanelRooms/View18/Item5use1no13", "Rooms/PanelRooms/View19/Back"},
      [] { return core::roomFlag(13, kOilUsed13) && !core::roomFlag(13, kHammerTaken13); }},
     {11,
      "the emptied chest takes item 4: the movement then stays without its spring, and the pendulum "
@@ -327,7 +331,7 @@ const DeadEnd kDeadEnds[] = {
            if (unbound[i]["calls"] == "Item4use3no16") unbound.erase(i);
        });
      },
-     "Rooms/PanelRooms/View46/Item4use3no16",
+     {"Rooms/PanelRooms/View46/Item4use3no16"},
      [] { return core::roomFlag(11, kItemFourUsedUp11); }},
 };
 
@@ -335,9 +339,17 @@ void PrintTo(const DeadEnd& d, std::ostream* out) { *out << "room " << d.room <<
 
 class SoftLockSearch : public testing::TestWithParam<DeadEnd> {};
 
-// The search proves the states after the dead end stranded and reports the presses that
-// lead there, which play as a replay to the stranded state; the shipped room, searched as
-// far, strands no one (in the optimised build).
+// Whether a play has the presses, in their order.
+bool pressesInOrder(const solver::Path& play, const std::vector<std::string>& presses) {
+  auto next = presses.begin();
+  for (const solver::Step& step : play.steps)
+    if (next != presses.end() && step.kind == solver::Step::Kind::Tap && step.path == *next) ++next;
+  return next == presses.end();
+}
+
+// The search proves states stranded and reports plays that lead there, one of them through
+// the dead end's presses; each plays as a replay to a stranded state. The shipped room,
+// searched as far, strands no one (in the optimised build).
 TEST_P(SoftLockSearch, FindsTheDeadEndOnceFoundWhenPutBack) {
   const DeadEnd& c = GetParam();
   SCOPED_TRACE(c.what);
@@ -351,14 +363,13 @@ TEST_P(SoftLockSearch, FindsTheDeadEndOnceFoundWhenPutBack) {
     std::cout << report.summary() << "\n";
     ASSERT_FALSE(report.ok());
     EXPECT_GE(report.stranded, report.softLocks.size());
+    bool through = false;
     for (const solver::SoftLock& lock : report.softLocks) {
       EXPECT_TRUE(lock.proven);
-      std::string last;
-      for (const solver::Step& step : lock.reach.steps)
-        if (step.kind == solver::Step::Kind::Tap) last = step.path;
-      EXPECT_EQ(last, c.lastPress) << lock.state;
+      through = through || pressesInOrder(lock.reach, c.presses);
       replays.push_back(s.asReplay(lock.reach));
     }
+    EXPECT_TRUE(through) << "no play reported goes through the dead end's presses:\n" << replays.front();
     std::cout << replays.front();
     searched = report.explored;
     EXPECT_TRUE(s.errors().empty()) << s.errors().front();

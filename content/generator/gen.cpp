@@ -41,6 +41,13 @@ json& text(json& o, const std::string& s, int fontSize, Rgb c) {
   return o;
 }
 
+json patch(const std::string& name, const PropLook& look, const std::string& words) {
+  json o = object(name, 0, 0, look.w, look.h);
+  image(o, look.ground);
+  text(o, words, look.fontSize, look.ink);
+  return o;
+}
+
 json& audio(json& o, const std::string& clip, bool loop, float volume, bool playOnLoad) {
   o["audio"] = {{"clip", clip}, {"loop", loop}, {"volume", volume}, {"playOnLoad", playOnLoad}};
   return o;

@@ -105,6 +105,8 @@ struct PropLook {
   Rgb ground, ink;
   int fontSize = 0;
 };
+// Words drawn in a patch of that look, at the centre of what holds them: a prop or a look.
+json patch(const std::string& name, const PropLook& look, const std::string& words);
 // A room's locks, animations and scene props. `places` gives each piece (a lock or animation
 // class, a Kesi prop) the object it lies in and its position there.
 struct PuzzlePlace {

@@ -231,7 +231,8 @@ class Reader {
   }
 
   MapView view(const Json& v, const std::string& where) {
-    keys(v, where, {"view", "caption", "note", "clue", "left", "right", "back", "hotspots", "pieces", "parts", "props"});
+    keys(v, where,
+         {"view", "caption", "note", "clue", "left", "right", "back", "hotspots", "pieces", "parts", "props", "looks"});
     MapView out;
     out.view = viewNumber(v, "view", where);
     const std::string at = "view " + std::to_string(out.view);
@@ -299,7 +300,44 @@ class Reader {
       }
       out.props.push_back(place);
     });
+    list(v, "looks", at, false, [&](const Json& l, const std::string& w) { out.looks.push_back(look(l, at + " " + w)); });
     if (auto f = drawnFault(out, controllerType_)) fault(at + " " + f->where, f->what);
+    return out;
+  }
+
+  // A look: what it lies over, the press whose states it shows and its words for each.
+  LookPlace look(const Json& l, const std::string& where) const {
+    keys(l, where, {"over", "after", "caption", "captions"});
+    LookPlace out;
+    out.over = text(l, "over", where);
+    out.after = text(l, "after", where);
+    auto [type, op] = resolve(out.after, where + " \"after\"");
+    const core::Operation* press = nullptr;
+    for (const auto& [t, script] : scripts())
+      if (t == type) press = script.operation(op);
+    if (!press) fault(where + " \"after\"", type + " has no operation " + op + " in its table");
+    out.states = statesSetBy(*press);
+    if (out.states.empty())
+      fault(where + " \"after\"", out.after + " sets no state of the room: a look shows what a press leaves set");
+    if (has(l, "caption") && has(l, "captions")) fault(where, "gives both \"caption\" and \"captions\"");
+    if (!has(l, "caption") && !has(l, "captions")) fault(where, "needs \"caption\" or \"captions\"");
+    if (has(l, "caption")) {
+      if (out.states.size() > 1)
+        fault(where, out.after + " sets " + std::to_string(out.states.size()) +
+                         " states in turn: give \"captions\", one a state");
+      out.captions.push_back(text(l, "caption", where));
+    } else {
+      const Json& captions = *l.find("captions");
+      strings(captions, where + " \"captions\"");
+      for (const Json& c : captions) {
+        out.captions.emplace_back(c.string());
+        if (out.captions.back().find_first_not_of(' ') == std::string::npos)
+          fault(where + " \"captions\"", "holds an empty caption");
+      }
+      if (out.captions.size() != out.states.size())
+        fault(where + " \"captions\"", out.after + " sets " + std::to_string(out.states.size()) +
+                                             " states in turn, the captions name " + std::to_string(out.captions.size()));
+    }
     return out;
   }
 
@@ -404,12 +442,14 @@ class Reader {
 
   // The scripts a press in the room can run: the controller's table, each lock's and each
   // animation's operations.
-  std::vector<std::pair<std::string, core::Script>> scripts() const {
-    std::vector<std::pair<std::string, core::Script>> out;
-    out.emplace_back(controllerType_, rooms::controllerScript(*data_));
-    for (const auto& l : data_->locks) out.emplace_back(l.name, puzzles::answerScript(l, data_->base()));
-    for (const auto& t : data_->timelines) out.emplace_back(t.name, puzzles::timelineScript(t, data_->base()));
-    return out;
+  // Built once, when first asked for.
+  const std::vector<std::pair<std::string, core::Script>>& scripts() const {
+    if (scripts_.empty()) {
+      scripts_.emplace_back(controllerType_, rooms::controllerScript(*data_));
+      for (const auto& l : data_->locks) scripts_.emplace_back(l.name, puzzles::answerScript(l, data_->base()));
+      for (const auto& t : data_->timelines) scripts_.emplace_back(t.name, puzzles::timelineScript(t, data_->base()));
+    }
+    return scripts_;
   }
 
   bool listedUnbound(const std::string& name, std::set<std::size_t>& used) const {
@@ -457,8 +497,7 @@ class Reader {
 
     // Every view a press can show is in the map and has a way out.
     std::set<int> shown{map_.start};
-    // Built once: every view's hotspots are checked against them.
-    const std::vector<std::pair<std::string, core::Script>> all = scripts();
+    const std::vector<std::pair<std::string, core::Script>>& all = scripts();
     for (const auto& [type, script] : all)
       for (const core::Operation& op : script.operations) {
         bool setter = type == controllerType_ && op.name.rfind("STAGE", 0) == 0;
@@ -529,6 +568,7 @@ class Reader {
   RoomMap map_;
   const rooms::RoomData* data_ = nullptr;
   std::string controllerType_;
+  mutable std::vector<std::pair<std::string, core::Script>> scripts_;
 };
 
 }  // namespace

@@ -27,9 +27,13 @@
 //       "parts": [ { "of": "No07Anime1", "at": [X, Y],                 a safe's four parts or an
 //                    "captions": ["the first board", ...] } ],         animation's props, a row
 //       "props": [ { "prop": "Kesi1", "at": [X, Y], "caption": "..." },       a Kesi prop here,
-//                 { "prop": "Kesi2", "over": "Idou06no09", "caption": "..." } ] } ],  or over a
+//                 { "prop": "Kesi2", "over": "Idou06no09", "caption": "..." } ],  or over a
 //                                                          spot (by its call) or "caption",
 //                                                          saying what it says while shown
+//       "looks": [ { "over": "Item2use1no04", "after": "Item2use1no04",     words over a spot
+//                    "caption": "the heavy door, unlocked" },               or "caption" while
+//                  { "over": "Idou01no11", "after": "Idou01no11",           the state a press
+//                    "captions": ["...", "...", "..."] } ] } ],             (a call) sets holds
 //   "pages": [ { "page": "9_1", "caption": "...", "note": "...", "clue": "...",
 //                "hotspots": [...] } ],                                      close-up pages
 //   "items": [ { "item": 3, "name": "lamp",                      the item's short name in the bar
@@ -46,6 +50,15 @@
 // A prop laid over a spot or the view's caption covers it exactly: while the prop shows, its
 // words stand for the spot's or the view's, and presses go to the spot under it; once the
 // prop's rule hides it, the spot's or view's own words tell what changed.
+//
+// A look says what a press changed where the view does not show it. Laid over a spot or the
+// view's caption like a prop, it shows while the room is in a state the press "after" sets: a
+// state is the room flags one branch of the press sets by its own steps (not under a
+// condition; the bar's held, selected and used flags aside), read off the room's table, so
+// the map names no flag. A press whose branches set different states (one more cloth lifted
+// at each press) takes "captions", one a state in its branches' order. Of the looks over one
+// thing, the last whose state holds shows (the scene's RoomLooks, core/looks.h). A look lies
+// over nothing a prop lies over.
 //
 // Coordinates are map units from the view's (or page's) centre: a view's map is 1080 x 1000
 // and a page 1040 x 640; every number is a finite one within 100000. A page is drawn as it is;
@@ -90,6 +103,14 @@ struct PropPlace {
   std::string over;  // empty: at x, y; kOverCaption; or the call of a hotspot of its view
 };
 
+// Words over a spot or the caption while a state a press sets holds; one a state.
+struct LookPlace {
+  std::string over;                      // kOverCaption or the call of a hotspot of its view
+  std::string after;                     // the call of the press
+  std::vector<std::string> captions;     // one a state, in the order of the press's branches
+  std::vector<std::vector<int>> states;  // each state's flags, from the room's table
+};
+
 // A safe's four parts or an animation's props, in a row centred at x, y.
 struct PartsPlace {
   std::string of;  // the lock or animation
@@ -106,6 +127,7 @@ struct MapView {
   std::vector<PiecePlace> pieces;
   std::vector<PartsPlace> parts;
   std::vector<PropPlace> props;
+  std::vector<LookPlace> looks;
 };
 
 struct MapPage {

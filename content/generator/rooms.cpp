@@ -14,6 +14,7 @@
 #include <set>
 
 #include "content/generator/gen.h"
+#include "core/looks.h"
 #include "core/names.h"
 #include "content/generator/map.h"
 #include "core/sound.h"
@@ -93,6 +94,31 @@ std::string hotspotName(const RoomMap& map, const Hotspot& h) {
   return callsController(h, map.room) ? h.operation : h.type + "." + h.operation;
 }
 
+std::string viewPath(int view) { return "Rooms/PanelRooms/View" + std::to_string(view); }
+
+// What is laid over a spot or the view's caption lies in it and looks like it: a prop or a look.
+struct Cover {
+  std::string name;  // of the spot or caption, in its view
+  PropLook look;
+};
+Cover coverOf(const RoomMap& map, const MapView& v, const std::string& over) {
+  if (over == kOverCaption)
+    return {"Caption", PropLook{kCaptionBox.w, kCaptionBox.h, viewColour(v.view), colour::text, kCaptionSize}};
+  for (const Hotspot& h : v.hotspots)
+    if (hotspotName(map, h) == over) return {over, spotInside(onScreen(h.rect), h.rect.h, viewColour(v.view))};
+  throw std::runtime_error("map of room " + std::to_string(map.room) + ": view " + std::to_string(v.view) +
+                           " has no spot " + over);
+}
+
+// A view's looks, each named LookN in what it lies over, N counting there in the map's order.
+template <class Each>
+void forEachLook(const MapView& v, Each each) {
+  std::map<std::string, int> count;
+  for (const LookPlace& l : v.looks)
+    for (std::size_t k = 0; k < l.captions.size(); ++k)
+      each(l, k, "Look" + std::to_string(++count[l.over]));
+}
+
 json viewPicture(const RoomMap& map, const MapView& v) {
   const std::string type = rooms::controllerTypeName(map.room);
   json pic = object("View" + std::to_string(v.view), core::kStripStep * float(v.view - 1), 0, kViewWidth,
@@ -100,13 +126,24 @@ json viewPicture(const RoomMap& map, const MapView& v) {
   image(pic, viewColour(v.view));
   json caption = object("Caption", kCaptionBox.x, kCaptionBox.y, kCaptionBox.w, kCaptionBox.h);
   text(caption, v.caption, kCaptionSize);
-  child(pic, caption);
+  std::vector<json> spots;
   std::map<std::string, int> used;
   for (const Hotspot& h : v.hotspots) {
     std::string name = hotspotName(map, h);
     if (++used[name] > 1) name += "#" + std::to_string(used[name]);
-    child(pic, hotspotObject(name, onScreen(h.rect), h.rect.h, h.caption, binding(map, h), viewColour(v.view)));
+    spots.push_back(hotspotObject(name, onScreen(h.rect), h.rect.h, h.caption, binding(map, h), viewColour(v.view)));
   }
+  // Hidden until the room's looks show them; presses go through to the spot they lie in.
+  forEachLook(v, [&](const LookPlace& l, std::size_t k, const std::string& name) {
+    const Cover cover = coverOf(map, v, l.over);
+    json look = patch(name, cover.look, l.captions[k]);
+    inactive(look);
+    for (json& s : spots)
+      if (s["name"] == cover.name) child(s, look);
+    if (cover.name == "Caption") child(caption, look);
+  });
+  child(pic, caption);
+  for (json& s : spots) child(pic, std::move(s));
   auto walk = [&](const char* name, const MapRect& r, const char* words, std::optional<int> to) {
     if (to)
       child(pic, hotspotObject(name, r, r.h, words, call("Controller", type, core::viewSetterName(*to)),
@@ -133,23 +170,44 @@ PuzzlePlace puzzlePlace(const RoomMap& map, const std::string& piece) {
       if (p.of == piece)
         parts = PartsRow{"Rooms/PanelRooms/View" + std::to_string(v.view), p.x, p.y * kViewStretch, p.captions};
   for (const MapView& v : map.views) {
-    const std::string parent = "Rooms/PanelRooms/View" + std::to_string(v.view);
+    const std::string parent = viewPath(v.view);
     for (const PiecePlace& p : v.pieces)
       if (p.piece == piece) return PuzzlePlace{parent, p.x, p.y * kViewStretch, p.caption, parts};
     for (const PropPlace& p : v.props) {
       if (p.prop != piece) continue;
       if (p.over.empty()) return PuzzlePlace{parent, p.x, p.y * kViewStretch, p.caption};
-      // Laid over the view's caption or a spot, it looks like what it covers.
-      if (p.over == kOverCaption)
-        return PuzzlePlace{parent + "/Caption", 0, 0, p.caption, {},
-                           PropLook{kCaptionBox.w, kCaptionBox.h, viewColour(v.view), colour::text, kCaptionSize}};
-      for (const Hotspot& h : v.hotspots)
-        if (hotspotName(map, h) == p.over)
-          return PuzzlePlace{parent + "/" + p.over, 0, 0, p.caption, {},
-                             spotInside(onScreen(h.rect), h.rect.h, viewColour(v.view))};
+      const Cover cover = coverOf(map, v, p.over);
+      return PuzzlePlace{parent + "/" + cover.name, 0, 0, p.caption, {}, cover.look};
     }
   }
   throw std::runtime_error("map of room " + std::to_string(map.room) + " places no " + piece);
+}
+
+// The room's looks, run from its store: each group the looks over one thing, in the map's
+// order; none where the map has no looks.
+std::optional<json> roomLooks(const RoomMap& map) {
+  json looks = json::array(), flags = json::array(), counts = json::array(), groups = json::array();
+  for (const MapView& v : map.views) {
+    std::vector<std::string> overs;
+    for (const LookPlace& l : v.looks)
+      if (std::find(overs.begin(), overs.end(), l.over) == overs.end()) overs.push_back(l.over);
+    for (const std::string& over : overs) {
+      int size = 0;
+      forEachLook(v, [&](const LookPlace& l, std::size_t k, const std::string& name) {
+        if (l.over != over) return;
+        looks.push_back(viewPath(v.view) + "/" + coverOf(map, v, over).name + "/" + name);
+        for (int f : l.states[k]) flags.push_back(f);
+        counts.push_back(l.states[k].size());
+        ++size;
+      });
+      groups.push_back(size);
+    }
+  }
+  if (looks.empty()) return std::nullopt;
+  json o = object("Looks");
+  component(o, core::RoomLooks::kTypeName,
+            {{"room", map.room}, {"looks", looks}, {"flags", flags}, {"flagCounts", counts}, {"groupSizes", groups}});
+  return o;
 }
 
 json closeUpStrip(const RoomMap& map, const std::string& closeBinding) {
@@ -251,6 +309,7 @@ json roomScene(const rooms::RoomData& t, const RoomMap& map) {
   objects.push_back(background);
   // Drawing order, later over earlier: the menu windows cover the room, the loading cover all.
   objects.push_back(viewStrip(map));
+  if (std::optional<json> looks = roomLooks(map)) objects.push_back(std::move(*looks));
   addPuzzles(objects, t.room, [&](const std::string& piece) { return puzzlePlace(map, piece); });
   objects.push_back(inventoryBar(t.room, map));
   objects.push_back(controller(t));

@@ -6,6 +6,8 @@
 #include <map>
 #include <vector>
 
+#include "core/flag_store.h"
+
 namespace gen {
 
 namespace {
@@ -49,6 +51,21 @@ std::string callName(const Hotspot& h, const std::string& controllerType) {
 
 }  // namespace
 
+std::vector<std::vector<int>> statesSetBy(const core::Operation& press) {
+  std::vector<std::vector<int>> states;
+  for (const core::Branch& b : press.branches) {
+    std::vector<int> flags;
+    for (const core::Step& s : b.steps)
+      if (const auto* f = std::get_if<core::steps::SetFlag>(&s.what))
+        if (!core::heldItem(f->flag) && !core::selectedItem(f->flag) && !core::usedItem(f->flag) &&
+            std::find(flags.begin(), flags.end(), f->flag) == flags.end())
+          flags.push_back(f->flag);
+    std::sort(flags.begin(), flags.end());
+    if (!flags.empty() && std::find(states.begin(), states.end(), flags) == states.end()) states.push_back(flags);
+  }
+  return states;
+}
+
 std::set<int> viewsShownFor(const puzzles::Timeline& timeline, int pieceView, const std::string& part) {
   std::set<int> first, all;
   std::vector<const puzzles::Timed*> steps;
@@ -90,6 +107,16 @@ std::optional<MapFault> drawnFault(const MapView& view, const std::string& contr
     drawn.push_back({{p.x, p.y * kViewStretch, kPartsWidth, kPartsHeight}, "parts[" + std::to_string(i) + "]",
                      "the parts of " + p.of});
   }
+  // What is laid over something names the caption or one spot of the view.
+  auto overFault = [&](const std::string& where, const std::string& what,
+                       const std::string& over) -> std::optional<MapFault> {
+    if (over == kOverCaption) return std::nullopt;
+    const auto named = std::count_if(view.hotspots.begin(), view.hotspots.end(),
+                                     [&](const Hotspot& h) { return callName(h, controllerType) == over; });
+    if (named == 0) return MapFault{where, what + " lies over no spot of the view: none calls " + over};
+    if (named > 1) return MapFault{where, what + " lies over " + over + ", which names more than one spot"};
+    return std::nullopt;
+  };
   std::map<std::string, std::string> laidOver;  // what a prop lies over, by the prop
   for (std::size_t i = 0; i < view.props.size(); ++i) {
     const PropPlace& p = view.props[i];
@@ -98,15 +125,19 @@ std::optional<MapFault> drawnFault(const MapView& view, const std::string& contr
       drawn.push_back({{p.x, p.y * kViewStretch, kPropWidth, kPropHeight}, where, "prop " + p.prop});
       continue;
     }
-    if (p.over != kOverCaption) {
-      const auto named = std::count_if(view.hotspots.begin(), view.hotspots.end(),
-                                       [&](const Hotspot& h) { return callName(h, controllerType) == p.over; });
-      if (named == 0) return MapFault{where, "prop " + p.prop + " lies over no spot of the view: none calls " + p.over};
-      if (named > 1) return MapFault{where, "prop " + p.prop + " lies over " + p.over + ", which names more than one spot"};
-    }
+    if (auto f = overFault(where, "prop " + p.prop, p.over)) return f;
     for (const auto& [other, over] : laidOver)
       if (over == p.over) return MapFault{where, "prop " + p.prop + " lies over " + p.over + ", as prop " + other + " does"};
     laidOver[p.prop] = p.over;
+  }
+  // A look speaks for what it lies over only where no prop does: the two would cover each other.
+  for (std::size_t i = 0; i < view.looks.size(); ++i) {
+    const LookPlace& l = view.looks[i];
+    const std::string where = "looks[" + std::to_string(i) + "]";
+    if (auto f = overFault(where, "the look after " + l.after, l.over)) return f;
+    for (const auto& [prop, over] : laidOver)
+      if (over == l.over)
+        return MapFault{where, "the look after " + l.after + " lies over " + l.over + ", as prop " + prop + " does"};
   }
 
   for (std::size_t i = 0; i < drawn.size(); ++i) {

@@ -17,11 +17,15 @@ struct MapFault {
 
 // A view's drawn things: its pieces, rows of parts and free props lie inside the picture,
 // clear of the menu, music and walking buttons, of the view's caption and spots and of one
-// another; a
-// prop laid over something names the view's caption or exactly one spot of the view, by its
-// call ("Idou06no09" of the controller `controllerType`, "Type.Op" of a piece), and no other
-// prop lies over the same.
+// another; a prop or look laid over something names the view's caption or exactly one spot
+// of the view, by its call ("Idou06no09" of the controller `controllerType`, "Type.Op" of a
+// piece), and no other prop lies over the same.
 std::optional<MapFault> drawnFault(const MapView& view, const std::string& controllerType);
+
+// The states a press can leave the room in, each the room flags one branch sets by its own
+// steps (not those under a condition, nor the bar's held, selected and used flags), in the
+// branches' order; a branch setting none, or the same as one before it, adds none.
+std::vector<std::vector<int>> statesSetBy(const core::Operation& press);
 
 // The views showing when `part` first moves, once the trigger is pressed on view `pieceView`:
 // a safe's parts go while its opening view shows; an animation's props while the view its

@@ -3,9 +3,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <unicode/brkiter.h>
+#include <unicode/unistr.h>
+
 #include <iostream>
 #include <map>
 #include <memory>
+#include <set>
 
 #include "app/game_types.h"
 #include "frontend/tests/layout_check.h"
@@ -333,6 +337,57 @@ TEST(LayoutNotices, ALongJapaneseNoticeGrowsToHoldItsLines) {
   layout_check::checkText(f, layout_check::painterFitting(f), words.text, words.quad.width, words.quad.height,
                           words.fontPixels, 1, {"notice", "notice", ""}, refused);
   EXPECT_TRUE(refused.empty()) << layout_check::describe(refused);
+}
+
+// Where a text's words begin and end, by ICU's word boundaries in the language: byte offsets.
+std::set<std::size_t> wordBoundaries(const std::string& text, std::string_view language) {
+  const std::string key(languages::textKey(language));
+  UErrorCode status = U_ZERO_ERROR;
+  std::unique_ptr<icu::BreakIterator> words(
+      icu::BreakIterator::createWordInstance(icu::Locale(key.empty() ? "en" : key.c_str()), status));
+  if (U_FAILURE(status)) throw std::runtime_error("no word boundaries for " + std::string(language));
+  const icu::UnicodeString u = icu::UnicodeString::fromUTF8(text);
+  words->setText(u);
+  std::set<std::size_t> out;
+  for (int32_t at = words->first(); at != icu::BreakIterator::DONE; at = words->next()) {
+    std::string before;
+    u.tempSubString(0, at).toUTF8String(before);
+    out.insert(before.size());
+  }
+  return out;
+}
+
+// The walking buttons are a finger wide, so their words are broken where a Japanese or Korean
+// word could be broken between its characters, which the line rules allow and which reads
+// poorly ("左を向 / く"): in every language and window shape their lines end between words.
+TEST(LayoutWalking, TheWalkingButtonsWordsStandWholeOnTheirLines) {
+  game::registerAllTypes();
+  for (std::string_view language : kLanguages) {
+    engine::HeadlessHost host;
+    host.device().setLanguage(std::string(language));
+    ASSERT_TRUE(host.engine().loadScene("no04room1"));
+    host.wait(screens::kLoadingCoverSeconds + 0.1);
+    for (const Shape& shape : kShapes) {
+      SCOPED_TRACE(std::string(language) + ", " + shape.name);
+      const engine::DrawList list = engine::layout(host.engine(), {host.engine().roots(), 0, {}}, shape.width, shape.height);
+      std::set<std::string> seen;
+      for (const engine::DrawItem& d : list.items) {
+        if (d.kind != engine::DrawItem::Kind::Text || platform::Obj(d.object).name() != "Inside") continue;
+        const std::string spot = platform::Obj(d.object).parent().name();
+        if ((spot != "Left" && spot != "Right" && spot != "Back") || !seen.insert(spot).second) continue;
+        const FittedText& fitted = frontend::fitItem(fitter(language), d, list.view.scale);
+        const std::set<std::size_t> words = wordBoundaries(d.text, language);
+        std::string lines;
+        for (const std::string& l : fitted.lines) lines += (lines.empty() ? "" : " / ") + l;
+        std::size_t end = 0;
+        for (std::size_t i = 0; i + 1 < fitted.lines.size(); ++i) {
+          end = d.text.find(fitted.lines[i], end) + fitted.lines[i].size();
+          EXPECT_TRUE(words.count(end)) << spot << " breaks inside a word: " << lines;
+        }
+      }
+      EXPECT_EQ(seen, (std::set<std::string>{"Back", "Left", "Right"}));
+    }
+  }
 }
 
 }  // namespace
