@@ -134,7 +134,8 @@ int main(int argc, char** argv) {
   const app::UserFolders folders = app::userFolders(options.dataDir);
   const std::filesystem::path settingsFile = folders.data / "settings.txt";
   std::string first = options.scene.empty() ? kFirstScene : options.scene;
-  const engine::SceneSource scenes(engine::defaultContentDirs());
+  const std::vector<std::filesystem::path> content = app::contentFolders();
+  const engine::SceneSource scenes(content);
   if (!scenes.exists(first)) {
     std::cerr << "escape-pack: no scene named \"" << first << "\"; the scenes are:";
     for (const std::string& name : scenes.names()) std::cerr << " " << name;
@@ -146,6 +147,7 @@ int main(int argc, char** argv) {
     const engine::DataFolderLock lock = engine::DataFolderLock::take(settingsFile);
     if (!lockDataFolder(lock)) return kDataFolderInUse;
     frontend::DesktopOptions wo;
+    wo.contentDirs = content;
     wo.settingsFile = settingsFile;
     wo.cacheDir = folders.cache;
     wo.offline = options.offline;
@@ -174,6 +176,7 @@ int main(int argc, char** argv) {
   if (!lockDataFolder(lock)) return kDataFolderInUse;
 
   engine::HeadlessOptions ho;
+  ho.contentDirs = content;
   ho.settingsFile = settingsFile;
   // A replay's shares stay in memory; a real-time run shares like the window.
   if (options.replays.empty()) ho.cacheDir = folders.cache;

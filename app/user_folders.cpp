@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "engine/scene_source.h"
+
 namespace app {
 namespace fs = std::filesystem;
 
@@ -34,6 +36,11 @@ UserFolders userFolders(const fs::path& dataFolder) {
   if (out.cache.empty()) out.cache = inHome(".cache/escape-pack");
   if (out.cache.empty()) out.cache = fs::temp_directory_path() / ("escape-pack-" + std::to_string(::getuid()));
   return out;
+}
+
+std::vector<fs::path> contentFolders() {
+  if (const char* list = std::getenv("ESCAPE_PACK_CONTENT"); list && *list) return engine::folderList(list);
+  return engine::defaultContentDirs();
 }
 
 }  // namespace app

@@ -14,9 +14,10 @@
 
 #include "app/game_types.h"
 #include "bench/support.h"
+#include "core/names.h"
 #include "engine/headless.h"
 #include "engine/replay.h"
-#include "rooms/room.h"
+#include "rooms/data/room.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -25,7 +26,7 @@ namespace fs = std::filesystem;
 std::vector<std::string> wholeGameScripts() {
   std::vector<std::string> scripts;
   for (int room : rooms::playableRooms()) {
-    std::ifstream in(fs::path(ESCAPE_REPLAY_DIR) / ("room" + std::to_string(room) + ".replay"));
+    std::ifstream in(fs::path(ESCAPE_REPLAY_DIR) / ("room" + core::twoDigits(room) + ".replay"));
     if (!in) throw std::runtime_error("no play-through for room " + std::to_string(room));
     std::ostringstream text;
     text << in.rdbuf();

@@ -27,7 +27,7 @@
 #include "inventory/icons.h"
 #include "platform/services.h"
 #include "puzzles/puzzles.h"
-#include "rooms/room.h"
+#include "rooms/data/room.h"
 #include "screens/common.h"
 #include "screens/room_windows.h"
 

@@ -5,7 +5,7 @@
 #include <stdexcept>
 
 #include "engine/scene_source.h"
-#include "rooms/room.h"
+#include "rooms/data/room.h"
 #include "screens/common.h"
 
 namespace bench {

@@ -39,7 +39,8 @@ class FlagStore : public platform::Component {
   [[noreturn]] void outside(int index) const;
 };
 
-// Global flags.
+// Global flags, by the game's own names for them (ConsentDoneFlag, not the kName of the
+// code's constants), like the room flags below and every room's own.
 inline constexpr int ConsentDoneFlag = 0;
 inline constexpr int NonPersonalisedAdsFlag = 1;
 inline constexpr int VideoAdFlag = 2;
@@ -62,6 +63,7 @@ constexpr int selectedItem(int flag) {
 constexpr int usedItem(int flag) {
   return flag >= usedFlag(1) && flag <= usedFlag(kItems) ? flag - usedFlag(0) : 0;
 }
+// The room flags the screens and the music read, by the game's names like the global flags.
 inline constexpr int StorySeenFlag = 147;
 inline constexpr int HowtoSeenFlag = 148;
 inline constexpr int BgmOffFlag = 149;

@@ -9,7 +9,8 @@
 
 namespace core {
 
-// Sound numbers with one meaning in every room.
+// Sound numbers with one meaning in every room, by the game's own names for them (SeSaved, not
+// the kName of the code's constants), as the rooms' tables and their readers know them.
 inline constexpr int SeSaved = 0;
 inline constexpr int SeItemGot = 1;
 inline constexpr int SeDial = 3;

@@ -4,12 +4,6 @@
 
 namespace core {
 
-int CloseUpLayout::total() const {
-  int sum = 0;
-  for (int p : pages) sum += p;
-  return sum;
-}
-
 bool CloseUpLayout::has(int item, int page) const {
   return item >= 1 && item <= kItems && page >= 1 && page <= pages[item - 1];
 }

@@ -19,7 +19,6 @@ inline constexpr platform::Vec3 kClosedCloseUp{-kStripStep, 0, 0};
 struct CloseUpLayout {
   std::array<int, kItems> pages{};
 
-  int total() const;
   bool has(int item, int page) const;
   // Running index over the strip from 0; EngineError for a page the layout lacks.
   int index(int item, int page) const;

@@ -25,12 +25,6 @@ Point Viewport::toWindow(Point canvas) const {
           top + (kCanvasHeight / 2 - canvas.y) * scale};
 }
 
-Point Viewport::toCanvas(Point window) const {
-  if (scale <= 0) return {};
-  return {(window.x - left) / scale - kCanvasWidth / 2,
-          kCanvasHeight / 2 - (window.y - top) / scale};
-}
-
 bool Viewport::showsWindowPoint(Point p) const {
   return scale > 0 && p.x >= left && p.x < left + width() && p.y >= top && p.y < top + height();
 }

@@ -35,7 +35,6 @@ struct Viewport {
   float height() const { return kCanvasHeight * scale; }
   // Canvas units (origin at the centre, y up) to window pixels (origin top-left, y down).
   Point toWindow(Point canvas) const;
-  Point toCanvas(Point window) const;
   bool showsWindowPoint(Point window) const;  // inside the canvas, not on a bar
 };
 

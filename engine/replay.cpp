@@ -4,13 +4,13 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <fstream>
 #include <istream>
 #include <ostream>
 #include <sstream>
 #include <string_view>
 
+#include "engine/durable_file.h"
 #include "platform/log.h"
 
 namespace engine {
@@ -485,7 +485,7 @@ ReplayScript readReplay(const std::filesystem::path& file) {
   if (std::filesystem::is_directory(st)) return refuse("is a folder, not a replay script");
   if (!std::filesystem::is_regular_file(st)) return refuse("is not a regular file");
   std::ifstream in(file, std::ios::binary);
-  if (!in) return refuse(std::string("cannot be opened: ") + std::strerror(errno));
+  if (!in) return refuse("cannot be opened: " + errnoText(errno));
   // The steps' text is never longer than the file: room for it at once, not by doubling.
   const std::uintmax_t size = std::filesystem::file_size(file, ec);
   return parse(in, refused.name, ec ? 0 : static_cast<std::size_t>(size));

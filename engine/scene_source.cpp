@@ -1,6 +1,6 @@
 #include "engine/scene_source.h"
 
-#include <cstdlib>
+#include <cctype>
 #include <fstream>
 #include <set>
 
@@ -49,7 +49,7 @@ std::optional<std::string> SceneSource::read(const std::string& name) const {
   return text;
 }
 
-static std::vector<std::filesystem::path> split(const std::string& list) {
+std::vector<std::filesystem::path> folderList(std::string_view list) {
   std::vector<std::filesystem::path> out;
   std::size_t at = 0;
   while (at <= list.size()) {
@@ -61,9 +61,6 @@ static std::vector<std::filesystem::path> split(const std::string& list) {
   return out;
 }
 
-std::vector<std::filesystem::path> defaultContentDirs() {
-  if (const char* env = std::getenv("ESCAPE_PACK_CONTENT"); env && *env) return split(env);
-  return split(ESCAPE_CONTENT_DIRS);
-}
+std::vector<std::filesystem::path> defaultContentDirs() { return folderList(ESCAPE_CONTENT_DIRS); }
 
 }  // namespace engine

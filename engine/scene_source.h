@@ -2,12 +2,13 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
 
 // Where scene files come from: DIR/scenes/NAME.json, for the first of the content folders
-// that has it (generated scenes and hand-made ones live in different folders).
+// that has it (the build's scenes and a test's own live in different folders).
 class SceneSource {
  public:
   SceneSource() = default;
@@ -26,8 +27,10 @@ class SceneSource {
   std::vector<std::filesystem::path> dirs_;
 };
 
-// The content folders of a build: ESCAPE_PACK_CONTENT (':'-separated) if set, else the
-// ones compiled in.
+// The content folders this build was made with: the generated content, then content/. The
+// executable may be told others (app/user_folders.h).
 std::vector<std::filesystem::path> defaultContentDirs();
+// The folders of a ':'-separated list, in order; empty entries are dropped.
+std::vector<std::filesystem::path> folderList(std::string_view list);
 
 }  // namespace engine

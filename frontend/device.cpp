@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <iterator>
 
 #include "frontend/layout.h"
 #include "platform/log.h"
@@ -36,33 +37,30 @@ std::vector<std::string> subtags(std::string_view language, std::string_view cou
   return out;
 }
 
-std::string chineseName(const std::vector<std::string>& tags) {
+}  // namespace
+
+// The rows of platform::languages::kLanguages with the locale's language subtag decide: by
+// its script (the first subtag of four letters), else its region (of two), else the row with
+// neither.
+std::string languageName(std::string_view language, std::string_view country) {
+  namespace lang = platform::languages;
+  const std::vector<std::string> tags = subtags(language, country);
   std::string script, region;
   for (std::size_t i = 1; i < tags.size(); ++i) {
     if (tags[i].size() == 4 && script.empty()) script = tags[i];
     if (tags[i].size() == 2 && region.empty()) region = tags[i];
   }
-  std::string_view name = platform::languages::kChinese;
-  if (script == "hant")
-    name = platform::languages::kChineseTraditional;
-  else if (script == "hans")
-    name = platform::languages::kChineseSimplified;
-  else if (region == "tw" || region == "hk" || region == "mo")
-    name = platform::languages::kChineseTraditional;
-  else if (region == "cn" || region == "sg")
-    name = platform::languages::kChineseSimplified;
-  return std::string(name);
-}
-
-}  // namespace
-
-std::string languageName(std::string_view language, std::string_view country) {
-  std::vector<std::string> tags = subtags(language, country);
-  const std::string first = tags.empty() ? "" : tags[0];
-  if (first == "ja") return std::string(platform::languages::kJapanese);
-  if (first == "ko") return std::string(platform::languages::kKorean);
-  if (first == "zh") return chineseName(tags);
-  return std::string(platform::languages::kEnglish);
+  const lang::Language *byScript = nullptr, *byRegion = nullptr, *plain = nullptr;
+  for (const lang::Language& l : lang::kLanguages) {
+    if (tags.empty() || l.subtag != tags[0]) continue;
+    const bool hasRegions = !l.regions[0].empty();
+    if (!script.empty() && l.script == script) byScript = &l;
+    if (!region.empty() && std::find(std::begin(l.regions), std::end(l.regions), region) != std::end(l.regions))
+      byRegion = &l;
+    if (l.script.empty() && !hasRegions) plain = &l;
+  }
+  const lang::Language* found = byScript ? byScript : byRegion ? byRegion : plain;
+  return std::string(found ? found->name : lang::kEnglish);
 }
 
 namespace {

@@ -15,8 +15,9 @@ namespace frontend {
 // A preferred locale as the game names its language (platform::languages). SDL gives the
 // language and the country apart, and where a script subtag lands depends on how the system
 // wrote it: "zh-Hant-CN" comes as one language, "zh_Hant" as zh with the country "Hant". Any
-// mix of '-' and '_' is read, in any case. Chinese is Traditional by the script Hant, else
-// by Taiwan, Hong Kong or Macao; Simplified by Hans, else by mainland China or Singapore.
+// mix of '-' and '_' is read, in any case. Which subtags name which language is the table
+// platform::languages::kLanguages: Chinese is Traditional by the script Hant, else by Taiwan,
+// Hong Kong or Macao; Simplified by Hans, else by mainland China or Singapore.
 std::string languageName(std::string_view language, std::string_view country = {});
 
 // The language the environment asks for, in the order the desktop's own programs read it:

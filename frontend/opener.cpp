@@ -7,8 +7,8 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <cstring>
 
+#include "engine/durable_file.h"
 #include "platform/log.h"
 
 extern char** environ;
@@ -58,7 +58,7 @@ bool DesktopOpener::open(const std::string& target) {
   char* argv[] = {name.data(), argument.data(), nullptr};
   pid_t pid = 0;
   if (int error = ::posix_spawn(&pid, name.c_str(), nullptr, nullptr, argv, environ); error != 0) {
-    log::warning("opener: cannot start ", name, ": ", std::strerror(error));
+    log::warning("opener: cannot start ", name, ": ", engine::errnoText(error));
     return false;
   }
   children_.push_back({pid, target});

@@ -33,10 +33,8 @@ std::vector<std::filesystem::path> defaultFontFiles() {
 }
 
 long cjkFace(std::string_view language) {
-  if (language == languages::kKorean) return 1;
-  if (language == languages::kChineseSimplified || language == languages::kChinese) return 2;
-  if (language == languages::kChineseTraditional) return 3;
-  return 0;
+  const auto* face = std::find(std::begin(kCjkFaces), std::end(kCjkFaces), languages::of(language).hanShapes);
+  return face == std::end(kCjkFaces) ? 0 : face - std::begin(kCjkFaces);
 }
 
 std::int32_t codePointAt(std::string_view s, std::size_t byte) {
@@ -62,12 +60,7 @@ float floorPixels(float fontPixels, float canvasScale) {
 namespace {
 
 icu::Locale breakLocale(std::string_view language) {
-  if (language == languages::kJapanese) return icu::Locale("ja");
-  if (language == languages::kKorean) return icu::Locale("ko");
-  if (language == languages::kChineseTraditional) return icu::Locale("zh", "TW");
-  if (language == languages::kChineseSimplified || language == languages::kChinese)
-    return icu::Locale("zh", "CN");
-  return icu::Locale("en");
+  return icu::Locale(std::string(languages::of(language).breakLocale).c_str());
 }
 
 UChar32 at(std::string_view s, std::size_t i) { return codePointAt(s, i); }

@@ -20,8 +20,10 @@ typedef struct _TTF_Font TTF_Font;
 
 namespace frontend {
 
-// Japanese, Korean and Chinese: a collection of one face per region.
+// Japanese, Korean and Chinese: a collection of one face per region, in this order (the
+// regions of platform::languages::Language::hanShapes).
 inline constexpr const char* kCjkFontFile = "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc";
+inline constexpr std::string_view kCjkFaces[] = {"JP", "KR", "SC", "TC"};
 // The face of kCjkFontFile whose glyph shapes readers of the language expect.
 long cjkFace(std::string_view language);
 

@@ -1,12 +1,12 @@
 #pragma once
 // MoveAboutItemsNo2 .. : opens the selected item's close-up on the page the room's open
-// rules (inventory/tables.h) choose. It only reads flags and moves the strip.
+// rules (inventory/data/tables.h) choose. It only reads flags and moves the strip.
 //
 // Fields from the scene, required: PanelItems, the close-up strip.
 // Operations: OpenItemN for every item with pages in the room's close-up (room 4: 1..8), and
 // the page setters ITEM1_1 .. of the room's layout, the same names and positions as the view
 // controller's.
-#include "inventory/tables.h"
+#include "inventory/data/tables.h"
 #include "platform/reflect.h"
 
 namespace inventory {

@@ -1,6 +1,6 @@
 #pragma once
 // What the inventory's components share.
-#include "inventory/tables.h"
+#include "inventory/data/tables.h"
 #include "platform/reflect.h"
 
 namespace inventory::detail {

@@ -5,7 +5,7 @@
 // required, also in rooms that never give some items; those may stay empty pictures).
 #include <array>
 
-#include "inventory/tables.h"
+#include "inventory/data/tables.h"
 #include "platform/reflect.h"
 
 namespace inventory {

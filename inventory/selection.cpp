@@ -4,7 +4,7 @@
 #include "core/flag_store.h"
 #include "core/sound.h"
 #include "inventory/common.h"
-#include "rooms/room.h"
+#include "rooms/data/room.h"
 
 namespace inventory {
 

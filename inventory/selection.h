@@ -10,7 +10,7 @@
 // private ITEM01wakuON .. / ITEM01wakuOFF .. select and deselect.
 #include <array>
 
-#include "inventory/tables.h"
+#include "inventory/data/tables.h"
 #include "platform/reflect.h"
 
 namespace inventory {

@@ -3,7 +3,7 @@
 
 #include "core/object_rules.h"
 #include "inventory/common.h"
-#include "rooms/room.h"
+#include "rooms/data/room.h"
 
 namespace inventory {
 

@@ -1,6 +1,6 @@
 #pragma once
 // ItemIconNo2 .. ItemIconNo15: the icon variant objects, driven every frame by the room's
-// variant rules (inventory/tables.h) through the shared object-rule runner.
+// variant rules (inventory/data/tables.h) through the shared object-rule runner.
 //
 // Fields from the scene: the room's variant objects, named as in its rules (IconN_k), all
 // required. Each must be a child of its slot's icon ItemN: a rule may show a variant while

@@ -11,7 +11,6 @@ std::mutex& logMutex() {
   return m;
 }
 LogCapture* currentCapture = nullptr;
-std::atomic<LogLevel> minimumLevel{LogLevel::Info};
 std::atomic<std::size_t> errors{0};
 }  // namespace
 
@@ -33,10 +32,9 @@ void write(LogLevel level, std::string_view text) {
     currentCapture->add({level, std::string(text)});
     return;
   }
-  if (level < minimumLevel.load()) return;
+  if (level < LogLevel::Info) return;  // debug lines only for a test that captures them
   std::fprintf(stderr, "[%s] %.*s\n", levelName(level), static_cast<int>(text.size()), text.data());
 }
-void setMinimumLevel(LogLevel level) { minimumLevel = level; }
 std::size_t errorCount() { return errors.load(); }
 }  // namespace log
 

@@ -1,5 +1,5 @@
 #pragma once
-// Thread-safe log with levels. Goes to stderr unless a test captures it.
+// Thread-safe log with levels. Goes to stderr, from Info up, unless a test captures it.
 #include <functional>
 #include <sstream>
 #include <string>
@@ -33,9 +33,6 @@ template <class... Parts> void debug(const Parts&... p) { write(LogLevel::Debug,
 template <class... Parts> void info(const Parts&... p) { write(LogLevel::Info, cat(p...)); }
 template <class... Parts> void warning(const Parts&... p) { write(LogLevel::Warning, cat(p...)); }
 template <class... Parts> void error(const Parts&... p) { write(LogLevel::Error, cat(p...)); }
-
-// Lines below this level are dropped. Default: Info.
-void setMinimumLevel(LogLevel level);
 
 // Number of error lines written since start (the replay runner's --strict reads it).
 std::size_t errorCount();

@@ -1,7 +1,10 @@
 #pragma once
 // The services game code reaches besides the scene graph. The host (headless engine or the
 // desktop front end) installs implementations; game code only sees these interfaces.
+#include <algorithm>
+#include <array>
 #include <cstdint>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -69,21 +72,54 @@ inline constexpr std::string_view kChineseSimplified = "ChineseSimplified";
 inline constexpr std::string_view kChinese = "Chinese";
 inline constexpr std::string_view kEnglish = "English";
 
-// The languages the game's texts are translated into, each with the key its translations
-// have in the text files (content/texts).
+// Every language the game tells apart, each described once: how a locale names it, the key of
+// its translations in the text files (content/texts), and how its texts are written.
+struct Language {
+  std::string_view name;
+  std::string_view key;  // "" for a language the game shows in English
+  // A locale names it by its language subtag ("zh"); where several rows share that, by the
+  // script subtag, else by one of the region subtags, else it is the row with neither.
+  std::string_view subtag;
+  std::string_view script;
+  std::string_view regions[3];
+  std::string_view breakLocale;  // the locale of its line-breaking rules ("zh_TW")
+  std::string_view hanShapes;    // the region whose shapes its Han characters take: JP, KR, SC, TC
+};
+// English last: every locale no other row names is English.
+inline constexpr Language kLanguages[] = {
+    {kJapanese, "ja", "ja", "", {}, "ja", "JP"},
+    {kKorean, "ko", "ko", "", {}, "ko", "KR"},
+    {kChineseTraditional, "zh-Hant", "zh", "hant", {"tw", "hk", "mo"}, "zh_TW", "TC"},
+    {kChineseSimplified, "", "zh", "hans", {"cn", "sg"}, "zh_CN", "SC"},
+    {kChinese, "", "zh", "", {}, "zh_CN", "SC"},
+    {kEnglish, "", "", "", {}, "en", "JP"},
+};
+
+// The row of a language name; English's for a name no row has.
+constexpr const Language& of(std::string_view name) {
+  for (const Language& l : kLanguages)
+    if (l.name == name) return l;
+  return kLanguages[std::size(kLanguages) - 1];
+}
+
+// The text files' key of a language, or "" for one the game shows in English.
+constexpr std::string_view textKey(std::string_view name) { return of(name).key; }
+
+// The languages the game's texts are translated into, in kLanguages' order: the translations
+// of a text are kept in this order.
 struct Translated {
   std::string_view language;
   std::string_view key;
 };
-inline constexpr Translated kTranslated[] = {
-    {kJapanese, "ja"}, {kKorean, "ko"}, {kChineseTraditional, "zh-Hant"}};
-
-// The text files' key of a language, or "" for one the game shows in English.
-constexpr std::string_view textKey(std::string_view language) {
-  for (const Translated& t : kTranslated)
-    if (t.language == language) return t.key;
-  return {};
-}
+inline constexpr auto kTranslated = [] {
+  constexpr std::size_t count = std::count_if(std::begin(kLanguages), std::end(kLanguages),
+                                              [](const Language& l) { return !l.key.empty(); });
+  std::array<Translated, count> out{};
+  std::size_t n = 0;
+  for (const Language& l : kLanguages)
+    if (!l.key.empty()) out[n++] = {l.name, l.key};
+  return out;
+}();
 }  // namespace languages
 
 class IDevice {

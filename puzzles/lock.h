@@ -1,6 +1,6 @@
 #pragma once
 // The number lock of every room (No02box1Answer .. No15box3Answer): one component read from
-// its row of the lock table (puzzles/tables.h). A row of dials, each stepping through its
+// its row of the lock table (puzzles/data/tables.h). A row of dials, each stepping through its
 // pictures when pressed, and an answer button that opens the lock when every dial shows the
 // code and the guard holds. The safes go on into their timed opening sequence.
 //
@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "core/rules.h"
-#include "puzzles/tables.h"
+#include "puzzles/data/tables.h"
 
 namespace puzzles {
 

@@ -2,7 +2,7 @@
 #include "core/names.h"
 
 #include "puzzles/lock.h"
-#include "rooms/room.h"
+#include "rooms/data/room.h"
 
 namespace puzzles {
 

@@ -1,7 +1,7 @@
 #include "rooms/controller.h"
 #include "core/names.h"
 
-#include "rooms/room.h"
+#include "rooms/data/room.h"
 
 namespace rooms {
 

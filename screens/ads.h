@@ -52,8 +52,6 @@ class Banner : public platform::Component {
   // Hides only once room 12's escape condition (its flag 90) is set.
   void HideNo12();
 
-  const std::shared_ptr<platform::IBanner>& bannerView() const { return bannerView_; }
-
  private:
   void request();
   platform::IBanner& view();

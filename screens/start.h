@@ -46,9 +46,6 @@ class gdprSystem : public platform::Component {
   void AppNo();
   void PrivacyPolicyPUSH();
   void Save();
-
- private:
-  void leave();
 };
 
 // The consent scene's country list: pages of country buttons, one shown at a time. A

@@ -12,7 +12,7 @@
 #include "engine/headless.h"
 #include "engine/replay.h"
 #include "engine/settings_store.h"
-#include "rooms/room.h"
+#include "rooms/data/room.h"
 #include "support.h"
 
 using testing_support::TempDir;
@@ -45,7 +45,7 @@ TEST(WholeGame, EveryRoomToItsEndingThenTheAllClearScreenAndARestartKeepsEveryMa
     for (std::size_t i = 0; i < rooms.size(); ++i) {
       SCOPED_TRACE("room " + std::to_string(rooms[i]));
       std::string transcript;
-      ASSERT_TRUE(play(host, replay("room" + std::to_string(rooms[i]) + ".replay"), transcript)) << transcript;
+      ASSERT_TRUE(play(host, replay("room" + core::twoDigits(rooms[i]) + ".replay"), transcript)) << transcript;
       for (std::size_t j = 0; j <= i; ++j) EXPECT_TRUE(marked(rooms[j])) << "room " << rooms[j] << " on disk";
       for (std::size_t j = i + 1; j < rooms.size(); ++j) EXPECT_FALSE(marked(rooms[j])) << "room " << rooms[j];
     }

@@ -1,4 +1,5 @@
 // The inventory bar (icons, icon variants, selection frames) and the item close-up chooser.
+#include <numeric>
 #include <optional>
 #include <random>
 #include <set>
@@ -7,8 +8,8 @@
 #include "core/names.h"
 #include "core/flag_store.h"
 #include "core/sound.h"
-#include "inventory/tables.h"
-#include "rooms/room.h"
+#include "inventory/data/tables.h"
+#include "rooms/data/room.h"
 #include "core/strips.h"
 #include "support.h"
 
@@ -764,7 +765,7 @@ TEST_F(Inventory, ChooserOperationsFollowTheRoomsLayout) {
       pages += op.name.rfind("ITEM", 0) == 0;
       opens += op.name.rfind("OpenItem", 0) == 0;
     }
-    EXPECT_EQ(pages, layout.total()) << table->room;
+    EXPECT_EQ(pages, std::accumulate(layout.pages.begin(), layout.pages.end(), 0)) << table->room;
     EXPECT_EQ(opens, table->room == 4 ? 8 : 10) << table->room;
     // The view controller's setters of the same names, where its room is written.
     if (const auto* moves =
@@ -905,7 +906,7 @@ TEST(InventoryTables, TheCheckFindsFaults) {
       {2, {{3, {on(80)}, {}}}, "no rules"},
   };
   for (const auto& c : openFaults) {
-    auto faults = checkOpenRules(c.rules, rooms::closeUpLayout(c.room), "room");
+    auto faults = checkOpenRules(c.rules, rooms::roomData(c.room).closeUp, "room");
     ASSERT_FALSE(faults.empty()) << c.fault;
     EXPECT_NE(faults[0].find(c.fault), std::string::npos) << faults[0];
   }

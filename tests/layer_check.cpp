@@ -1,7 +1,7 @@
 // layer_check --root DIR --layer game|platform|engine FOLDER...: prints every include and call
-// in the folders' sources that their layer may not reach, and for the engine the files that
-// may reach the operating system; exits 1 when there is a fault, 2 when the command or a
-// folder is wrong.
+// in the folders' sources that their layer may not reach, for a game folder what each of its
+// layers sits on, and for the engine the files that may reach the operating system; exits 1
+// when there is a fault, 2 when the command or a folder is wrong.
 #include <cstdio>
 #include <exception>
 #include <string>
@@ -34,6 +34,10 @@ int main(int argc, char** argv) {
       const std::vector<layers::Finding> found = layers::scanFolder(root, folder, layer);
       for (const layers::Finding& f : found) std::printf("%s\n", layers::describe(f, layer).c_str());
       if (found.empty()) std::printf("%s/ keeps to its layer\n", folder.c_str());
+      if (layer == layers::Layer::Game)
+        for (const layers::GameLayer& l : layers::gameLayers())
+          if (l.folder == folder || l.folder.starts_with(folder + "/"))
+            std::printf("  %s\n", layers::sitsOn(l).c_str());
       if (layer == layers::Layer::Engine)
         for (const layers::SystemFile& s : layers::systemFiles())
           if (s.file.starts_with(folder + "/"))

@@ -6,6 +6,7 @@
 #include <optional>
 #include <sstream>
 #include <stdexcept>
+#include <utility>
 
 namespace layers {
 
@@ -35,9 +36,11 @@ constexpr Reach kThreads{"threads",
 constexpr Reach kSystem{"the operating system", "the services in platform/services.h"};
 constexpr Reach kEnvironment{"the environment", "platform::device() (language, platform kind) and platform::config()"};
 constexpr Reach kProcesses{"other processes", "platform::device().openUrl() for links"};
+constexpr Reach kGameCode{"game code", ""};  // refused in platform/ and the engine, beneath it
 // What platform/ may not include: the layers built on it.
 constexpr std::string_view kBelow =
     "platform/ is the layer beneath; the engine and the front end implement its interfaces";
+constexpr std::string_view kBelowGame = "platform/ is the layer beneath game code, which is built on its interfaces";
 // What the engine may not reach: the window, the layers built on it, and (outside its system
 // files) the operating system.
 constexpr std::string_view kWindowRoute =
@@ -48,6 +51,55 @@ constexpr std::string_view kSystemRoute =
     "engine/durable_file.h for the files the engine keeps, in folders the host decides (app/user_folders.h) "
     "and passes in; a file that must reach the system itself goes on the list of system files in "
     "tests/layers.cpp, with its reason";
+
+constexpr std::string_view kGameRoute =
+    "the engine runs game code only as the component types registered with platform::TypeRegistry "
+    "(app/game_types.h registers them) and includes none of its headers";
+
+// The game folders, bottom up; the same edges as their targets' links in CMake.
+constexpr std::string_view kTablesWhy =
+    "every room's data is written in its tables, and the components read them there";
+constexpr std::string_view kComponentsWhy =
+    "the components meet in the scene and the flags (core/flag_store.h), not in each other's headers";
+const std::vector<GameLayer> kGameLayers = {
+    {"core", "core", "the game's core", {}, "every other game folder is built on it"},
+    {"inventory/data", "inventory_data", "the inventory's tables", {"core"}, kTablesWhy},
+    {"puzzles/data", "puzzle_data", "the puzzles' tables", {"core"}, kTablesWhy},
+    {"rooms/data", "room_data", "the rooms' data", {"core", "inventory/data", "puzzles/data"},
+     "the components above read it; it holds none of their behaviour"},
+    {"inventory", "inventory", "the inventory's components", {"rooms/data", "core"}, kComponentsWhy},
+    {"puzzles", "puzzles", "the puzzles' components", {"rooms/data", "core"}, kComponentsWhy},
+    {"rooms", "rooms", "the rooms' view controller", {"rooms/data", "core"}, kComponentsWhy},
+    {"screens", "screens", "the screens", {"core"},
+     "the screens meet the rooms in the scenes and the flags (core/flag_store.h), not in their headers"},
+};
+
+// The layer of a file or header: the longest folder of kGameLayers that holds it.
+const GameLayer* gameLayerOf(std::string_view path) {
+  const GameLayer* best = nullptr;
+  for (const GameLayer& l : kGameLayers)
+    if (path.size() > l.folder.size() && path.starts_with(l.folder) && path[l.folder.size()] == '/' &&
+        (best == nullptr || l.folder.size() > best->folder.size()))
+      best = &l;
+  return best;
+}
+
+const GameLayer& gameLayer(std::string_view folder) {
+  for (const GameLayer& l : kGameLayers)
+    if (l.folder == folder) return l;
+  throw std::logic_error("tests/layers.cpp: no game layer " + std::string(folder));
+}
+
+// Every layer beneath `layer`, directly or not, top down.
+std::vector<std::string_view> beneath(const GameLayer& layer) {
+  std::vector<std::string_view> found(layer.on.begin(), layer.on.end());
+  for (std::size_t i = 0; i < found.size(); ++i)
+    for (std::string_view below : gameLayer(found[i]).on)
+      if (std::find(found.begin(), found.end(), below) == found.end()) found.push_back(below);
+  auto place = [](std::string_view folder) { return &gameLayer(folder) - kGameLayers.data(); };
+  std::sort(found.begin(), found.end(), [&](std::string_view a, std::string_view b) { return place(a) > place(b); });
+  return found;
+}
 
 struct IncludeRule {
   std::string_view header;
@@ -112,7 +164,7 @@ const std::vector<SystemFile> kSystemFiles = {
      "the files the engine keeps, the settings and the shared screenshots: replaced whole and flushed, the "
      "journal appended to, read without blocking, private folders"},
     {"engine/folder_lock.cpp", "the lock that lets one copy of the game at a time use a data folder"},
-    {"engine/scene_source.cpp", "reads the scene files from the content folders, which ESCAPE_PACK_CONTENT may name"},
+    {"engine/scene_source.cpp", "reads the scene files from the content folders"},
     {"engine/config_file.cpp", "finds the build's text settings (links, ad units) in the content folders"},
     {"engine/json_file.cpp",
      "reads a JSON file whole, the one way the build's text settings, the texts, the maps and the house ads are "
@@ -351,6 +403,12 @@ struct Refusal {
 };
 
 std::optional<Refusal> refusedInclude(std::string_view header, Layer layer, bool systemFile) {
+  // Between game folders the graph decides (gameInclude); beneath them, none is included.
+  if (gameLayerOf(header) != nullptr) {
+    if (layer == Layer::Platform) return Refusal{&kGameCode, kBelowGame};
+    if (layer == Layer::Engine) return Refusal{&kGameCode, kGameRoute};
+    return std::nullopt;
+  }
   for (const Allowed& a : kAllowed)
     if (a.layer == layer && a.header == header) return std::nullopt;
   for (const IncludeRule& r : kIncludes) {
@@ -366,6 +424,18 @@ std::optional<Refusal> refusedInclude(std::string_view header, Layer layer, bool
     }
   }
   return std::nullopt;
+}
+
+// A game header that the including file's layer may not reach: one above it or beside it.
+std::optional<Finding> gameInclude(const std::string& file, int line, const std::string& what,
+                                   std::string_view header) {
+  const GameLayer* own = gameLayerOf(file);
+  const GameLayer* reached = gameLayerOf(header);
+  if (own == nullptr || reached == nullptr || own == reached) return std::nullopt;
+  const std::vector<std::string_view> below = beneath(*own);
+  if (std::find(below.begin(), below.end(), reached->folder) != below.end()) return std::nullopt;
+  return Finding{file, line, what, std::string(reached->name) + " (" + std::string(reached->folder) + "/)",
+                 sitsOn(*own), std::string(own->folder) + "/"};
 }
 
 // Every #include line's header; the line itself is blanked out of `code` so its words are
@@ -385,9 +455,12 @@ void scanIncludes(const std::string& file, Stripped& text, const Lines& lines, L
         const std::size_t last = s.find(close, i + 1);
         if (i < end && (s[i] == '<' || s[i] == '"') && last < end) {
           const std::string_view header = s.substr(i + 1, last - i - 1);
+          const std::string what = "#include " + std::string(s.substr(i, last - i + 1));
           if (const std::optional<Refusal> r = refusedInclude(header, layer, systemFile))
-            found.push_back({file, lines.of(start), "#include " + std::string(s.substr(i, last - i + 1)),
-                             std::string(r->reach->why), std::string(r->route)});
+            found.push_back({file, lines.of(start), what, std::string(r->reach->why), std::string(r->route), ""});
+          else if (layer == Layer::Game) {
+            if (std::optional<Finding> g = gameInclude(file, lines.of(start), what, header)) found.push_back(*g);
+          }
         }
         std::fill(text.code.begin() + static_cast<std::ptrdiff_t>(start),
                   text.code.begin() + static_cast<std::ptrdiff_t>(end), ' ');
@@ -467,7 +540,7 @@ void scanNames(const std::string& file, std::string_view s, const Lines& lines, 
       const std::optional<std::string_view> route =
           layer == Layer::Game ? std::optional(r.reach->route) : engineRoute(r.reach, systemFile);
       if (!route) continue;
-      found.push_back({file, lines.of(i), shown(r, name, use), std::string(r.reach->why), std::string(*route)});
+      found.push_back({file, lines.of(i), shown(r, name, use), std::string(r.reach->why), std::string(*route), ""});
       break;
     }
     i = end;
@@ -489,13 +562,93 @@ std::vector<Finding> scan(const std::string& file, std::string_view text, Layer 
   return found;
 }
 
+std::string readFile(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  if (!in) throw std::runtime_error(p.string() + ": cannot be read");
+  return text.str();
+}
+
+// "a, b and c"
+std::string listed(const std::vector<std::string>& items) {
+  if (items.empty()) return "nothing";
+  std::string out = items.front();
+  for (std::size_t i = 1; i < items.size(); ++i) out += (i + 1 == items.size() ? " and " : ", ") + items[i];
+  return out;
+}
+
+// The game targets each target_link_libraries() of a CMakeLists.txt names, by target.
+std::vector<std::pair<std::string, std::vector<std::string>>> gameLinks(const std::string& cmake) {
+  std::string text;
+  for (std::size_t at = 0; at < cmake.size();) {  // without its comments
+    const std::size_t end = std::min(cmake.find('\n', at), cmake.size());
+    text += cmake.substr(at, std::min(cmake.find('#', at), end) - at) + "\n";
+    at = end + 1;
+  }
+  std::vector<std::pair<std::string, std::vector<std::string>>> out;
+  const std::string call = "target_link_libraries(";
+  for (std::size_t at = text.find(call); at != std::string::npos; at = text.find(call, at)) {
+    at += call.size();
+    std::istringstream words(text.substr(at, text.find(')', at) - at));
+    std::string target, word;
+    words >> target;
+    std::vector<std::string> links;
+    while (words >> word)
+      if (std::any_of(kGameLayers.begin(), kGameLayers.end(), [&](const GameLayer& l) { return l.target == word; }))
+        links.push_back(word);
+    out.emplace_back(target, links);
+  }
+  return out;
+}
+
+// Each game layer under `folder` whose target's links in folder/CMakeLists.txt are not the
+// layers the graph sets it on, so the two cannot drift apart.
+void checkLinks(const std::filesystem::path& root, const std::string& folder, std::vector<Finding>& found) {
+  const std::filesystem::path file = root / folder / "CMakeLists.txt";
+  if (!std::filesystem::exists(file)) return;
+  const auto links = gameLinks(readFile(file));
+  for (const GameLayer& l : kGameLayers) {
+    if (l.folder != folder && !l.folder.starts_with(folder + "/")) continue;
+    std::vector<std::string> cmake, graph, folders;
+    for (const auto& [target, named] : links)
+      if (target == l.target) cmake.insert(cmake.end(), named.begin(), named.end());
+    for (std::string_view below : l.on) {
+      graph.emplace_back(gameLayer(below).target);
+      folders.push_back(std::string(below) + "/");
+    }
+    std::sort(cmake.begin(), cmake.end());
+    cmake.erase(std::unique(cmake.begin(), cmake.end()), cmake.end());
+    std::sort(graph.begin(), graph.end());
+    if (cmake != graph)
+      found.push_back({folder + "/CMakeLists.txt", 0,
+                       std::string(l.target) + " links " + listed(cmake) + " of the game's targets, where "
+                           "tests/layers.cpp sets " + std::string(l.folder) + "/ on " + listed(folders) +
+                           "; make the two say the same",
+                       "", "", ""});
+  }
+}
+
 }  // namespace
 
 std::string describe(const Finding& f, Layer layer) {
   if (f.why.empty()) return f.file + ": " + f.what;
-  const std::string who = layer == Layer::Game ? "game code" : layer == Layer::Platform ? "platform/" : "engine code";
+  const std::string who = !f.who.empty()               ? f.who
+                          : layer == Layer::Game     ? "game code"
+                          : layer == Layer::Platform ? "platform/"
+                                                     : "engine code";
   return f.file + ":" + std::to_string(f.line) + ": " + f.what + " reaches " + f.why + ", which " + who +
          " may not; the route: " + f.route;
+}
+
+const std::vector<GameLayer>& gameLayers() { return kGameLayers; }
+
+std::string sitsOn(const GameLayer& layer) {
+  std::string out = std::string(layer.folder) + "/ sits on ";
+  for (std::string_view below : beneath(layer)) out += std::string(below) + "/, ";
+  if (out.ends_with(", ")) out.resize(out.size() - 2);
+  out += layer.on.empty() ? "platform/ alone" : " and platform/";
+  return out + ": " + std::string(layer.why);
 }
 
 const std::vector<SystemFile>& systemFiles() { return kSystemFiles; }
@@ -512,28 +665,29 @@ std::vector<Finding> scanFolder(const std::filesystem::path& root, const std::st
     if (entry.is_regular_file() && source(entry.path())) files.push_back(entry.path());
   std::sort(files.begin(), files.end());
   std::vector<Finding> found;
-  std::vector<std::string> listed;  // the system files seen; each must still need its place
+  if (layer == Layer::Game && gameLayerOf(folder + "/") == nullptr)
+    found.push_back({folder + "/", 0, "is in none of the game's layers in tests/layers.cpp; add it there with the "
+                                      "layers it sits on", "", "", ""});
+  std::vector<std::string> seen;  // the system files seen; each must still need its place
+  if (layer == Layer::Game) checkLinks(root, folder, found);
   for (const std::filesystem::path& p : files) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (!in) throw std::runtime_error(p.string() + ": cannot be read");
+    const std::string text = readFile(p);
     const std::string name = (std::filesystem::path(folder) / p.lexically_relative(dir)).generic_string();
     const bool systemFile = layer == Layer::Engine && isSystemFile(name);
-    std::vector<Finding> own = scan(name, text.str(), layer, systemFile);
+    std::vector<Finding> own = scan(name, text, layer, systemFile);
     if (systemFile) {
-      listed.push_back(name);
-      if (scan(name, text.str(), layer, false).size() == own.size())
+      seen.push_back(name);
+      if (scan(name, text, layer, false).size() == own.size())
         found.push_back({name, 0, "is on the list of system files in tests/layers.cpp but reaches no part of the "
-                                  "operating system; take it off the list", "", ""});
+                                  "operating system; take it off the list", "", "", ""});
     }
     for (Finding& f : own) found.push_back(std::move(f));
   }
   if (layer == Layer::Engine)
     for (const SystemFile& s : kSystemFiles)
-      if (s.file.starts_with(folder + "/") && std::find(listed.begin(), listed.end(), s.file) == listed.end())
+      if (s.file.starts_with(folder + "/") && std::find(seen.begin(), seen.end(), s.file) == seen.end())
         found.push_back({std::string(s.file), 0, "is on the list of system files in tests/layers.cpp but is not there",
-                         "", ""});
+                         "", "", ""});
   return found;
 }
 

@@ -1,5 +1,6 @@
-// The scan that keeps game code off the engine, the desktop, files, clocks and threads, and the
-// engine off the window and, outside its system files, the operating system.
+// The scan that keeps game code off the engine, the desktop, files, clocks and threads, each
+// game layer off the layers above and beside it, and the engine off the window and, outside
+// its system files, the operating system.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -129,6 +130,89 @@ SDL_Delay(5);)";
                                         "3 #include \"app/user_folders.h\"",
                                         "4 #include \"content/generator/map.h\"", "5 SDL_Delay"}))
         << file;
+}
+
+TEST(LayerScan, EachGameLayerIncludesOnlyTheLayersBeneathIt) {
+  struct Case {
+    const char* file;
+    const char* text;
+    std::vector<std::string> findings;
+  };
+  const std::vector<Case> cases = {
+      // The tables: core/ alone, not the rooms' data written in them, nor the components.
+      {"inventory/data/tables.h",
+       "#include \"core/object_rules.h\"\n#include \"inventory/data/more.h\"\n#include \"inventory/icons.h\"\n"
+       "#include \"rooms/data/room.h\"\n#include \"puzzles/data/tables.h\"",
+       {"3 #include \"inventory/icons.h\"", "4 #include \"rooms/data/room.h\"", "5 #include \"puzzles/data/tables.h\""}},
+      {"puzzles/data/tables.cpp", "#include \"puzzles/data/tables.h\"\n#include \"puzzles/lock.h\"",
+       {"2 #include \"puzzles/lock.h\""}},
+      // core/: none of the folders built on it.
+      {"core/rules.cpp",
+       "#include \"core/rules.h\"\n#include \"platform/log.h\"\n#include \"rooms/data/room.h\"\n"
+       "#include \"inventory/data/tables.h\"\n#include \"puzzles/puzzles.h\"\n#include \"screens/common.h\"",
+       {"3 #include \"rooms/data/room.h\"", "4 #include \"inventory/data/tables.h\"", "5 #include \"puzzles/puzzles.h\"",
+        "6 #include \"screens/common.h\""}},
+      // The rooms' data: the tables and core/, no component.
+      {"rooms/data/room05.cpp",
+       "#include \"rooms/data/room.h\"\n#include \"inventory/data/tables.h\"\n#include \"puzzles/data/tables.h\"\n"
+       "#include \"core/sound.h\"\n#include \"rooms/controller.h\"\n#include \"inventory/icons.h\"\n"
+       "#include \"puzzles/lock.h\"\n#include \"screens/common.h\"",
+       {"5 #include \"rooms/controller.h\"", "6 #include \"inventory/icons.h\"", "7 #include \"puzzles/lock.h\"",
+        "8 #include \"screens/common.h\""}},
+      // A component: every data layer, directly or through the rooms' data, and no other component.
+      {"inventory/selection.cpp",
+       "#include \"inventory/selection.h\"\n#include \"rooms/data/room.h\"\n#include \"puzzles/data/tables.h\"\n"
+       "#include \"core/names.h\"\n#include \"puzzles/lock.h\"\n#include \"rooms/controller.h\"\n"
+       "#include \"screens/widgets.h\"",
+       {"5 #include \"puzzles/lock.h\"", "6 #include \"rooms/controller.h\"", "7 #include \"screens/widgets.h\""}},
+      {"rooms/controller.cpp", "#include \"rooms/controller.h\"\n#include \"rooms/data/room.h\"\n#include \"inventory/inventory.h\"",
+       {"3 #include \"inventory/inventory.h\""}},
+      // The screens: core/ alone.
+      {"screens/title.cpp", "#include \"core/flag_store.h\"\n#include \"rooms/data/room.h\"\n#include \"inventory/data/tables.h\"",
+       {"2 #include \"rooms/data/room.h\"", "3 #include \"inventory/data/tables.h\""}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(found(c.text, Layer::Game, c.file), c.findings) << c.file;
+
+  const std::vector<layers::Finding> f =
+      layers::scanSource("rooms/data/room05.cpp", "#include \"puzzles/lock.h\"\n", Layer::Game);
+  ASSERT_EQ(f.size(), 1u);
+  EXPECT_EQ(layers::describe(f[0], Layer::Game),
+            "rooms/data/room05.cpp:1: #include \"puzzles/lock.h\" reaches the puzzles' components (puzzles/), which "
+            "rooms/data/ may not; the route: rooms/data/ sits on puzzles/data/, inventory/data/, core/ and platform/: "
+            "the components above read it; it holds none of their behaviour");
+
+  // Beneath the game folders, none of them.
+  const char* game = "#include \"core/flag_store.h\"\n#include \"rooms/data/room.h\"";
+  for (Layer layer : {Layer::Platform, Layer::Engine})
+    EXPECT_EQ(found(game, layer, layer == Layer::Platform ? "platform/world.cpp" : "engine/engine.cpp"),
+              (std::vector<std::string>{"1 #include \"core/flag_store.h\"", "2 #include \"rooms/data/room.h\""}));
+}
+
+// The graph is the one the CMake targets link, and covers every game folder scanned.
+TEST(LayerScan, AGameFoldersTargetsLinkAsItsLayersSitAndEveryFolderHasALayer) {
+  const std::filesystem::path root =
+      std::filesystem::temp_directory_path() / ("layer_scan_" + std::to_string(std::random_device{}()));
+  std::filesystem::remove_all(root);
+  for (const char* folder : {"rooms", "screens", "presentation"}) std::filesystem::create_directories(root / folder);
+  std::ofstream(root / "rooms" / "CMakeLists.txt")
+      << "# target_link_libraries(rooms PUBLIC screens) in a comment\n"
+         "add_library(room_data data/room.cpp)\n"
+         "target_link_libraries(room_data PUBLIC core inventory_data\n  puzzle_data rooms)\n"
+         "add_library(rooms controller.cpp)\ntarget_link_libraries(rooms PUBLIC room_data core platform)\n";
+  std::ofstream(root / "screens" / "CMakeLists.txt") << "target_link_libraries(screens PUBLIC core platform)\n";
+  std::ofstream(root / "presentation" / "cards.cpp") << "#include \"core/names.h\"\n";
+  std::vector<std::string> described;
+  for (const char* folder : {"rooms", "screens", "presentation"})
+    for (const layers::Finding& f : layers::scanFolder(root, folder, Layer::Game))
+      described.push_back(layers::describe(f, Layer::Game));
+  EXPECT_EQ(described,
+            (std::vector<std::string>{
+                "rooms/CMakeLists.txt: room_data links core, inventory_data, puzzle_data and rooms of the game's "
+                "targets, where tests/layers.cpp sets rooms/data/ on core/, inventory/data/ and puzzles/data/; make "
+                "the two say the same",
+                "presentation/: is in none of the game's layers in tests/layers.cpp; add it there with the layers it "
+                "sits on"}));
+  std::filesystem::remove_all(root);
 }
 
 // The list of system files says what is true: each is there and reaches the system.

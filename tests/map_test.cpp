@@ -9,15 +9,17 @@
 #include <fstream>
 #include <functional>
 #include <set>
+#include <span>
 #include <sstream>
 
 #include "app/game_types.h"
 #include "content/generator/map.h"
 #include "content/generator/sight.h"
+#include "core/names.h"
 #include "engine/headless.h"
-#include "inventory/tables.h"
+#include "inventory/data/tables.h"
 #include "platform/world.h"
-#include "rooms/room.h"
+#include "rooms/data/room.h"
 #include "screens/common.h"
 #include "mutation.h"
 #include "support.h"
@@ -171,8 +173,8 @@ TEST(RoomMaps, TheReaderRefusesEachFaultWithItsPlaceAndReason) {
   }
 }
 
-json room12Map() {
-  std::ifstream in(gen::mapFile(ESCAPE_MAPS_DIR, 12));
+json roomMap(int room) {
+  std::ifstream in(gen::mapFile(ESCAPE_MAPS_DIR, room));
   return json::parse(in);
 }
 
@@ -187,6 +189,33 @@ std::string refusalOf(const json& map, const std::filesystem::path& file) {
   return "read without a fault";
 }
 
+// A spoiled copy of a map is refused, the message naming the file first and saying this.
+void expectRefused(json map, const std::function<void(json&)>& spoil, const std::filesystem::path& file,
+                   const char* message) {
+  spoil(map);
+  const std::string said = refusalOf(map, file);
+  EXPECT_EQ(said.rfind(file.string() + ": ", 0), 0u) << said;
+  EXPECT_NE(said.find(message), std::string::npos) << said;
+}
+
+// A spoiled copy of room 12's map and what its refusal must say.
+struct Spoil {
+  const char* what;
+  std::function<void(json&)> spoil;
+  const char* message;
+};
+
+// The map as it is reads; each spoil is refused.
+void expectRoom12Refuses(std::span<const Spoil> spoils) {
+  testing_support::TempDir dir;
+  const auto file = dir.path() / "room12.json";
+  EXPECT_EQ(refusalOf(roomMap(12), file), "read without a fault");
+  for (const Spoil& s : spoils) {
+    SCOPED_TRACE(s.what);
+    expectRefused(roomMap(12), s.spoil, file, s.message);
+  }
+}
+
 json partsOf(const std::string& piece, json at, std::size_t captions) {
   return {{"of", piece}, {"at", std::move(at)}, {"captions", std::vector<std::string>(captions, "a part")}};
 }
@@ -195,12 +224,7 @@ json partsOf(const std::string& piece, json at, std::size_t captions) {
 // animation (No12Amime1 on view 35, whose trigger shows view 37 while its four props go).
 TEST(RoomMaps, MovingPartsMustLieWhereThePlayerLooksWhileTheyMove) {
   game::registerAllTypes();
-  struct Case {
-    const char* what;
-    std::function<void(json&)> spoil;
-    const char* message;
-  };
-  const Case cases[] = {
+  const Spoil cases[] = {
       {"a safe's parts on its lock's own view",
        [](json& m) {
          viewOf(m, 4).erase("parts");
@@ -242,17 +266,7 @@ TEST(RoomMaps, MovingPartsMustLieWhereThePlayerLooksWhileTheyMove) {
        [](json& m) { viewOf(m, 53)["parts"] = json::array({partsOf("Kesi1", {0, 200}, 1)}); },
        "view 53 parts[0]: Kesi1 is not a lock or an animation of this room"},
   };
-  testing_support::TempDir dir;
-  const auto file = dir.path() / "room12.json";
-  EXPECT_EQ(refusalOf(room12Map(), file), "read without a fault");
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    json map = room12Map();
-    c.spoil(map);
-    const std::string message = refusalOf(map, file);
-    EXPECT_EQ(message.rfind(file.string() + ": ", 0), 0u) << message;
-    EXPECT_NE(message.find(c.message), std::string::npos) << message;
-  }
+  expectRoom12Refuses(cases);
 }
 
 // The views a part first moves on, from the room tables themselves: the trigger's branch, a
@@ -293,12 +307,7 @@ TEST(RoomMaps, NothingIsDrawnOverTheButtonsCaptionsOrSpots) {
     return json{{"prop", name}, {"over", what}, {"caption", "a prop"}};
   };
   auto setProps = [](json& m, int view, json props) { viewOf(m, view)["props"] = std::move(props); };
-  struct Case {
-    const char* what;
-    std::function<void(json&)> spoil;
-    const char* message;
-  };
-  const Case cases[] = {
+  const Spoil cases[] = {
       {"a prop over the menu button", [&](json& m) { setProps(m, 10, {prop("Kesi1", {400, 300})}); },
        "view 10 props[0]: prop Kesi1 covers the menu button"},
       {"a prop over the music button", [&](json& m) { setProps(m, 10, {prop("Kesi1", {-400, 440})}); },
@@ -336,21 +345,7 @@ TEST(RoomMaps, NothingIsDrawnOverTheButtonsCaptionsOrSpots) {
       {"a lock given words", [](json& m) { viewOf(m, 2)["pieces"][0]["caption"] = "open"; },
        "view 2 pieces[0]: a lock takes no \"caption\""},
   };
-  testing_support::TempDir dir;
-  const auto file = dir.path() / "room12.json";
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    json map = room12Map();
-    c.spoil(map);
-    const std::string message = refusalOf(map, file);
-    EXPECT_EQ(message.rfind(file.string() + ": ", 0), 0u) << message;
-    EXPECT_NE(message.find(c.message), std::string::npos) << message;
-  }
-}
-
-json roomMap(int room) {
-  std::ifstream in(gen::mapFile(ESCAPE_MAPS_DIR, room));
-  return json::parse(in);
+  expectRoom12Refuses(cases);
 }
 
 // A look follows a press that sets a state of the room, its flags read off the room's table;
@@ -414,12 +409,7 @@ TEST(RoomMaps, ALookFollowsAPressThatSetsAStateAndLiesOverWhatItNames) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    json map = roomMap(c.room);
-    c.spoil(map);
-    const auto file = dir.path() / ("room" + std::to_string(c.room) + ".json");
-    const std::string message = refusalOf(map, file);
-    EXPECT_EQ(message.rfind(file.string() + ": ", 0), 0u) << message;
-    EXPECT_NE(message.find(c.message), std::string::npos) << message;
+    expectRefused(roomMap(c.room), c.spoil, dir.path() / ("room" + core::twoDigits(c.room) + ".json"), c.message);
   }
 }
 

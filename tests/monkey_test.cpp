@@ -1,5 +1,5 @@
-// A monkey over every scene the game has. Each scene of the content's own list starts a run
-// on a new data folder; the run then plays for thousands of random steps in whatever scene is
+// A monkey over every scene the game has, and the tests' own. Each scene of the list starts a
+// run on a new data folder; the run then plays for thousands of random steps in whatever scene is
 // current (a title leads to its room, an ending back to game select). A step presses a button
 // a player could press now, runs frames, waits (now and then long enough for timed calls,
 // fades and scene changes), sends the app to the background and back, presses the back key,
@@ -33,7 +33,7 @@
 #include "engine/settings_store.h"
 #include "environment.h"
 #include "room_support.h"
-#include "rooms/room.h"
+#include "rooms/data/room.h"
 #include "screens/common.h"
 
 using namespace testing_support;
@@ -139,6 +139,7 @@ class Monkey : public testing::TestWithParam<std::string> {
   void launch(const std::string& first) {
     engine::HeadlessOptions o;
     o.settingsFile = settingsFile();
+    o.contentDirs = testing_support::contentWithFixtures();
     host_ = std::make_unique<engine::HeadlessHost>(o);
     host_->device().setPlatformKind(android_ ? platform::PlatformKind::Android : platform::PlatformKind::Desktop);
     host_->device().setLanguage(language_);
@@ -426,7 +427,8 @@ TEST_P(Monkey, PlaysFromTheSceneOn) {
   for (const auto& [why, count] : allowedErrors_) std::printf("monkey: allowed %d times: %s\n", count, why.c_str());
 }
 
-std::vector<std::string> everyScene() { return engine::SceneSource(engine::defaultContentDirs()).names(); }
+// The game's scenes and the tests' own.
+std::vector<std::string> everyScene() { return engine::SceneSource(testing_support::contentWithFixtures()).names(); }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, Monkey, testing::ValuesIn(everyScene()),
                          [](const testing::TestParamInfo<std::string>& scene) {

@@ -108,7 +108,7 @@ std::map<std::string, std::int32_t> onDisk(const fs::path& data) {
 
 // Room 2's play-through from its button on the game-select screen on.
 std::string room2FromGameSelect() {
-  const std::string whole = readAll(replay("room2.replay"));
+  const std::string whole = readAll(replay("room02.replay"));
   const std::size_t from = whole.find("tap Home/RoomButtons/Room02\n");
   return from == std::string::npos ? "" : whole.substr(from);
 }
@@ -122,7 +122,7 @@ TEST(StartScene, AStartPastTheSplashShowsAndKeepsWhatIsOnDisk) {
   const std::string key2 = core::globalSaveKey(core::roomClearedFlag(2));
   const std::string key3 = core::globalSaveKey(core::roomClearedFlag(3));
   Ran first = run(dir.path(), {"--data-dir", data.string(), "--scene", "splash", "--replay",
-                               replay("room2.replay").string(), "--replay", replay("room3.replay").string()});
+                               replay("room02.replay").string(), "--replay", replay("room03.replay").string()});
   ASSERT_EQ(first.status, 0) << first.out << first.err;
   auto before = onDisk(data);
   ASSERT_EQ(before[key0], 1);
@@ -170,7 +170,7 @@ TEST(DataFolder, ASecondCopyIsToldInOneLineAndWritesNothing) {
   const fs::path data = dir.path() / "data";
   const fs::path logs = dir.path() / "logs";
   fs::create_directories(logs / "first");
-  Ran played = run(logs, {"--data-dir", data.string(), "--scene", "splash", "--replay", replay("room2.replay").string()});
+  Ran played = run(logs, {"--data-dir", data.string(), "--scene", "splash", "--replay", replay("room02.replay").string()});
   ASSERT_EQ(played.status, 0) << played.out << played.err;
   // Folded now, so the first copy's start has nothing to write.
   engine::StoredSettings(data / "settings.txt");
@@ -185,7 +185,7 @@ TEST(DataFolder, ASecondCopyIsToldInOneLineAndWritesNothing) {
 
   // Room 3 is not cleared yet: its escape would save.
   const std::vector<std::string> seconds[] = {
-      {"--data-dir", data.string(), "--scene", "game", "--replay", replay("room3.replay").string()},
+      {"--data-dir", data.string(), "--scene", "game", "--replay", replay("room03.replay").string()},
       {"--data-dir", data.string(), "--scene", "game", "--headless"},
       {"--data-dir", data.string(), "--scene", "game"},
   };

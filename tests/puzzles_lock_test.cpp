@@ -1,7 +1,7 @@
 // The number locks through the real component, each room's puzzles alone in a scene.
 #include "core/names.h"
 #include "puzzle_support.h"
-#include "rooms/room.h"
+#include "rooms/data/room.h"
 
 using namespace testing_support;
 

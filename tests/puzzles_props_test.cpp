@@ -2,7 +2,7 @@
 // a scene; and the check of the prop rule lists.
 #include "puzzle_support.h"
 
-#include "rooms/room.h"
+#include "rooms/data/room.h"
 
 using namespace testing_support;
 

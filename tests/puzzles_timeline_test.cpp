@@ -8,7 +8,7 @@
 #include "core/sound.h"
 #include "engine/fader.h"
 #include "platform/audio_source.h"
-#include "rooms/room.h"
+#include "rooms/data/room.h"
 
 using namespace testing_support;
 

@@ -112,10 +112,10 @@ TEST(ReplayParser, RefusesEachBadLineWithFileLineAndWhy) {
 }
 
 TEST(ReplayParser, ReportsEveryBadLineAndAScriptThatChecksNothing) {
-  engine::ReplayScript s = parse("frames 1.5\nexpect scene a\nwait x\n", "room9.replay");
+  engine::ReplayScript s = parse("frames 1.5\nexpect scene a\nwait x\n", "room09.replay");
   EXPECT_EQ(s.errors, (std::vector<std::string>{
-                          "room9.replay:1: frames takes a whole count from 0 to 36000, not \"1.5\"",
-                          "room9.replay:3: wait takes seconds in decimal from 0 to 600, not \"x\""}));
+                          "room09.replay:1: frames takes a whole count from 0 to 36000, not \"1.5\"",
+                          "room09.replay:3: wait takes seconds in decimal from 0 to 600, not \"x\""}));
   for (const char* nothing : {"", "\n  \n", "# only a comment\n", "wait 1\ntap A\n# expect scene a\n"})
     EXPECT_EQ(parse(nothing).errors, std::vector<std::string>{"t.replay: no expect line: a replay must check something"})
         << testing::PrintToString(nothing);
@@ -326,8 +326,9 @@ struct Exit {
 };
 Exit escapePack(const TempDir& dir, const std::string& args) {
   const std::filesystem::path err = dir.path() / "stderr";
-  const std::string command = std::string("'") + ESCAPE_PACK_EXE + "' --data-dir '" + dir.path().string() +
-                              "' --scene fixture-a " + args + " >/dev/null 2>'" + err.string() + "'";
+  const std::string command = "ESCAPE_PACK_CONTENT='" + contentWithFixturesList() + "' '" + ESCAPE_PACK_EXE +
+                              "' --data-dir '" + dir.path().string() + "' --scene fixture-a " + args +
+                              " >/dev/null 2>'" + err.string() + "'";
   const int status = std::system(command.c_str());
   std::ifstream in(err);
   std::ostringstream text;

@@ -1,7 +1,7 @@
 // Room 10's controller and close-up chooser as the generated scene's buttons drive them.
 #include "core/sound.h"
 #include "room_support.h"
-#include "rooms/room.h"
+#include "rooms/data/room.h"
 
 using namespace testing_support;
 using platform::Obj;
@@ -84,12 +84,7 @@ TEST_F(Room10, APickUpSetsItsFlagsShowsItsPageAndViewAndRepeats) {
 }
 
 TEST_F(Room10, TheFuseIsTakenOnceAndNeverMovesTheView) {
-  start({});
-  op("Item8get1no10");
-  EXPECT_EQ(written(), (std::vector<int>{8, 85}));
-  EXPECT_EQ(sounds(), Sounds{"se01"});
-  EXPECT_EQ(closeUpX(), pageX(8, 1));
-  EXPECT_EQ(view(), kAway);
+  checkPickUpOnce({"Item8get1no10", {8, 85}, 8});
 
   // Taken already, even once it is used up: nothing at all.
   for (const std::vector<int>& taken : {std::vector<int>{8, 85}, std::vector<int>{85, 28, 109}}) {

@@ -2,7 +2,7 @@
 #include "core/sound.h"
 #include "engine/settings_store.h"
 #include "room_support.h"
-#include "rooms/room.h"
+#include "rooms/data/room.h"
 
 using namespace testing_support;
 using platform::Obj;

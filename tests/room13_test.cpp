@@ -3,7 +3,7 @@
 #include "engine/fader.h"
 #include "engine/settings_store.h"
 #include "room_support.h"
-#include "rooms/room.h"
+#include "rooms/data/room.h"
 
 using namespace testing_support;
 using platform::Obj;

@@ -1,7 +1,7 @@
 // Room 14's controller and close-up chooser as the generated scene's buttons drive them.
 #include "platform/audio_source.h"
 #include "room_support.h"
-#include "rooms/room.h"
+#include "rooms/data/room.h"
 
 using namespace testing_support;
 using platform::Obj;
@@ -98,22 +98,8 @@ TEST_F(Room14, APickUpSetsItsFlagsShowsItsPageAndViewAndRepeats) {
 
 // Two pick-ups act once: item 5's by its own flag, the second giver of item 9 by item 10's.
 TEST_F(Room14, TheGuardedPickUpsActOnceThenStaySilent) {
-  struct Case { const char* op; Flags written; int item; };
-  for (const Case& c : {Case{"Item5get1no14", {5, 83}, 5}, Case{"Item9get1no33", {9, 88}, 9}}) {
-    SCOPED_TRACE(c.op);
-    start({});
-    op(c.op);
-    EXPECT_EQ(written(), c.written);
-    EXPECT_EQ(sounds(), Sounds{"se01"});
-    EXPECT_EQ(closeUpX(), pageX(c.item, 1));
-    EXPECT_EQ(view(), kAway);
-    setFlag(c.item, false);  // shows whether the second press writes the held flag again
-    Obj::find("Items/PanelItems").setLocalPosition({pageX(1, 2), 0, 0});
-    op(c.op);
-    EXPECT_FALSE(flag(c.item));
-    EXPECT_TRUE(sounds().empty());
-    EXPECT_EQ(closeUpX(), pageX(1, 2));
-  }
+  const PickUpOnceRow rows[] = {{"Item5get1no14", {5, 83}, 5}, {"Item9get1no33", {9, 88}, 9}};
+  for (const PickUpOnceRow& r : rows) checkPickUpOnce(r);
   start({88});
   op("Item9get1no33");
   EXPECT_TRUE(written().empty()) << "item 10 taken first leaves the second giver of item 9 without effect";

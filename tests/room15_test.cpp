@@ -1,7 +1,7 @@
 // Room 15's controller and close-up chooser as the generated scene's buttons drive them.
 #include "core/sound.h"
 #include "room_support.h"
-#include "rooms/room.h"
+#include "rooms/data/room.h"
 
 using namespace testing_support;
 using platform::Obj;
@@ -94,20 +94,8 @@ TEST_F(Room15, APickUpSetsItsFlagsShowsItsPageAndViewAndRepeats) {
 }
 
 TEST_F(Room15, ItemFourIsTakenOnceWithoutMovingTheView) {
-  start({});
-  op("Item4get1no15");
-  EXPECT_EQ(written(), (std::vector<int>{4, 81}));
-  EXPECT_EQ(sounds(), Sounds{"se01"});
-  EXPECT_EQ(closeUpX(), pageX(4, 1));
-  EXPECT_EQ(view(), kAway);
-  EXPECT_FALSE(Obj::find("Rooms/PanelRooms/View13/Kesi1").activeSelf()) << "its prop goes";
-
-  setFlag(4, false);  // shows whether a second take writes the held flag again
-  Obj::find("Items/PanelItems").setLocalPosition({pageX(1, 2), 0, 0});
-  op("Item4get1no15");
-  EXPECT_FALSE(flag(4));
-  EXPECT_TRUE(sounds().empty());
-  EXPECT_EQ(closeUpX(), pageX(1, 2));
+  checkPickUpOnce({"Item4get1no15", {4, 81}, 4});
+  EXPECT_FALSE(Obj::find("Rooms/PanelRooms/View13/Kesi1").activeSelf()) << "its prop goes, and stays gone";
 }
 
 // Item 3 comes back from the start line or the finish; neither touches its held and got

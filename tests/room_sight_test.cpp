@@ -8,7 +8,7 @@
 #include "core/rules.h"
 #include "engine/layout.h"
 #include "room_support.h"
-#include "rooms/room.h"
+#include "rooms/data/room.h"
 
 using namespace testing_support;
 using platform::Obj;
@@ -231,9 +231,9 @@ TEST_F(RoomSight, RoomFoursKeyTurnsAndTheDoorSaysItIsUnlockedOnTheSameView) {
 }
 
 // The presses whose effect changes no view, played through: the words on the picture change.
-class Room9Sight : public RoomTest {};
+class Room09Sight : public RoomTest {};
 
-TEST_F(Room9Sight, TheRedButtonSwingsThePaintingAsideOnTheSameView) {
+TEST_F(Room09Sight, TheRedButtonSwingsThePaintingAsideOnTheSameView) {
   enterAt(9, 1);
   start({});
   showView(1);

@@ -11,7 +11,7 @@
 #include "core/flag_store.h"
 #include "core/strips.h"
 #include "engine/headless.h"
-#include "rooms/room.h"
+#include "rooms/data/room.h"
 #include "screens/common.h"
 #include "support.h"
 
@@ -47,6 +47,7 @@ struct MoveRow;
 struct UseRow;
 struct RefusedRow;
 struct PickUpRow;
+struct PickUpOnceRow;
 struct ChooserRow;
 
 class RoomTest : public ::testing::Test {
@@ -167,7 +168,7 @@ class RoomTest : public ::testing::Test {
   float closeUpX() { return platform::Obj::find("Items/PanelItems").localPosition().x; }
   // The close-up strip's x at an item's page; closed for {0, 0}.
   float pageX(int item, int page) {
-    return item ? rooms::closeUpLayout(room_).position(item, page).x : core::kClosedCloseUp.x;
+    return item ? rooms::roomData(room_).closeUp.position(item, page).x : core::kClosedCloseUp.x;
   }
   // Where a case expects the close-up: at that page, or for {0, 0} where the case started it.
   float closeUpAt(std::pair<int, int> page) {
@@ -201,6 +202,7 @@ class RoomTest : public ::testing::Test {
   void checkUse(const UseRow& r);
   void checkRefused(const RefusedRow& r);
   void checkPickUp(const PickUpRow& r);
+  void checkPickUpOnce(const PickUpOnceRow& r);
   void checkChooser(const ChooserRow& r);
   void expectPress(int wantView, std::pair<int, int> wantPage, const std::vector<std::string>& wantSounds,
                    const std::vector<int>& wantWritten);
@@ -264,6 +266,15 @@ struct PickUpRow {
   std::vector<int> written;
   int item;
   int view;  // 0: stays
+};
+
+// A pick-up that gives its item once and leaves the view where it is: the first press from
+// nothing writes these flags, plays se01 and shows the item's first page; a second, with the
+// held flag cleared to show whether it is written again, plays nothing and leaves the close-up.
+struct PickUpOnceRow {
+  const char* op;
+  std::vector<int> written;
+  int item;
 };
 
 // An item's look button: the page its flags describe, silently and writing nothing.
@@ -331,6 +342,22 @@ inline void RoomTest::checkPickUp(const PickUpRow& r) {
     EXPECT_EQ(closeUpX(), pageX(r.item, 1));
     EXPECT_EQ(view(), r.view ? r.view : awayView_);
   }
+}
+
+inline void RoomTest::checkPickUpOnce(const PickUpOnceRow& r) {
+  SCOPED_TRACE(r.op);
+  start({});
+  op(r.op);
+  EXPECT_EQ(written(), r.written);
+  EXPECT_EQ(sounds(), std::vector<std::string>{"se01"});
+  EXPECT_EQ(closeUpX(), pageX(r.item, 1));
+  EXPECT_EQ(view(), awayView_);
+  setFlag(r.item, false);
+  platform::Obj::find("Items/PanelItems").setLocalPosition({closeUpAt({0, 0}), 0, 0});
+  op(r.op);
+  EXPECT_FALSE(flag(r.item));
+  EXPECT_TRUE(sounds().empty());
+  EXPECT_EQ(closeUpX(), closeUpAt({0, 0}));
 }
 
 inline void RoomTest::checkChooser(const ChooserRow& r) {

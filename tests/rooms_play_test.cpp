@@ -10,7 +10,7 @@
 #include "engine/settings_store.h"
 #include "engine/scene_source.h"
 #include "room_support.h"
-#include "rooms/room.h"
+#include "rooms/data/room.h"
 
 using namespace testing_support;
 using platform::Obj;
@@ -273,7 +273,7 @@ TEST_P(EveryRoom, SaveWritesTheRoomsOwn256Keys) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rooms, EveryRoom, testing::ValuesIn(rooms::playableRooms()),
-                         [](const testing::TestParamInfo<int>& room) { return "Room" + std::to_string(room.param); });
+                         [](const testing::TestParamInfo<int>& room) { return "Room" + core::twoDigits(room.param); });
 
 // A room title whose room scene is not built yet must not strand the player.
 TEST(RoomTitles, ATitleWhoseRoomSceneIsMissingStaysUsable) {

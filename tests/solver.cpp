@@ -29,7 +29,7 @@
 #include "engine/layout.h"
 #include "platform/log.h"
 #include "puzzles/lock.h"
-#include "rooms/room.h"
+#include "rooms/data/room.h"
 #include "screens/common.h"
 
 namespace solver {

@@ -19,11 +19,12 @@
 #include "content/generator/gen.h"
 #include "content/generator/map.h"
 #include "core/flag_store.h"
+#include "core/names.h"
 #include "core/rules.h"
 #include "core/strips.h"
-#include "puzzles/tables.h"
+#include "puzzles/data/tables.h"
 #include "rooms/controller.h"
-#include "rooms/room.h"
+#include "rooms/data/room.h"
 #include "engine/replay.h"
 #include "engine/settings_store.h"
 #include "screens/common.h"
@@ -99,7 +100,7 @@ bool codesSeenFirst(int room, const std::string& script) {
 
 // The presses of the room's hand-written play-through inside the room, its menu visit aside.
 int handWrittenPresses(int room) {
-  std::ifstream in(ESCAPE_REPLAY_DIR "/room" + std::to_string(room) + ".replay");
+  std::ifstream in(ESCAPE_REPLAY_DIR "/room" + core::twoDigits(room) + ".replay");
   EXPECT_TRUE(in) << "room " << room << " has no play-through replay";
   int n = 0;
   bool inRoom = false;

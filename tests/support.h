@@ -12,12 +12,28 @@
 #include "app/game_types.h"
 #include "engine/headless.h"
 #include "engine/layout.h"
+#include "engine/scene_source.h"
 #include "platform/reflect.h"
 #include "platform/log.h"
 #include "platform/services.h"
 #include "screens/widgets.h"
 
 namespace testing_support {
+
+// The build's content and after it the tests' own scenes (tests/fixtures/scenes), which the
+// game does not ship.
+inline std::vector<std::filesystem::path> contentWithFixtures() {
+  std::vector<std::filesystem::path> dirs = engine::defaultContentDirs();
+  dirs.emplace_back(ESCAPE_TEST_CONTENT_DIR);
+  return dirs;
+}
+
+// The same folders ':'-separated, as the executable reads them from ESCAPE_PACK_CONTENT.
+inline std::string contentWithFixturesList() {
+  std::string list;
+  for (const std::filesystem::path& d : contentWithFixtures()) list += (list.empty() ? "" : ":") + d.string();
+  return list;
+}
 
 class TempDir {
  public:

@@ -7,7 +7,7 @@
 #include <stdexcept>
 
 #include "core/flag_store.h"
-#include "rooms/room.h"
+#include "rooms/data/room.h"
 #include "screens/common.h"
 #include "screens/room_windows.h"
 #include "screens/widgets.h"

@@ -10,7 +10,7 @@
 #include "engine/sound_captions.h"
 #include "puzzles/puzzles.h"
 #include "rooms/controller.h"
-#include "rooms/room.h"
+#include "rooms/data/room.h"
 #include "screens/common.h"
 
 namespace gen {

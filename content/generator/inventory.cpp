@@ -9,7 +9,7 @@
 
 #include "content/generator/gen.h"
 #include "content/generator/map.h"
-#include "rooms/room.h"
+#include "rooms/data/room.h"
 #include "platform/reflect.h"
 
 namespace gen {

@@ -15,7 +15,7 @@
 #include "platform/reflect.h"
 #include "puzzles/puzzles.h"
 #include "rooms/controller.h"
-#include "rooms/room.h"
+#include "rooms/data/room.h"
 
 namespace gen {
 

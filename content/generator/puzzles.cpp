@@ -3,7 +3,7 @@
 #include "content/generator/gen.h"
 #include "content/generator/map.h"
 #include "puzzles/puzzles.h"
-#include "rooms/room.h"
+#include "rooms/data/room.h"
 
 namespace gen {
 

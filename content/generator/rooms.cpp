@@ -19,7 +19,7 @@
 #include "content/generator/map.h"
 #include "core/sound.h"
 #include "rooms/controller.h"
-#include "rooms/room.h"
+#include "rooms/data/room.h"
 #include "screens/common.h"
 
 namespace gen {

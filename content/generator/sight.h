@@ -6,7 +6,7 @@
 #include <string>
 
 #include "content/generator/map.h"
-#include "rooms/room.h"
+#include "rooms/data/room.h"
 
 namespace gen {
 

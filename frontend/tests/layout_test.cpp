@@ -42,7 +42,6 @@ TEST(Viewport, FitsTheCanvasAndLetterboxesTheRest) {
     expectPoint(v.toWindow({-540, 960}), {c.left, c.top}, what);
     // y points up on the canvas, down in the window.
     EXPECT_LT(v.toWindow({0, 100}).y, v.toWindow({0, 0}).y) << what;
-    expectPoint(v.toCanvas(v.toWindow({123, -456})), {123, -456}, what);
     EXPECT_TRUE(v.showsWindowPoint({c.left + 1, c.top + 1})) << what;
     if (c.left > 0) {
       EXPECT_FALSE(v.showsWindowPoint({c.left - 1, h / 2})) << what;

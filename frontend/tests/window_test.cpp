@@ -79,6 +79,7 @@ class WindowTest : public ::testing::Test {
       o.contentDirs = {content->path()};
       o.types = &frontend_test::testTypes();
     } else {
+      o.contentDirs = testing_support::contentWithFixtures();
       game::registerAllTypes();
     }
     std::string why;
@@ -1061,7 +1062,7 @@ class RoomByClicks : public GameWindowTest {
 };
 
 TEST_F(RoomByClicks, TheHandWrittenPlayThroughEscapesRoomTwo) {
-  std::ifstream in(std::string(ESCAPE_REPLAYS_DIR) + "/room2.replay");
+  std::ifstream in(std::string(ESCAPE_REPLAYS_DIR) + "/room02.replay");
   std::ostringstream all;
   all << in.rdbuf();
   const std::string script = all.str();
