@@ -28,6 +28,7 @@
 #include "engine/replay.h"
 #include "engine/settings_store.h"
 #include "screens/common.h"
+#include "environment.h"
 #include "support.h"
 
 using testing_support::TempDir;
@@ -169,7 +170,7 @@ TEST_P(RoomSolver, RandomPlayNeverStrandsThePlayer) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rooms, RoomSolver, testing::ValuesIn(rooms::playableRooms()),
-                         [](const testing::TestParamInfo<int>& room) { return "Room" + std::to_string(room.param); });
+                         [](const testing::TestParamInfo<int>& room) { return "Room" + core::twoDigits(room.param); });
 
 // Room 2's flags: the key taken, the flask taken.
 constexpr int kKeyTaken = 79, kFlaskTaken = 85;
@@ -215,14 +216,17 @@ constexpr std::size_t kMostStates = 20000;
 #if ESCAPE_SOLVER_EVERY_STATE
 // The rooms whose every state is listed. Room 11's many pick-ups, independent of each other,
 // give it over 113,000 states, listed in more than nine minutes of presses and 2 GB: its
-// soft-lock search samples (RandomPlayNeverStrandsThePlayer). Under the sanitizers every
-// room's does.
+// soft-lock search samples (RandomPlayNeverStrandsThePlayer), unless ESCAPE_SOLVER_ROOM11=1
+// asks for its every state as a longer run. Under the sanitizers every room's samples.
 constexpr int kSampledRoom = 11;
+constexpr std::size_t kMostStatesOfRoom11 = 150000;
+
+bool room11Listed() { return testing_support::environmentNumber("ESCAPE_SOLVER_ROOM11", 0, 1) == 1; }
 
 std::vector<int> listedRooms() {
   std::vector<int> out;
   for (int room : rooms::playableRooms())
-    if (room != kSampledRoom) out.push_back(room);
+    if (room != kSampledRoom || room11Listed()) out.push_back(room);
   return out;
 }
 
@@ -230,7 +234,7 @@ class EveryState : public testing::TestWithParam<int> {};
 
 TEST_P(EveryState, EveryStateANewGameReachesHasAWayOut) {
   solver::Solver s(GetParam());
-  const solver::SoftLockReport report = s.searchAll(kMostStates);
+  const solver::SoftLockReport report = s.searchAll(GetParam() == kSampledRoom ? kMostStatesOfRoom11 : kMostStates);
   std::cout << "room " << GetParam() << ": " << report.summary() << "\n";
   ASSERT_TRUE(report.everyState) << "the room's states no longer fit the search: shrink them, or sample it";
   ASSERT_TRUE(report.ok()) << s.asReplay(report.softLocks.front().reach);
@@ -238,7 +242,7 @@ TEST_P(EveryState, EveryStateANewGameReachesHasAWayOut) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rooms, EveryState, testing::ValuesIn(listedRooms()),
-                         [](const testing::TestParamInfo<int>& room) { return "Room" + std::to_string(room.param); });
+                         [](const testing::TestParamInfo<int>& room) { return "Room" + core::twoDigits(room.param); });
 #endif
 
 // A room built with one fault put back: its controller made from changed data, in a registry
@@ -390,6 +394,6 @@ TEST_P(SoftLockSearch, FindsTheDeadEndOnceFoundWhenPutBack) {
 }
 
 INSTANTIATE_TEST_SUITE_P(PutBack, SoftLockSearch, testing::ValuesIn(kDeadEnds),
-                         [](const testing::TestParamInfo<DeadEnd>& c) { return "Room" + std::to_string(c.param.room); });
+                         [](const testing::TestParamInfo<DeadEnd>& c) { return "Room" + core::twoDigits(c.param.room); });
 
 }  // namespace

@@ -25,21 +25,21 @@ struct Rgb {
 };
 
 namespace colour {
-inline constexpr Rgb background{0.12f, 0.13f, 0.16f};
-inline constexpr Rgb panel{0.20f, 0.22f, 0.27f};
-inline constexpr Rgb button{0.85f, 0.55f, 0.20f};
-inline constexpr Rgb quiet{0.35f, 0.38f, 0.45f};
-inline constexpr Rgb text{1, 1, 1};
-inline constexpr Rgb dark{0, 0, 0};
-inline constexpr Rgb mark{0.25f, 0.75f, 0.35f};
-inline constexpr Rgb frame{1.0f, 0.85f, 0.1f};
+inline constexpr Rgb kBackground{0.12f, 0.13f, 0.16f};
+inline constexpr Rgb kPanel{0.20f, 0.22f, 0.27f};
+inline constexpr Rgb kButton{0.85f, 0.55f, 0.20f};
+inline constexpr Rgb kQuiet{0.35f, 0.38f, 0.45f};
+inline constexpr Rgb kText{1, 1, 1};
+inline constexpr Rgb kDark{0, 0, 0};
+inline constexpr Rgb kMark{0.25f, 0.75f, 0.35f};
+inline constexpr Rgb kFrame{1.0f, 0.85f, 0.1f};
 }  // namespace colour
 
 // An object with a position and rect size; add elements and children to it.
 json object(const std::string& name, float x = 0, float y = 0, float w = 0, float h = 0);
 json& inactive(json& o);
 json& image(json& o, Rgb c, const std::string& sprite = "");
-json& text(json& o, const std::string& s, int fontSize = 40, Rgb c = colour::text);
+json& text(json& o, const std::string& s, int fontSize = 40, Rgb c = colour::kText);
 json& audio(json& o, const std::string& clip, bool loop = false, float volume = 1, bool playOnLoad = false);
 json& slider(json& o, float min, float max, float value, std::vector<json> onChange);
 json& component(json& o, const std::string& type, json fields = json::object());
@@ -51,7 +51,7 @@ json call(const std::string& path, const std::string& type, const std::string& o
 json& onClick(json& o, std::vector<json> bindings);
 // A labelled button of the default look.
 json button(const std::string& name, float x, float y, float w, float h, const std::string& label,
-            std::vector<json> bindings, Rgb c = colour::button);
+            std::vector<json> bindings, Rgb c = colour::kButton);
 
 // The survivors every scene carries: fader, global store, the fourteen room stores and the
 // sound player with its 97 clips. The keep-alive rule keeps the first of each.

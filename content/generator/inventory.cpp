@@ -31,7 +31,7 @@ bool registered(const std::string& type) { return platform::TypeRegistry::global
 // The selection frame: an outline just outside the slot, so it covers none of its words.
 json selectionFrame(int n) {
   json frame = object("Waku" + std::to_string(n), 0, 0, kSlotWidth, kSlotHeight);
-  const Rgb c = colour::frame;
+  const Rgb c = colour::kFrame;
   const float w = (kSlotWidth + kFrame) / 2, h = (kSlotHeight + kFrame) / 2;
   const float across = kSlotWidth + 2 * kFrame, down = kSlotHeight + 2 * kFrame;
   for (auto [name, x, y, width, height] : {std::tuple{"Top", 0.0f, h, across, kFrame},
@@ -52,7 +52,7 @@ bool hasInventory(int room) { return registered("ItemWakuNo" + std::to_string(ro
 json inventoryBar(int room, const RoomMap& map) {
   const std::string r = std::to_string(room);
   json bar = object("Inventory", 0, kBarY, kCanvasWidth, kBarHeight);
-  image(bar, colour::panel);
+  image(bar, colour::kPanel);
   const rooms::RoomData& data = rooms::roomData(room);
   const core::ObjectRules* variants = &data.iconVariants;
   const inventory::OpenRules* opens = data.closeUpRules ? &*data.closeUpRules : nullptr;
@@ -68,7 +68,7 @@ json inventoryBar(int room, const RoomMap& map) {
   for (int n = 1; n <= 10; ++n) {
     std::string slotPath = "Inventory/Slot" + std::to_string(n);
     json slot = object("Slot" + std::to_string(n), slotX(n), slotY(n), kSlotWidth, kSlotHeight);
-    image(slot, colour::quiet);
+    image(slot, colour::kQuiet);
     if (selection) onClick(slot, {call("Inventory", "ItemWakuNo" + r, slotTap(n))});
 
     // IconN_k belongs under icon N. A variant covers the ones after it, so the first still
@@ -84,7 +84,7 @@ json inventoryBar(int room, const RoomMap& map) {
     const float iconY = (kSlotHeight - 4 - nameHeight) / 2;
     json icon = object("Item" + std::to_string(n), 0, iconY, kSlotWidth - 4, nameHeight);
     image(icon, {0.9f, 0.9f, 0.9f});
-    if (named) text(icon, named->name, 30, colour::dark);
+    if (named) text(icon, named->name, 30, colour::kDark);
     const float below = -(kSlotHeight - 4) / 2 + kStateHeight / 2 - iconY;
     for (auto it = own.rbegin(); it != own.rend(); ++it) {
       json v = object(*it, 0, below, kSlotWidth - 4, kStateHeight);
@@ -99,7 +99,7 @@ json inventoryBar(int room, const RoomMap& map) {
     if (opensItem(n))
       child(frame, button("OpenItem" + std::to_string(n), kLookX - slotX(n), -slotY(n), kSlotWidth, 2 * kRow - 8,
                           "look", {call("Inventory", "MoveAboutItemsNo" + r, "OpenItem" + std::to_string(n))},
-                          colour::button));
+                          colour::kButton));
     child(slot, frame);
     child(bar, slot);
     icons["Item" + std::to_string(n)] = slotPath + "/Item" + std::to_string(n);

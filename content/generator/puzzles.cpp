@@ -128,7 +128,7 @@ json animationPiece(json& objects, const puzzles::Timeline& t, const std::string
 
 // A prop as the scene shows it before its rule acts: a show rule's props start hidden.
 json propPiece(const std::string& name, const PuzzlePlace& place, bool startsHidden) {
-  json prop = patch(name, place.look.value_or(PropLook{kPropWidth, kPropHeight, kProp, colour::text, 26}),
+  json prop = patch(name, place.look.value_or(PropLook{kPropWidth, kPropHeight, kProp, colour::kText, 26}),
                     place.caption.empty() ? name : place.caption);
   if (startsHidden) inactive(prop);
   return prop;

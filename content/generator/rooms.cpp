@@ -54,13 +54,13 @@ Rgb lighter(Rgb c, float by) { return {c.r + (1 - c.r) * by, c.g + (1 - c.g) * b
 
 // The patch inside a spot's outline, with its caption: how a prop laid over the spot looks too.
 // `r` is where the spot shows; its words are sized from its height on the map.
-PropLook spotInside(const MapRect& r, float mapHeight, Rgb ground, Rgb ink = colour::text) {
+PropLook spotInside(const MapRect& r, float mapHeight, Rgb ground, Rgb ink = colour::kText) {
   return {r.w - 8, r.h - 8, lighter(ground, 0.18f), ink, static_cast<int>(std::clamp(mapHeight * 0.28f, 22.0f, 34.0f))};
 }
 
 // A pressable spot: a light outline around a lighter patch of its picture, with its caption.
 json hotspotObject(const std::string& name, const MapRect& r, float mapHeight, const std::string& caption,
-                   json binding, Rgb ground, Rgb ink = colour::text) {
+                   json binding, Rgb ground, Rgb ink = colour::kText) {
   json frame = object(name, r.x, r.y, r.w, r.h);
   image(frame, kOutline);
   const PropLook look = spotInside(r, mapHeight, ground, ink);
@@ -103,7 +103,7 @@ struct Cover {
 };
 Cover coverOf(const RoomMap& map, const MapView& v, const std::string& over) {
   if (over == kOverCaption)
-    return {"Caption", PropLook{kCaptionBox.w, kCaptionBox.h, viewColour(v.view), colour::text, kCaptionSize}};
+    return {"Caption", PropLook{kCaptionBox.w, kCaptionBox.h, viewColour(v.view), colour::kText, kCaptionSize}};
   for (const Hotspot& h : v.hotspots)
     if (hotspotName(map, h) == over) return {over, spotInside(onScreen(h.rect), h.rect.h, viewColour(v.view))};
   throw std::runtime_error("map of room " + std::to_string(map.room) + ": view " + std::to_string(v.view) +
@@ -231,18 +231,18 @@ json closeUpStrip(const RoomMap& map, const std::string& closeBinding) {
       image(card, kPage);
       child(pg, card);
       json caption = object("Caption", 60, 250, 860, 120);
-      text(caption, mp ? mp->caption : "item " + std::to_string(item) + ", close up", 36, colour::dark);
+      text(caption, mp ? mp->caption : "item " + std::to_string(item) + ", close up", 36, colour::kDark);
       child(pg, caption);
       if (mp) {
         for (const Hotspot& h : mp->hotspots) {
           child(pg, hotspotObject(hotspotName(map, h), h.rect, h.rect.h, h.caption, binding(map, h),
-                                  {0.70f, 0.70f, 0.62f}, colour::dark));
+                                  {0.70f, 0.70f, 0.62f}, colour::kDark));
         }
       }
       // Every page carries the close button, so it shows exactly while a page does.
       if (!closeBinding.empty())
         child(pg, button("Close", kCloseSpot.x, kCloseSpot.y, kCloseSpot.w, kCloseSpot.h, "X",
-                         {call("Inventory", "ItemWakuNo" + std::to_string(map.room), closeBinding)}, colour::quiet));
+                         {call("Inventory", "ItemWakuNo" + std::to_string(map.room), closeBinding)}, colour::kQuiet));
       child(strip, pg);
     }
   return items;
@@ -256,19 +256,19 @@ json musicWindow(int room) {
   image(shade, kShade);
   child(window, shade);
   json panel = object("Panel", 0, 0, 900, 600);
-  image(panel, colour::panel);
+  image(panel, colour::kPanel);
   child(window, panel);
   json title = object("Title", 0, 220, 800, 100);
   text(title, "music", 48);
   child(window, title);
   json volume = object("Volume", 0, 60, 700, 110);
-  image(volume, colour::quiet);
+  image(volume, colour::kQuiet);
   slider(volume, 0, 1, 1, {call("Controls/Music", type, "click_slider")});
   child(window, volume);
   child(window, button("Play", -220, -100, 300, 110, "play", {call("Controls/Music", type, "BgmPlay")}));
   child(window, button("Stop", 220, -100, 300, 110, "stop", {call("Controls/Music", type, "BgmStop")}));
   child(window, button("Close", 0, -230, 300, 110, "close", {call("Controls/Music", type, "CloseBgmWindow")},
-                       colour::quiet));
+                       colour::kQuiet));
   return window;
 }
 
@@ -281,7 +281,7 @@ json controls(int room) {
              {"slider3", "Controls/BgmWindow/Volume"}});
   child(c, music);
   child(c, button("MusicButton", kMusicSpot.x, kViewY + kMusicSpot.y, kMusicSpot.w, kMusicSpot.h, "music",
-                  {call("Controls/Music", core::bgmManagerTypeName(room), "OpenBgmWindow")}, colour::quiet));
+                  {call("Controls/Music", core::bgmManagerTypeName(room), "OpenBgmWindow")}, colour::kQuiet));
   child(c, musicWindow(room));
   return c;
 }
@@ -305,7 +305,7 @@ json roomScene(const rooms::RoomData& t, const RoomMap& map) {
   json objects = json::array();
   addSingletons(objects);
   json background = object("Background", 0, 0, kCanvasWidth, kCanvasHeight);
-  image(background, colour::background);
+  image(background, colour::kBackground);
   objects.push_back(background);
   // Drawing order, later over earlier: the menu windows cover the room, the loading cover all.
   objects.push_back(viewStrip(map));

@@ -34,7 +34,7 @@ json label(const std::string& name, float x, float y, float w, float h, const st
 
 json screen(const std::string& name) {
   json o = object(name, 0, 0, kCanvasWidth, kCanvasHeight);
-  image(o, colour::background);
+  image(o, colour::kBackground);
   return o;
 }
 
@@ -50,7 +50,7 @@ json networkOverlay() {
 // there meanwhile and looks like the screen under it: it has nothing to say.
 json cover() {
   json o = object("KAKUSI", 0, -870, kCanvasWidth, 180);
-  image(o, colour::background);
+  image(o, colour::kBackground);
   return o;
 }
 
@@ -136,7 +136,7 @@ constexpr float kCountryRow = 140, kCountryColumn = 464;
 
 json countryPicker() {
   json list = object("Countries", 0, 170, 960, kCountryRows * kCountryRow + 20);
-  image(list, colour::panel);
+  image(list, colour::kPanel);
   std::vector<std::string> names = countries();
   std::vector<std::string> pages;
   for (std::size_t first = 0; first < names.size(); first += kCountriesPerPage) {
@@ -148,7 +148,7 @@ json countryPicker() {
       const float y = (kCountryRows - 1) * kCountryRow / 2 - row * kCountryRow;
       child(p, button(names[i], x, y, kCountryColumn - 14, kCountryRow - 12, names[i],
                       {call("Consent/Countries", "CountryPicker", "Choose", names[i])},
-                      colour::quiet));
+                      colour::kQuiet));
     }
     if (!pages.empty()) inactive(p);
     child(list, p);
@@ -182,7 +182,7 @@ json gdpr() {
   child(c, countryPicker());
   child(c, label("Chosen", -330, -570, 280, 90, "Country:", 44));
   json kuni = object("KUNI", 150, -570, 640, 90);
-  image(kuni, colour::panel);
+  image(kuni, colour::kPanel);
   text(kuni, "", 44);
   child(c, kuni);
   child(c, button("Select", 0, -700, 600, 120, "OK", {op("Selectbutton")}));
@@ -193,7 +193,7 @@ json gdpr() {
                           "This game shows ads. In your country we may only show them after you "
                           "agree; they will not be personalised. Agree and continue?");
   child(gdad, button("Yes", -240, -200, 400, 140, "Agree", {op("YesButton")}));
-  child(gdad, button("No", 240, -200, 400, 140, "Disagree", {op("NoButton")}, colour::quiet));
+  child(gdad, button("No", 240, -200, 400, 140, "Disagree", {op("NoButton")}, colour::kQuiet));
   child(gdad,
         button("Privacy", 0, -420, 600, 110, "Privacy policy", {op("PrivacyPolicyPUSH")}, kLink));
   child(c, inactive(gdad));
@@ -201,11 +201,11 @@ json gdpr() {
   json append = windowPanel("APPEND", {0, 0, 0}, "Quit?",
                             "Without your agreement the game cannot go on. Quit the app?");
   child(append, button("Yes", -240, -200, 400, 140, "Quit", {op("AppYes")}));
-  child(append, button("No", 240, -200, 400, 140, "Back", {op("AppNo")}, colour::quiet));
+  child(append, button("No", 240, -200, 400, 140, "Back", {op("AppNo")}, colour::kQuiet));
   child(c, inactive(append));
 
   json tank = object("TANK", 0, 0, 900, 300);
-  image(tank, colour::mark);
+  image(tank, colour::kMark);
   text(tank, "Thank you!", 72);
   child(c, inactive(tank));
 
@@ -234,7 +234,7 @@ json game() {
     json b = button("Room" + core::twoDigits(room), x, y, 460, 150, "Room " + std::to_string(room),
                     {op("GameNo" + core::twoDigits(room))});
     json mark = object("Clear", 150, -45, 140, 50);
-    image(mark, colour::mark);
+    image(mark, colour::kMark);
     text(mark, "CLEAR", 30);
     child(b, inactive(mark));
     child(rooms, b);
@@ -250,12 +250,12 @@ json game() {
   json end = windowPanel("END", {0, 0, 0}, "Every room escaped!",
                          "You cleared all fourteen rooms. One more screen is waiting for you.");
   child(end, button("AllEND", 0, -100, 600, 140, "Go on", {op("AllEND")}));
-  child(end, button("ENDclose", 0, -300, 600, 120, "Close", {op("ENDclose")}, colour::quiet));
+  child(end, button("ENDclose", 0, -300, 600, 120, "Close", {op("ENDclose")}, colour::kQuiet));
   child(home, inactive(end));
   // The overlay's lamp blinks while offline.
   json network = networkOverlay();
   json lamp = object("on1", -450, 0, 60, 60);
-  image(lamp, colour::frame);
+  image(lamp, colour::kFrame);
   child(network, lamp);
   child(home, network);
   component(home, "GameSelect", fields);
@@ -272,7 +272,7 @@ json game() {
   child(panel,
         button("Yes", -200, -120, 340, 140, "Quit", {call("QuitDialog", "Daiarogu", "PushYes")}));
   child(panel, button("No", 200, -120, 340, 140, "Stay", {call("QuitDialog", "Daiarogu", "PushNo")},
-                      colour::quiet));
+                      colour::kQuiet));
   child(quit, panel);
   objects.push_back(quit);
 
@@ -300,14 +300,14 @@ json title(int room) {
   auto opening = call("Ads", "OpeningInterstitial", "LoadTo");
   child(t, button("NewGame", 0, 100, 600, 140, "New game", {opening, op("NewScene")}));
   child(t, button("Continue", 0, -80, 600, 140, "Continue", {opening, op("LoadScene")}));
-  child(t, button("Back", 0, -260, 600, 120, "Back", {op("GameSceneback")}, colour::quiet));
+  child(t, button("Back", 0, -260, 600, 120, "Back", {op("GameSceneback")}, colour::kQuiet));
   child(t, cover());
   child(t, networkOverlay());
   objects.push_back(t);
   json ads = adsRoot();
   component(ads, "TopBanner");
   component(ads, "OpeningInterstitial", {{"KURO", "Ads/KURO"}});
-  child(ads, fullCover("KURO", colour::dark));
+  child(ads, fullCover("KURO", colour::kDark));
   objects.push_back(ads);
   return scene(std::move(objects), "Title of room " + std::to_string(room) + ".");
 }
@@ -420,7 +420,7 @@ void addRoomWindows(json& objects, int room) {
   json menu = windowPanel("Menu", screens::kMenuClosed, "Menu", "");
   child(menu, button("Save", 0, 460, 600, 130, "Save", {op("Save")}));
   json saved = object("Saved", 0, 330, 400, 80);
-  image(saved, colour::mark);
+  image(saved, colour::kMark);
   text(saved, "Saved", 44);
   child(menu, inactive(saved));
   child(menu, button("Howto", 0, 170, 600, 130, "How to play", {op("OpenHowtoplay")}));
@@ -429,7 +429,7 @@ void addRoomWindows(json& objects, int room) {
   child(menu, button("TitleBack", 0, -310, 600, 130, "Back to title", {op("TitleBackOpen")}));
   child(menu, button("Share", 0, -470, 600, 130, "Share a screenshot",
                      {call("Windows", "Share", "GoShare")}));
-  child(menu, button("Close", 0, -660, 600, 120, "Close", {op("MenuClose")}, colour::quiet));
+  child(menu, button("Close", 0, -660, 600, 120, "Close", {op("MenuClose")}, colour::kQuiet));
   child(w, menu);
 
   json sns = windowPanel("SNS", screens::kSnsClosed, "Follow us", "");
@@ -437,28 +437,28 @@ void addRoomWindows(json& objects, int room) {
   child(sns, button("Page", 0, 240, 600, 130, "Social page", {op("FollowFacebook")}, kLink));
   child(sns, button("Channel", 0, 80, 600, 130, "Video channel", {op("FollowYouTube")}, kLink));
   child(sns, button("MoreGames", 0, -80, 600, 130, "More games", {op("GamesApp")}, kLink));
-  child(sns, button("Close", 0, -520, 600, 120, "Close", {op("SNSClose")}, colour::quiet));
+  child(sns, button("Close", 0, -520, 600, 120, "Close", {op("SNSClose")}, colour::kQuiet));
   child(w, sns);
 
   json hint = windowPanel("Hint", screens::kHintClosed, "Hints for " + roomName,
                           "Stuck? Ask other players or watch the hint video.");
   child(hint, button("Forum", 0, 40, 600, 130, "Hint forum", {op("OnBBSgoto")}, kLink));
   child(hint, button("Video", 0, -120, 600, 130, "Hint video", {op("HintYoutube")}, kLink));
-  child(hint, button("Close", 0, -520, 600, 120, "Close", {op("HintClose")}, colour::quiet));
+  child(hint, button("Close", 0, -520, 600, 120, "Close", {op("HintClose")}, colour::kQuiet));
   child(w, hint);
 
   json back = windowPanel("TitleBack", screens::kTitleBackClosed, "Back to the title?",
                           "Progress since your last save will be lost.");
   child(back, button("Yes", -240, -100, 400, 140, "Back to title",
                      {call("Windows", "TitleDaiarogu", screens::moveTitleOpName(room))}));
-  child(back, button("No", 240, -100, 400, 140, "Stay", {op("TitleBackClose")}, colour::quiet));
+  child(back, button("No", 240, -100, 400, 140, "Stay", {op("TitleBackClose")}, colour::kQuiet));
   child(w, back);
 
   json howto = windowPanel("Howto", screens::kHowtoClosed, "How to play",
                            "Tap around the room to look closer and to move on. What you pick up "
                            "goes into the bar below: tap an item to select it, then tap where it "
                            "should be used. The menu saves your progress and has hints.");
-  child(howto, button("Close", 0, -520, 600, 120, "Close", {op("CloseHowtoplay")}, colour::quiet));
+  child(howto, button("Close", 0, -520, 600, 120, "Close", {op("CloseHowtoplay")}, colour::kQuiet));
   child(w, howto);
 
   json story = windowPanel("Story", screens::kStoryClosed, roomName,
@@ -479,19 +479,19 @@ void addLoadingCover(json& objects) {
   component(c, "Tenmetsu", {{"interval", 0.25}});
   component(c, "FillImageScript", {{"image", "NowLoading/Bar/Fill"}});
   json icon = object("Icon", 0, 150, 160, 160);
-  image(icon, colour::button);
+  image(icon, colour::kButton);
   component(icon, "load_icon");
   child(c, icon);
   json bar = object("Bar", 0, -100, 600, 40);
-  image(bar, colour::quiet);
+  image(bar, colour::kQuiet);
   json fill = object("Fill", 0, 0, 600, 40);
-  image(fill, colour::mark);
+  image(fill, colour::kMark);
   // Started well along, so the bar is full about when the cover lifts.
   fill["image"]["fill"] = 0.8;
   child(bar, fill);
   child(c, bar);
   json lamp = object("BATT", -170, -200, 36, 36);
-  image(lamp, colour::frame);
+  image(lamp, colour::kFrame);
   child(c, lamp);
   child(c, label("Label", 40, -200, 360, 60, "Now loading", 40));
   objects.push_back(c);
