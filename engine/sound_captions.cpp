@@ -1,5 +1,9 @@
 #include "engine/sound_captions.h"
 
+#include <algorithm>
+#include <cmath>
+#include <map>
+
 #include "engine/json_file.h"
 #include "platform/log.h"
 
@@ -140,14 +144,72 @@ void CaptionedAudio::playOneShot(platform::ObjectId source, const std::string& c
   heard_(clip, false);
 }
 
+namespace {
+
+// The height nearest `preferred` (canvas units, y up) at which a strip of this size covers no
+// button a tap reaches, or `preferred` where every height covers one. Buttons are found by
+// tapping a grid over the strip finer than the least pressable, so one that only reaches into
+// its edge counts too.
+float clearOfButtons(const DrawList& list, float width, float height, float preferred) {
+  constexpr float kRow = 16;
+  constexpr int kColumns = 8;
+  // Only the areas across the strip's columns on the canvas can be under it; the other views
+  // of a room wait off the canvas.
+  DrawList near;
+  near.view = list.view;
+  const float left = list.view.toWindow({-width / 2, 0}).x, right = list.view.toWindow({width / 2, 0}).x;
+  for (const HitArea& h : list.hits) {
+    float lo = INFINITY, hi = -INFINITY, top = INFINITY, bottom = -INFINITY;
+    for (const Point& c : h.quad.corners()) {
+      lo = std::min(lo, c.x);
+      hi = std::max(hi, c.x);
+      top = std::min(top, c.y);
+      bottom = std::max(bottom, c.y);
+    }
+    if (hi >= left && lo <= right && bottom >= list.view.top && top <= list.view.top + list.view.height())
+      near.hits.push_back(h);
+  }
+  std::map<int, bool> rows;  // whether a tap on the row `m` rows above `preferred` reaches a button
+  auto rowBlocked = [&](int m) {
+    auto [it, fresh] = rows.try_emplace(m, false);
+    if (fresh)
+      for (int i = 0; i <= kColumns && !it->second; ++i) {
+        const float x = -width / 2 + width * static_cast<float>(i) / kColumns;
+        it->second = static_cast<bool>(hitTest(near, near.view.toWindow({x, preferred + static_cast<float>(m) * kRow})));
+      }
+    return it->second;
+  };
+  const int reach = static_cast<int>(height / 2 / kRow);
+  auto clear = [&](int k) {
+    for (int m = k - reach; m <= k + reach; ++m)
+      if (rowBlocked(m)) return false;
+    return true;
+  };
+  const float lowest = -kCanvasHeight / 2 + height / 2, highest = kCanvasHeight / 2 - height / 2;
+  for (int d = 0;; ++d) {
+    bool inside = false;
+    for (int k : {d, -d}) {
+      const float y = preferred + static_cast<float>(k) * kRow;
+      if (y < lowest || y > highest) continue;
+      inside = true;
+      if (clear(k)) return y;
+    }
+    if (!inside) return preferred;
+  }
+}
+
+}  // namespace
+
 // Low on the room's picture, above the step-back button, so the picture's words and spots stay
-// readable around it; well above the notice at the canvas's foot.
+// readable around it; well above the notice at the canvas's foot. Where buttons lie there (a
+// close-up card's, a window's) it moves to the nearest height clear of them: it takes no
+// presses, but it must not hide what a player may press next.
 void addCaption(DrawList& out, const std::string& text) {
-  constexpr float kWidth = 560, kHeight = 64, kCentreY = -420, kFont = 34, kPadX = 30;
+  constexpr float kWidth = 560, kHeight = 64, kLowY = -420, kFont = 34, kPadX = 30;
   if (text.empty()) return;
   const float s = out.view.scale;
   DrawItem strip;
-  strip.quad = {out.view.toWindow({0, kCentreY}), kWidth * s, kHeight * s, 0};
+  strip.quad = {out.view.toWindow({0, clearOfButtons(out, kWidth, kHeight, kLowY)}), kWidth * s, kHeight * s, 0};
   strip.color = {0.05f, 0.05f, 0.08f, 0.8f};
   out.items.push_back(strip);
   DrawItem words;

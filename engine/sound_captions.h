@@ -93,7 +93,8 @@ class CaptionedAudio : public platform::IAudio {
 
 // Draws a caption over what the list holds, taking no presses: a small strip low on the room's
 // picture, clear of the notice above the inventory bar and of the walking button at the
-// picture's foot.
+// picture's foot, and moved up or down off any button a tap reaches there (a close-up card's,
+// a window's).
 void addCaption(DrawList& list, const std::string& text);
 
 }  // namespace engine

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "core/flag_store.h"
+#include "engine/sound_captions.h"
 #include "core/names.h"
 #include "platform/world.h"
 #include "screens/common.h"
@@ -32,6 +33,7 @@ const char* describe(Rule rule) {
     case Rule::OpeningPunctuationEndsLine: return "a line ends with opening punctuation";
     case Rule::PressableTooSmall: return "pressable smaller than a fingertip";
     case Rule::PressablesOverlap: return "pressables overlap";
+    case Rule::CaptionCoversPressable: return "the sounds' caption strip covers a pressable";
   }
   return "?";
 }
@@ -234,6 +236,21 @@ void checkPressables(engine::Engine& engine, int windowWidth, int windowHeight, 
                      "with " + pathOf(engine, shown[j]->target) + " \"" + firstText(engine, shown[j]->target) +
                          "\" by " + units(depth) + " units; " + where});
     }
+}
+
+void checkCaptionStrip(engine::Engine& engine, int windowWidth, int windowHeight, const std::string& scene,
+                       const std::string& where, std::vector<Refusal>& out) {
+  DrawList list = engine::layout(engine, {engine.roots(), 0, {}, true}, windowWidth, windowHeight);
+  engine::addCaption(list, "a caption");
+  if (list.items.size() < 2) return;
+  const Quad strip = list.items[list.items.size() - 2].quad;  // the strip, then its words
+  const float scale = list.view.scale;
+  for (const HitArea& h : reachable(engine, windowWidth, windowHeight)) {
+    const float depth = overlapDepth(strip, h.targetQuad);
+    if (depth / scale <= 0.5f) continue;
+    out.push_back({Rule::CaptionCoversPressable, scene, pathOf(engine, h.target), firstText(engine, h.target),
+                   "by " + px(depth / scale) + " units; " + where});
+  }
 }
 
 std::vector<HitArea> reachable(engine::Engine& engine, int windowWidth, int windowHeight) {

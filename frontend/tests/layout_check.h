@@ -1,8 +1,8 @@
 #pragma once
 // The layout check: what a player sees of a scene, refused where a text leaves its box or is
 // cut short, where its lines split a word or a code, start with closing or end with opening
-// punctuation, and where a pressable is smaller than a fingertip or overlaps another one on
-// the same screen. A refusal names the scene, the object and its text.
+// punctuation, where a pressable is smaller than a fingertip or overlaps another one on the
+// same screen, and where the sounds' caption strip would hide one. A refusal names the scene, the object and its text.
 #include <functional>
 #include <string>
 #include <string_view>
@@ -22,6 +22,7 @@ enum class Rule {
   OpeningPunctuationEndsLine,
   PressableTooSmall,
   PressablesOverlap,
+  CaptionCoversPressable,  // the sounds' caption strip over a button a tap reaches
 };
 const char* describe(Rule rule);
 
@@ -63,6 +64,11 @@ void checkSceneTexts(engine::Engine& engine, frontend::TextFitter& fitter, const
 // centre (a view of the strip that is not shown lies off the canvas, a closed window too).
 void checkPressables(engine::Engine& engine, int windowWidth, int windowHeight, const std::string& scene,
                      const std::string& where, std::vector<Refusal>& out);
+
+// The sounds' caption strip as the host draws it over one screen, refused where it covers a
+// button a tap reaches there.
+void checkCaptionStrip(engine::Engine& engine, int windowWidth, int windowHeight, const std::string& scene,
+                       const std::string& where, std::vector<Refusal>& out);
 
 // The buttons a tap reaches now, once each: on the canvas and topmost at their centre.
 std::vector<engine::HitArea> reachable(engine::Engine& engine, int windowWidth, int windowHeight);

@@ -87,9 +87,12 @@ TEST_P(ShippedLayout, TextsStayInTheirBoxesAndPressablesFitAFinger) {
   if (kShippedPressablesChecked) {
     layout_check::visitScreens([] { return std::make_unique<engine::HeadlessHost>(); }, scene,
                                [&](engine::HeadlessHost& host, const std::string& screen) {
-                                 for (const Shape& shape : kShapes)
+                                 for (const Shape& shape : kShapes) {
                                    layout_check::checkPressables(host.engine(), shape.width, shape.height, scene,
                                                                  screen + ", " + shape.name, refused);
+                                   layout_check::checkCaptionStrip(host.engine(), shape.width, shape.height, scene,
+                                                                   screen + ", " + shape.name, refused);
+                                 }
                                });
   }
   std::vector<Refusal> cut = only(refused, Rule::TextCut);
@@ -175,6 +178,11 @@ class LayoutFixture : public testing::Test {
   std::vector<Refusal> pressables() {
     std::vector<Refusal> out;
     layout_check::checkPressables(host_->engine(), 1080, 1920, "fixture", "", out);
+    return out;
+  }
+  std::vector<Refusal> captionStrip() {
+    std::vector<Refusal> out;
+    layout_check::checkCaptionStrip(host_->engine(), 1080, 1920, "fixture", "", out);
     return out;
   }
   // The width of a line in the language's font at a size: boxes that end a line just there.
@@ -280,6 +288,19 @@ TEST_F(LayoutFixture, TwoPressablesThatOverlapOnOneScreenAreRefused) {
   ASSERT_EQ(refused.size(), 1u) << layout_check::describe(refused);
   EXPECT_THAT(refused, Refuses(Rule::PressablesOverlap, "Canvas/Under", "Under"));
   EXPECT_NE(refused[0].detail.find("with Canvas/Over \"Over\" by 100 units"), std::string::npos) << refused[0].detail;
+}
+
+// The strip sits low on the picture, where a close-up card or a window may have its buttons:
+// it moves off them, and is refused only where every height covers one.
+TEST_F(LayoutFixture, TheSoundsCaptionStripOverAButtonIsRefused) {
+  load(buttonObject("Low", 0, -420, 300, 150) + "," + buttonObject("Above", 0, -250, 600, 110));
+  std::vector<Refusal> refused = captionStrip();
+  EXPECT_TRUE(refused.empty()) << layout_check::describe(refused);
+
+  load(buttonObject("Column", 0, 0, 300, 1920));
+  refused = captionStrip();
+  ASSERT_EQ(refused.size(), 1u) << layout_check::describe(refused);
+  EXPECT_THAT(refused, Refuses(Rule::CaptionCoversPressable, "Canvas/Column", "Column"));
 }
 
 // The screens of a room: its story, its start, every view and close-up page, and the windows
