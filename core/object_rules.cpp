@@ -78,8 +78,9 @@ void ObjectRuleRunner::load(int room, const ObjectRules& rules) {
         const auto field = std::find(fields.begin(), fields.end(), r.objects[i]) - fields.begin();
         writes_.push_back({static_cast<std::uint32_t>(field), row.looks[i] == Look::Shown});
       }
-      rows_.push_back({condBegin, end(conds_), writeBegin, end(writes_)});
+      rows_.push_back({condBegin, end(conds_), writeBegin, end(writes_), 0});
     }
+    for (std::uint32_t row = ruleRows_.back(); row < end(rows_); ++row) rows_[row].ruleEnd = end(rows_);
     ruleRows_.push_back(end(rows_));
   }
   for (const Cond& c : conds_) {
@@ -93,14 +94,14 @@ void ObjectRuleRunner::load(int room, const ObjectRules& rules) {
 void ObjectRuleRunner::Update() {
   if (ruleRows_.size() < 2) return;  // no rules loaded
   const FlagStore& store = roomStore(room_);
-  const std::size_t rules = ruleRows_.size() - 1;
+  const auto rows = static_cast<std::uint32_t>(rows_.size());
   if (!negativeFlag_ && store.size() >= flagEnd_) {
     const std::vector<bool>& flags = store.flags;
-    auto read = [&flags](int f) -> bool { return flags[static_cast<std::size_t>(f)]; };
-    for (std::size_t i = 0; i < rules; ++i) apply(read, ruleRows_[i], ruleRows_[i + 1]);
+    // Unsigned, as the flags are here: the bit's address then takes no sign fix-up.
+    auto read = [&flags](int f) -> bool { return flags[static_cast<std::uint32_t>(f)]; };
+    apply(read, 0, rows);
   } else {
-    auto read = [&store](int f) { return store.get(f); };
-    for (std::size_t i = 0; i < rules; ++i) apply(read, ruleRows_[i], ruleRows_[i + 1]);
+    apply([&store](int f) { return store.get(f); }, 0, rows);
   }
 }
 
@@ -110,17 +111,25 @@ void ObjectRuleRunner::apply(std::size_t rule) {
   apply([&store](int f) { return store.get(f); }, ruleRows_[rule], ruleRows_[rule + 1]);
 }
 
-// One rule: its rows are [firstRow, endRow). Conditions are read in order up to the first
+// The rules whose rows are [firstRow, endRow), one after another: a rule's first holding row
+// writes and the walk goes on at the next rule. Conditions are read in order up to the first
 // that fails, as holds() reads them.
 template <class Read>
 void ObjectRuleRunner::apply(Read&& read, std::uint32_t firstRow, std::uint32_t endRow) {
-  for (std::uint32_t row = firstRow; row < endRow; ++row) {
-    const Row& r = rows_[row];
-    bool holds = true;
-    for (std::uint32_t c = r.condBegin; holds && c < r.condEnd; ++c) holds = read(conds_[c].flag) == conds_[c].set;
-    if (!holds) continue;
-    for (std::uint32_t w = r.writeBegin; w < r.writeEnd; ++w) objects[writes_[w].object].setActive(writes_[w].shown);
-    return;
+  // Only load() changes the arrays, and it has run before any pass.
+  const Row* rows = rows_.data();
+  const Cond* conds = conds_.data();
+  const Write* writes = writes_.data();
+  for (std::uint32_t row = firstRow; row < endRow;) {
+    const Row& r = rows[row];
+    std::uint32_t c = r.condBegin;
+    while (c < r.condEnd && read(conds[c].flag) == conds[c].set) ++c;
+    if (c < r.condEnd) {
+      ++row;
+      continue;
+    }
+    for (std::uint32_t w = r.writeBegin; w < r.writeEnd; ++w) objects[writes[w].object].setActive(writes[w].shown);
+    row = r.ruleEnd;
   }
 }
 

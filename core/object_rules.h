@@ -61,6 +61,7 @@ class ObjectRuleRunner : public platform::Component {
   void load(int room, const ObjectRules& rules);
 
  private:
+  // Rules whose rows are [firstRow, endRow).
   template <class Read>
   void apply(Read&& read, std::uint32_t firstRow, std::uint32_t endRow);
 
@@ -72,6 +73,7 @@ class ObjectRuleRunner : public platform::Component {
   };
   struct Row {
     std::uint32_t condBegin, condEnd, writeBegin, writeEnd;
+    std::uint32_t ruleEnd;  // where the walk goes on once this row holds: the next rule's first row
   };
   int room_ = 0;
   int flagEnd_ = 0;           // one past the highest flag the rules read

@@ -13,7 +13,8 @@ void IconShowDel::Update() {
   const core::FlagStore& store = core::roomStore(room_);
   if (store.size() > core::usedFlag(kSlots)) {
     const std::vector<bool>& flags = store.flags;
-    update([&flags](int f) -> bool { return flags[static_cast<std::size_t>(f)]; });
+    // Unsigned, as the slots' flags are: the bit's address then takes no sign fix-up.
+    update([&flags](int f) -> bool { return flags[static_cast<std::uint32_t>(f)]; });
   } else {
     update([&store](int f) { return store.get(f); });
   }
