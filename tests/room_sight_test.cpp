@@ -3,6 +3,7 @@
 // it shows, the spot's own words taking over once its rule hides it, and a look says what a
 // press changed once the room is in the state the press sets.
 #include <algorithm>
+#include <array>
 
 #include "content/generator/map.h"
 #include "core/rules.h"
@@ -208,7 +209,7 @@ TEST_F(RoomSight, ALookSpeaksForItsSpotOrCaptionWhileItsPressesStateHolds) {
         ++looks;
       }
   }
-  EXPECT_GE(looks, 9) << "rooms 4, 9, 11, 12, 13 and 15 lay looks over their spots and a caption";
+  EXPECT_GE(looks, 9) << "rooms 4, 9 and 11 to 15 lay looks over their spots and a caption";
 }
 
 // The key turns in the door on the view the player looks at; the door says so at once, and
@@ -228,6 +229,51 @@ TEST_F(RoomSight, RoomFoursKeyTurnsAndTheDoorSaysItIsUnlockedOnTheSameView) {
   EXPECT_EQ(view(), 47) << "the door opens";
   showView(1);
   EXPECT_EQ(wordsAt(door), "the heavy door, unlocked");
+}
+
+// A press whose change the player meets later, on another view: the words there follow it.
+struct WordsFollow {
+  const char* what;
+  int room;
+  int item;                 // selected and used where the press is
+  std::vector<int> flags;   // beside the item held
+  int at;                   // the view pressed on
+  std::string press;        // a spot on it
+  int seen;                 // the view read before and after
+  std::vector<std::array<std::string, 3>> words;  // a spot (or Caption) on it, before, after
+};
+
+TEST_F(RoomSight, WordsOnAnotherViewFollowWhatAPressChanged) {
+  const WordsFollow cases[] = {
+      {"room 9: the strongbox has power once the fuse is in", 9, 7, {85}, 3, "Item7use1no09", 74,
+       {{"Caption",
+         "A metal strongbox with a four-dial lock, its lamp dark: no power comes through the wire from the fuse box.",
+         "A metal strongbox with a four-dial lock, its lamp lit: power comes through the wire from the fuse box."}}},
+      {"room 9: the door's lock plate is off", 9, 2, {79}, 52, "Item2use2no09", 1,
+       {{"Idou16no09", "the door's lock plate", "the door's lock plate, off: a socket behind it"}}},
+      {"room 12: the key at OPEN draws the exit door's bolts", 12, 8, {85, 107}, 55, "Item8use1no12", 1,
+       {{"GameEnding1", "the exit door", "the exit door, its bolts drawn back"}}},
+      {"room 14: the fountain's drain is plugged", 14, 9, {87}, 58, "Item9use1no14", 57,
+       {{"Caption", "The stone fountain: a dry basin under a brass tap; its drain stands open.",
+         "The stone fountain: a dry basin under a brass tap; its drain is plugged."},
+        {"Idou19no14", "the drain", "the drain, plugged"}}},
+  };
+  for (const WordsFollow& c : cases) {
+    SCOPED_TRACE(c.what);
+    enterRoom(c.room);
+    std::vector<int> flags = c.flags;
+    flags.push_back(core::heldFlag(c.item));
+    start(flags);
+    const std::string seen = "Rooms/PanelRooms/View" + std::to_string(c.seen) + "/";
+    showView(c.seen);
+    for (const auto& [spot, before, after] : c.words) EXPECT_EQ(wordsAt(seen + spot), before) << "before the press";
+    showView(c.at);
+    tap(slot(c.item));
+    tap("Rooms/PanelRooms/View" + std::to_string(c.at) + "/" + c.press);
+    showView(c.seen);
+    host().frames(1);
+    for (const auto& [spot, before, after] : c.words) EXPECT_EQ(wordsAt(seen + spot), after) << "after the press";
+  }
 }
 
 // The presses whose effect changes no view, played through: the words on the picture change.
