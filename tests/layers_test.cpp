@@ -15,6 +15,14 @@ namespace {
 
 using layers::Layer;
 
+// A folder of the test's own under the system's temporary one, removed however the test ends.
+struct ScratchRoot {
+  const std::filesystem::path path =
+      std::filesystem::temp_directory_path() / ("layer_scan_" + std::to_string(std::random_device{}()));
+  ScratchRoot() { std::filesystem::remove_all(path); }
+  ~ScratchRoot() { std::filesystem::remove_all(path); }
+};
+
 // "LINE WHAT" for each finding, in order.
 std::vector<std::string> found(const std::string& text, Layer layer = Layer::Game, const std::string& file = "x.cpp") {
   std::vector<std::string> out;
@@ -190,9 +198,8 @@ TEST(LayerScan, EachGameLayerIncludesOnlyTheLayersBeneathIt) {
 
 // The graph is the one the CMake targets link, and covers every game folder scanned.
 TEST(LayerScan, AGameFoldersTargetsLinkAsItsLayersSitAndEveryFolderHasALayer) {
-  const std::filesystem::path root =
-      std::filesystem::temp_directory_path() / ("layer_scan_" + std::to_string(std::random_device{}()));
-  std::filesystem::remove_all(root);
+  const ScratchRoot scratch;
+  const std::filesystem::path& root = scratch.path;
   for (const char* folder : {"rooms", "screens", "presentation"}) std::filesystem::create_directories(root / folder);
   std::ofstream(root / "rooms" / "CMakeLists.txt")
       << "# target_link_libraries(rooms PUBLIC screens) in a comment\n"
@@ -212,14 +219,12 @@ TEST(LayerScan, AGameFoldersTargetsLinkAsItsLayersSitAndEveryFolderHasALayer) {
                 "the two say the same",
                 "presentation/: is in none of the game's layers in tests/layers.cpp; add it there with the layers it "
                 "sits on"}));
-  std::filesystem::remove_all(root);
 }
 
 // The list of system files says what is true: each is there and reaches the system.
 TEST(LayerScan, TheEngineFolderIsCheckedAgainstItsListOfSystemFiles) {
-  const std::filesystem::path root =
-      std::filesystem::temp_directory_path() / ("layer_scan_" + std::to_string(std::random_device{}()));
-  std::filesystem::remove_all(root);
+  const ScratchRoot scratch;
+  const std::filesystem::path& root = scratch.path;
   std::filesystem::create_directories(root / "engine");
   std::ofstream(root / "engine" / "durable_file.cpp") << "#include <unistd.h>\n";
   std::ofstream(root / "engine" / "folder_lock.cpp") << "#include <string>\n";
@@ -238,13 +243,11 @@ TEST(LayerScan, TheEngineFolderIsCheckedAgainstItsListOfSystemFiles) {
     if (s.file != "engine/durable_file.cpp" && s.file != "engine/folder_lock.cpp")
       expected.push_back(std::string(s.file) + ": is on the list of system files in tests/layers.cpp but is not there");
   EXPECT_EQ(described, expected);
-  std::filesystem::remove_all(root);
 }
 
 TEST(LayerScan, AFolderIsReadWholeAndEachFaultNamesFileLineAndRoute) {
-  const std::filesystem::path root =
-      std::filesystem::temp_directory_path() / ("layer_scan_" + std::to_string(std::random_device{}()));
-  std::filesystem::remove_all(root);
+  const ScratchRoot scratch;
+  const std::filesystem::path& root = scratch.path;
   std::filesystem::create_directories(root / "rooms" / "deep");
   std::ofstream(root / "rooms" / "fine.cpp") << "#include \"platform/log.h\"\n";
   std::ofstream(root / "rooms" / "deep" / "bad.h") << "#pragma once\n\n#include <thread>\n";
@@ -256,7 +259,6 @@ TEST(LayerScan, AFolderIsReadWholeAndEachFaultNamesFileLineAndRoute) {
             "frame loop: Component::Invoke for later work, Component::frameLoop() (platform::FrameLoopHandle) for "
             "events from other threads");
   EXPECT_THROW(layers::scanFolder(root, "screens", Layer::Game), std::runtime_error);
-  std::filesystem::remove_all(root);
 }
 
 }  // namespace

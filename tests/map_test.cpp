@@ -28,10 +28,38 @@ namespace {
 
 using nlohmann::json;
 
-json room2Map() {
-  std::ifstream in(gen::mapFile(ESCAPE_MAPS_DIR, 2));
+json roomMap(int room) {
+  std::ifstream in(gen::mapFile(ESCAPE_MAPS_DIR, room));
   return json::parse(in);
 }
+
+// What the reader says of a map's text written to the file, or "read without a fault".
+std::string refusal(const std::filesystem::path& file, const std::string& text) {
+  std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
+  try {
+    gen::readMap(file);
+  } catch (const std::runtime_error& e) {
+    return e.what();
+  }
+  return "read without a fault";
+}
+std::string refusalOf(const json& map, const std::filesystem::path& file) { return refusal(file, map.dump(1)); }
+
+// A spoiled copy of a map is refused, the message naming the file first and saying this.
+void expectRefused(json map, const std::function<void(json&)>& spoil, const std::filesystem::path& file,
+                   const char* message) {
+  spoil(map);
+  const std::string said = refusalOf(map, file);
+  EXPECT_EQ(said.rfind(file.string() + ": ", 0), 0u) << said;
+  EXPECT_NE(said.find(message), std::string::npos) << said;
+}
+
+// A spoiled copy of a map and what its refusal must say.
+struct Spoil {
+  const char* what;
+  std::function<void(json&)> spoil;
+  const char* message;
+};
 
 json& itemOf(json& map, int n) {
   for (json& i : map["items"])
@@ -59,12 +87,7 @@ TEST(RoomMaps, EveryRoomWithATableHasAMapThatReads) {
 
 TEST(RoomMaps, TheReaderRefusesEachFaultWithItsPlaceAndReason) {
   game::registerAllTypes();
-  struct Case {
-    const char* what;
-    std::function<void(json&)> spoil;
-    const char* message;
-  };
-  const Case cases[] = {
+  const Spoil cases[] = {
       {"an unknown key", [](json& m) { m["colour"] = 1; }, "file: unknown key \"colour\""},
       {"an unknown key in a hotspot", [](json& m) { viewOf(m, 1)["hotspots"][0]["size"] = 3; },
        "view 1 hotspots[0]: unknown key \"size\""},
@@ -140,70 +163,19 @@ TEST(RoomMaps, TheReaderRefusesEachFaultWithItsPlaceAndReason) {
        "item 3 states[1]: Icon3_1 is given twice"},
   };
   testing_support::TempDir dir;
-  for (const Case& c : cases) {
+  for (const Spoil& c : cases) {
     SCOPED_TRACE(c.what);
-    json map = room2Map();
-    c.spoil(map);
-    const auto file = dir.path() / "room02.json";
-    std::ofstream(file) << map.dump(1);
-    try {
-      gen::readMap(file);
-      ADD_FAILURE() << "read without a fault";
-    } catch (const std::runtime_error& e) {
-      const std::string message = e.what();
-      EXPECT_EQ(message.rfind(file.string() + ": ", 0), 0u) << message;
-      EXPECT_NE(message.find(c.message), std::string::npos) << message;
-    }
+    expectRefused(roomMap(2), c.spoil, dir.path() / "room02.json", c.message);
   }
   std::ofstream(dir.path() / "broken.json") << "{\"room\": 2,";
   EXPECT_THROW(gen::readMap(dir.path() / "broken.json"), std::runtime_error);
 
   // Room 3 gives no item 9: no hotspot binds its pick-up.
-  std::ifstream in(gen::mapFile(ESCAPE_MAPS_DIR, 3));
-  json room3 = json::parse(in);
-  room3["items"].push_back({{"item", 9}, {"name", "x"}});
-  const auto file = dir.path() / "room03.json";
-  std::ofstream(file) << room3.dump(1);
-  try {
-    gen::readMap(file);
-    ADD_FAILURE() << "a name for an item never in the bar read without a fault";
-  } catch (const std::runtime_error& e) {
-    EXPECT_NE(std::string(e.what()).find("item 9: no press the map binds puts it in the bar"), std::string::npos)
-        << e.what();
-  }
+  SCOPED_TRACE("a name for an item never in the bar");
+  expectRefused(roomMap(3), [](json& m) { m["items"].push_back({{"item", 9}, {"name", "x"}}); },
+                dir.path() / "room03.json", "item 9: no press the map binds puts it in the bar");
 }
 
-json roomMap(int room) {
-  std::ifstream in(gen::mapFile(ESCAPE_MAPS_DIR, room));
-  return json::parse(in);
-}
-
-// What the reader says of a spoiled copy of a map, or "read without a fault".
-std::string refusalOf(const json& map, const std::filesystem::path& file) {
-  std::ofstream(file, std::ios::binary | std::ios::trunc) << map.dump(1);
-  try {
-    gen::readMap(file);
-  } catch (const std::runtime_error& e) {
-    return e.what();
-  }
-  return "read without a fault";
-}
-
-// A spoiled copy of a map is refused, the message naming the file first and saying this.
-void expectRefused(json map, const std::function<void(json&)>& spoil, const std::filesystem::path& file,
-                   const char* message) {
-  spoil(map);
-  const std::string said = refusalOf(map, file);
-  EXPECT_EQ(said.rfind(file.string() + ": ", 0), 0u) << said;
-  EXPECT_NE(said.find(message), std::string::npos) << said;
-}
-
-// A spoiled copy of room 12's map and what its refusal must say.
-struct Spoil {
-  const char* what;
-  std::function<void(json&)> spoil;
-  const char* message;
-};
 
 // The map as it is reads; each spoil is refused.
 void expectRoom12Refuses(std::span<const Spoil> spoils) {
@@ -420,16 +392,6 @@ std::string room2MapText() {
   return text.str();
 }
 
-// The message of a map that must be refused.
-std::string refusal(const std::filesystem::path& file, const std::string& text) {
-  std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
-  try {
-    gen::readMap(file);
-  } catch (const std::runtime_error& e) {
-    return e.what();
-  }
-  return "read without a fault";
-}
 
 TEST(RoomMaps, DamagedTextAndExtremeNumbersAreRefusedWithTheirPlace) {
   game::registerAllTypes();
@@ -478,11 +440,7 @@ TEST(RoomMaps, DamagedTextAndExtremeNumbersAreRefusedWithTheirPlace) {
   };
   for (const auto& [spoil, message] : numbers) {
     SCOPED_TRACE(message);
-    json map = room2Map();
-    spoil(map);
-    const std::string e = refusal(file, map.dump(1));
-    EXPECT_EQ(e.rfind(file.string() + ": ", 0), 0u) << e;
-    EXPECT_NE(e.find(message), std::string::npos) << e;
+    expectRefused(roomMap(2), spoil, file, message);
   }
 }
 
@@ -546,7 +504,7 @@ TEST(RoomBar, ItemsShowTheirNamesAndTheirStatesInAWord) {
     };
     EXPECT_FALSE(map.items.empty());
     for (const gen::MapItem& item : map.items) {
-      const std::string n = std::to_string(item.item), icon = "Inventory/Slot" + n + "/Item" + n;
+      const std::string icon = testing_support::barIcon(item.item);
       EXPECT_EQ(words(icon), item.name);
       for (const auto& [variant, word] : item.states) EXPECT_EQ(words(icon + "/" + variant), word);
     }

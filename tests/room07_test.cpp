@@ -227,8 +227,8 @@ TEST_F(Room07, TheChooserOpensThePageOfTheStateAndTheToyAlongItsOrder) {
 TEST_F(Room07, TheToyIsBuiltOnItsCloseUpEachPartOnThePageTheStepBeforeLeaves) {
   start({3, 80, 104, 109, 6, 83, 7, 84, 8, 85, 9, 86});
   host().frames(1);
-  tap("Inventory/Slot6");
-  tap("Inventory/Slot6/Waku6/OpenItem6");
+  tap(slot(6));
+  tap(barLook(6));
   ASSERT_EQ(closeUpX(), pageX(6, 1));
   ASSERT_TRUE(shown("Rooms/PanelRooms/View2/Kesi4"));
   struct Step {
@@ -240,7 +240,7 @@ TEST_F(Room07, TheToyIsBuiltOnItsCloseUpEachPartOnThePageTheStepBeforeLeaves) {
   for (Step s : {Step{3, "Page6_1/Item3use1no07", 2, 105}, Step{7, "Page6_2/Item7use1no07", 3, 106},
                  Step{8, "Page6_3/Item8use1no07", 4, 107}, Step{9, "Page6_4/Item9use1no07", 5, 108}}) {
     SCOPED_TRACE(s.spot);
-    tap("Inventory/Slot" + std::to_string(s.part));
+    tap(slot(s.part));
     tap(std::string("Items/PanelItems/") + s.spot);
     host().frames(1);
     EXPECT_TRUE(flag(s.flagSet));
@@ -248,8 +248,8 @@ TEST_F(Room07, TheToyIsBuiltOnItsCloseUpEachPartOnThePageTheStepBeforeLeaves) {
     EXPECT_FALSE(shown(icon(s.part))) << "used up";
     // Closed and looked at again, the toy opens where the build stands.
     tap("Items/PanelItems/Page6_" + std::to_string(s.pageAfter) + "/Close");
-    tap("Inventory/Slot6");
-    tap("Inventory/Slot6/Waku6/OpenItem6");
+    tap(slot(6));
+    tap(barLook(6));
     EXPECT_EQ(closeUpX(), pageX(6, s.pageAfter));
   }
   EXPECT_FALSE(shown("Rooms/PanelRooms/View2/Kesi4")) << "the tester stops once the motor is in";
@@ -268,7 +268,7 @@ TEST_F(Room07, TheToysRunFoldsTheBedAwayAndOnlyOnceArmed) {
   host().frames(1);
   showView(1);
   tap("Rooms/PanelRooms/View1/Idou10no07");
-  tap("Inventory/Slot6");
+  tap(slot(6));
   tap("Rooms/PanelRooms/View27/Item6use1no07");
   host().frames(1);
   EXPECT_EQ(view(), 56);

@@ -170,8 +170,7 @@ TEST_F(Room12, ATakeBackReturnsTheItemAsItWasPlaced) {
     EXPECT_EQ(closeUpX(), pageX(c.item, c.page));
     EXPECT_EQ(view(), c.view);
     host().frames(1);
-    const std::string icon = "Inventory/Slot" + std::to_string(c.item) + "/Item" + std::to_string(c.item);
-    EXPECT_TRUE(Obj::find(icon).activeInHierarchy()) << "back in the bar";
+    EXPECT_TRUE(Obj::find(icon(c.item)).activeInHierarchy()) << "back in the bar";
     EXPECT_FALSE(frameShown(c.item)) << "not selected";
   }
 }

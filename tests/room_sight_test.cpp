@@ -51,6 +51,12 @@ class RoomSight : public RoomTest {
     return scripted ? scripted->object(name) : Obj();
   }
 
+  // Sets a lock's dials from a new lock's to the code, press by press.
+  void dialIn(const std::string& lock, const std::vector<int>& code) {
+    for (std::size_t d = 0; d < code.size(); ++d)
+      for (int n = 0; n < code[d]; ++n) tap(lock + "/Dial" + std::to_string(d + 1));
+  }
+
   // Each part, in the order its first step goes, is shown until then and hidden after it,
   // and the view on the screen as it goes is the one it lies on.
   void expectPartsGoInSight(const std::string& piece, std::vector<std::pair<float, std::string>> goes) {
@@ -138,8 +144,7 @@ TEST_F(RoomSight, EverySafesPartsGoOnItsOpeningView) {
       startWhere(l.guard);
       const std::string lock = piecePath(l.name);
       showView(viewOf(Obj::find(lock)));
-      for (int d = 0; d < l.dials; ++d)
-        for (int n = 0; n < l.code[static_cast<std::size_t>(d)]; ++n) tap(lock + "/Dial" + std::to_string(d + 1));
+      dialIn(lock, l.code);
       tap(lock + "/Answer");
       EXPECT_EQ(view(), l.result.a);
       std::vector<std::pair<float, std::string>> goes;
@@ -291,7 +296,7 @@ TEST_F(Room09Sight, TheRedButtonSwingsThePaintingAsideOnTheSameView) {
   EXPECT_EQ(view(), 20) << "the painting stands aside";
 }
 
-class Room12Sight : public RoomTest {};
+class Room12Sight : public RoomSight {};
 
 TEST_F(Room12Sight, TheOpenedPadlockSaysSoOnItsViewAndOnTheHatch) {
   enterAt(12, 1);
@@ -299,9 +304,7 @@ TEST_F(Room12Sight, TheOpenedPadlockSaysSoOnItsViewAndOnTheHatch) {
   start({kItem8Got});
   showView(50);
   const std::string lock = "Rooms/PanelRooms/View50/No12box2Answer";
-  const int code[] = {4, 8, 5};
-  for (int d = 0; d < 3; ++d)
-    for (int n = 0; n < code[d]; ++n) tap(lock + "/Dial" + std::to_string(d + 1));
+  dialIn(lock, {4, 8, 5});
   EXPECT_TRUE(Obj::find("Rooms/PanelRooms/View50/Caption/Kesi5").activeInHierarchy());
   tap(lock + "/Answer");
   EXPECT_EQ(view(), 50) << "the padlock opens where it is";
@@ -314,9 +317,7 @@ TEST_F(Room12Sight, TheOpeningSafesShelfCanBeLookedAtAtOnce) {
   start({});
   showView(2);
   const std::string lock = "Rooms/PanelRooms/View2/No12box1Answer";
-  const int code[] = {4, 2, 7};
-  for (int d = 0; d < 3; ++d)
-    for (int n = 0; n < code[d]; ++n) tap(lock + "/Dial" + std::to_string(d + 1));
+  dialIn(lock, {4, 2, 7});
   tap(lock + "/Answer");
   ASSERT_EQ(view(), 4);
   tap("Rooms/PanelRooms/View4/Idou06no12");

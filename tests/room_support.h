@@ -17,13 +17,6 @@
 
 namespace testing_support {
 
-// The inventory bar's slots, their icons and their selection frames.
-inline std::string barSlot(int n) { return "Inventory/Slot" + std::to_string(n); }
-inline std::string barIcon(int n) { return barSlot(n) + "/Item" + std::to_string(n); }
-inline std::string barFrame(int n) { return barSlot(n) + "/Waku" + std::to_string(n); }
-// An item's look button: part of its frame, so on the screen only while the item is selected.
-inline std::string barLook(int n) { return barFrame(n) + "/OpenItem" + std::to_string(n); }
-
 // What the bar shows against the room store: a slot's frame exactly while its item is
 // selected, its icon while the item is held and not used up, and at most one item selected.
 inline testing::AssertionResult barKeepsItsInvariants(int room) {

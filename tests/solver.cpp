@@ -1529,7 +1529,7 @@ struct Solver::Impl {
     if (fresh) {
       const std::vector<bool>& f = core::roomStore(room).flags;
       int n = 0;
-      for (std::size_t i = 0; i < f.size(); ++i) n += f[i] && !(i > 10 && i <= 10 + core::kItems);
+      for (std::size_t i = 0; i < f.size(); ++i) n += f[i] && !core::selectedItem(static_cast<int>(i));
       full->progress.push_back(static_cast<std::uint16_t>(n));
       full->dials.insert(full->dials.end(), full->keyDials.begin(), full->keyDials.end());
       full->layout.push_back(0);

@@ -35,6 +35,13 @@ inline std::string contentWithFixturesList() {
   return list;
 }
 
+// The inventory bar's slots, their icons and their selection frames.
+inline std::string barSlot(int n) { return "Inventory/Slot" + std::to_string(n); }
+inline std::string barIcon(int n) { return barSlot(n) + "/Item" + std::to_string(n); }
+inline std::string barFrame(int n) { return barSlot(n) + "/Waku" + std::to_string(n); }
+// An item's look button: part of its frame, so on the screen only while the item is selected.
+inline std::string barLook(int n) { return barFrame(n) + "/OpenItem" + std::to_string(n); }
+
 class TempDir {
  public:
   TempDir() {
