@@ -97,11 +97,6 @@ std::string randomTempChars() {
   return out;
 }
 
-fs::path folderOf(const fs::path& file) {
-  fs::path dir = file.parent_path();
-  return dir.empty() ? fs::path(".") : dir;
-}
-
 // Opens the journal for writing without blocking on whatever may sit at its path.
 int openJournal(const fs::path& path, int extraFlags) {
   return ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | extraFlags, 0644);
@@ -112,6 +107,11 @@ std::string notRegular(const fs::path& path, mode_t mode) {
 }
 
 }  // namespace
+
+fs::path folderOf(const fs::path& file) {
+  fs::path dir = file.parent_path();
+  return dir.empty() ? fs::path(".") : dir;
+}
 
 std::string errnoText(int code) { return std::error_code(code, std::generic_category()).message(); }
 

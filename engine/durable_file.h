@@ -16,6 +16,9 @@ namespace engine {
 // The message of an errno value.
 std::string errnoText(int code);
 
+// The folder a file is in; "." for a bare name.
+std::filesystem::path folderOf(const std::filesystem::path& file);
+
 // Text read from disk (contents, a link's target) as a message shows it: printable ASCII,
 // at most `limit` characters and "..." after them.
 std::string printable(std::string_view text, std::size_t limit);

@@ -26,7 +26,6 @@ class JsonFile {
   const std::string& problem() const { return problem_; }
 
   const JsonValue& root() const { return tree_.root(); }
-  const JsonTree& tree() const { return tree_; }
   // Where a value is, as a refusal of it begins: "line 3, column 9: " and the path, if any.
   std::string where(const JsonValue& value, std::string_view path = {}) const {
     return tree_.where(value.offset(), path);

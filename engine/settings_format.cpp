@@ -53,17 +53,21 @@ std::uint64_t fnv1a64(std::string_view bytes) {
   return h;
 }
 
+void appendSettingsEntries(std::string& out, const std::map<std::string, std::int32_t>& values) {
+  for (const auto& [key, value] : values) {
+    out += key;
+    out += ' ';
+    out += std::to_string(value);
+    out += '\n';
+  }
+}
+
 std::string formatSettings(const std::map<std::string, std::int32_t>& values) {
   std::string text;
   text.reserve(kHeader.size() + 32 + values.size() * 24);
   text += kHeader;
   text += '\n';
-  for (const auto& [key, value] : values) {
-    text += key;
-    text += ' ';
-    text += std::to_string(value);
-    text += '\n';
-  }
+  appendSettingsEntries(text, values);
   const std::uint64_t sum = fnv1a64(text);
   text += kChecksumPrefix;
   text += hex16(sum);

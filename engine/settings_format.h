@@ -24,6 +24,9 @@ bool isValidSettingsKey(std::string_view key);
 // 64-bit FNV-1a, the checksum of the file.
 std::uint64_t fnv1a64(std::string_view bytes);
 
+// A "key value" line for each of the values (keys must be valid), as the file holds them.
+void appendSettingsEntries(std::string& out, const std::map<std::string, std::int32_t>& values);
+
 // The file text for these values (keys must be valid).
 std::string formatSettings(const std::map<std::string, std::int32_t>& values);
 

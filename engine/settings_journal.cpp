@@ -36,12 +36,7 @@ bool allZero(std::string_view bytes) { return bytes.find_first_not_of('\0') == s
 
 std::string formatJournalRecord(const std::map<std::string, std::int32_t>& changes) {
   std::string body;
-  for (const auto& [key, value] : changes) {
-    body += key;
-    body += ' ';
-    body += std::to_string(value);
-    body += '\n';
-  }
+  appendSettingsEntries(body, changes);
   std::string record(kJournalMagic);
   record.reserve(kRecordHeaderBytes + body.size());
   const auto length = static_cast<std::uint32_t>(body.size());

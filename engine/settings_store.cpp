@@ -14,11 +14,6 @@ fs::path journalPathOf(const fs::path& path) {
   return p;
 }
 
-fs::path folderOf(const fs::path& path) {
-  fs::path dir = path.parent_path();
-  return dir.empty() ? fs::path(".") : dir;
-}
-
 std::string tooLargeReason(std::size_t bytes) {
   return "the settings would take " + std::to_string(bytes) + " bytes, over " + settingsLimitText();
 }

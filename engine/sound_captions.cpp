@@ -40,8 +40,7 @@ SoundCaptions SoundCaptions::read(const std::vector<std::filesystem::path>& cont
 bool SoundCaptions::parse(std::string_view text, const Texts& texts, std::string_view language, std::string* fault) {
   JsonTree tree;
   if (tree.parse(text, kMaxDepth)) return take(tree.root(), texts, language, fault);
-  const JsonTree::LineColumn at = tree.lineColumn(tree.error().offset);
-  if (fault) *fault = "line " + std::to_string(at.line) + ", column " + std::to_string(at.column) + ": " + tree.error().reason;
+  if (fault) *fault = tree.errorText();
   shared_ = {};
   scenes_.clear();
   return false;
