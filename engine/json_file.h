@@ -22,7 +22,7 @@ class JsonFile {
   // holds more than maxBytes or is not JSON as JsonTree takes it.
   bool read(const std::filesystem::path& file, std::size_t maxDepth, std::uintmax_t maxBytes);
   // What read() found wrong, without the file's name: "line 3, column 9: views[0]: the key
-  // "view" is given twice", "cannot be read: not a regular file".
+  // "view" is given twice", "cannot be read: it is a folder, not a regular file".
   const std::string& problem() const { return problem_; }
 
   const JsonValue& root() const { return tree_.root(); }

@@ -162,13 +162,10 @@ const Allowed kAllowed[] = {
 const std::vector<SystemFile> kSystemFiles = {
     {"engine/durable_file.cpp",
      "the files the engine keeps, the settings and the shared screenshots: replaced whole and flushed, the "
-     "journal appended to, read without blocking, private folders"},
+     "journal appended to, read without blocking (the JSON files too), private folders"},
     {"engine/folder_lock.cpp", "the lock that lets one copy of the game at a time use a data folder"},
     {"engine/scene_source.cpp", "reads the scene files from the content folders"},
     {"engine/config_file.cpp", "finds the build's text settings (links, ad units) in the content folders"},
-    {"engine/json_file.cpp",
-     "reads a JSON file whole, the one way the build's text settings, the texts, the maps and the house ads are "
-     "read"},
     {"engine/texts.cpp", "lists the text files in the content folders' texts/ folders"},
     {"engine/sound_captions.cpp", "finds the sounds' captions file in the content folders"},
     {"engine/replay.cpp", "reads the replay scripts the command line names"},
