@@ -57,8 +57,7 @@ std::vector<std::vector<int>> statesSetBy(const core::Operation& press) {
     std::vector<int> flags;
     for (const core::Step& s : b.steps)
       if (const auto* f = std::get_if<core::steps::SetFlag>(&s.what))
-        if (!core::heldItem(f->flag) && !core::selectedItem(f->flag) && !core::usedItem(f->flag) &&
-            std::find(flags.begin(), flags.end(), f->flag) == flags.end())
+        if (!core::itemFlag(f->flag) && std::find(flags.begin(), flags.end(), f->flag) == flags.end())
           flags.push_back(f->flag);
     std::sort(flags.begin(), flags.end());
     if (!flags.empty() && std::find(states.begin(), states.end(), flags) == states.end()) states.push_back(flags);
