@@ -43,6 +43,14 @@ const std::string* MapItem::state(const std::string& icon) const {
   return nullptr;
 }
 
+std::vector<std::pair<std::string, core::Script>> roomScripts(const rooms::RoomData& room) {
+  std::vector<std::pair<std::string, core::Script>> out;
+  out.emplace_back(rooms::controllerTypeName(room.room), rooms::controllerScript(room));
+  for (const auto& l : room.locks) out.emplace_back(l.name, puzzles::answerScript(l, room.base()));
+  for (const auto& t : room.timelines) out.emplace_back(t.name, puzzles::timelineScript(t, room.base()));
+  return out;
+}
+
 std::filesystem::path mapFile(const std::filesystem::path& mapsDir, int room) {
   char name[32];
   std::snprintf(name, sizeof name, "room%02d.json", room);
@@ -444,11 +452,7 @@ class Reader {
   // animation's operations.
   // Built once, when first asked for.
   const std::vector<std::pair<std::string, core::Script>>& scripts() const {
-    if (scripts_.empty()) {
-      scripts_.emplace_back(controllerType_, rooms::controllerScript(*data_));
-      for (const auto& l : data_->locks) scripts_.emplace_back(l.name, puzzles::answerScript(l, data_->base()));
-      for (const auto& t : data_->timelines) scripts_.emplace_back(t.name, puzzles::timelineScript(t, data_->base()));
-    }
+    if (scripts_.empty()) scripts_ = roomScripts(*data_);
     return scripts_;
   }
 

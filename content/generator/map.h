@@ -72,7 +72,14 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include "core/rules.h"
+
+namespace rooms {
+struct RoomData;
+}
 
 namespace gen {
 
@@ -212,6 +219,10 @@ bool overlaps(const MapRect& a, const MapRect& b);
 // (sight.h) and every item the bar can show is named. Throws std::runtime_error naming the
 // file, the place and the fault.
 RoomMap readMap(const std::filesystem::path& file);
+
+// The scripts a press in a room can run, by their type: the controller's table, each lock's
+// and each animation's operations.
+std::vector<std::pair<std::string, core::Script>> roomScripts(const rooms::RoomData& room);
 
 // content/maps/roomNN.json in the source tree.
 std::filesystem::path mapFile(const std::filesystem::path& mapsDir, int room);
