@@ -143,6 +143,17 @@ class Reader {
       if (!s.isString()) fault(where, "must be a list of texts");
   }
 
+  // A list of captions, none of them empty.
+  std::vector<std::string> captionList(const Json& v, const std::string& where) const {
+    strings(v, where);
+    std::vector<std::string> out;
+    for (const Json& c : v) {
+      out.emplace_back(c.string());
+      if (out.back().find_first_not_of(' ') == std::string::npos) fault(where, "holds an empty caption");
+    }
+    return out;
+  }
+
   template <class Each>
   void list(const Json& o, const char* key, const std::string& where, bool required, Each each) const {
     const Json* l = o.find(key);
@@ -285,12 +296,7 @@ class Reader {
       std::tie(place.x, place.y) = point(*spot, at + " " + w + " \"at\"");
       const Json* captions = p.find("captions");
       if (!captions) fault(at + " " + w, "needs \"captions\"");
-      strings(*captions, at + " " + w + " \"captions\"");
-      for (const Json& c : *captions) {
-        place.captions.emplace_back(c.string());
-        if (place.captions.back().find_first_not_of(' ') == std::string::npos)
-          fault(at + " " + w + " \"captions\"", "holds an empty caption");
-      }
+      place.captions = captionList(*captions, at + " " + w + " \"captions\"");
       out.parts.push_back(std::move(place));
     });
     list(v, "props", at, false, [&](const Json& p, const std::string& w) {
@@ -335,13 +341,7 @@ class Reader {
                          " states in turn: give \"captions\", one a state");
       out.captions.push_back(text(l, "caption", where));
     } else {
-      const Json& captions = *l.find("captions");
-      strings(captions, where + " \"captions\"");
-      for (const Json& c : captions) {
-        out.captions.emplace_back(c.string());
-        if (out.captions.back().find_first_not_of(' ') == std::string::npos)
-          fault(where + " \"captions\"", "holds an empty caption");
-      }
+      out.captions = captionList(*l.find("captions"), where + " \"captions\"");
       if (out.captions.size() != out.states.size())
         fault(where + " \"captions\"", out.after + " sets " + std::to_string(out.states.size()) +
                                              " states in turn, the captions name " + std::to_string(out.captions.size()));

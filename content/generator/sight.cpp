@@ -173,11 +173,10 @@ std::optional<MapFault> sightFault(const RoomMap& map, const rooms::RoomData& ro
     return "view " + std::to_string(p.view->view) + " parts[" + std::to_string(p.index) + "]";
   };
   // Checks one piece's parts: placed once, a caption each, in sight of the steps.
-  auto check = [&](const std::string& piece, std::size_t count,
-                   const std::function<std::set<int>(const std::string& part)>& shown,
-                   const std::vector<std::string>& parts) -> std::optional<MapFault> {
+  auto check = [&](const std::string& piece, const std::vector<std::string>& parts,
+                   const std::function<std::set<int>(const std::string& part)>& shown) -> std::optional<MapFault> {
     auto it = placed.find(piece);
-    if (count == 0) {
+    if (parts.empty()) {
       if (it != placed.end()) return MapFault{where(it->second.front()), piece + " has no parts to place"};
       return std::nullopt;
     }
@@ -185,8 +184,9 @@ std::optional<MapFault> sightFault(const RoomMap& map, const rooms::RoomData& ro
     if (it->second.size() > 1) return MapFault{"views", "the parts of " + piece + " lie on more than one view"};
     const Placed& at = it->second.front();
     const PartsPlace& row = at.view->parts[at.index];
-    if (row.captions.size() != count)
-      return MapFault{where(at) + " \"captions\"", piece + " has " + std::to_string(count) + " parts, the captions name " +
+    if (row.captions.size() != parts.size())
+      return MapFault{where(at) + " \"captions\"", piece + " has " + std::to_string(parts.size()) +
+                                                       " parts, the captions name " +
                                                        std::to_string(row.captions.size())};
     for (const std::string& part : parts) {
       const std::set<int> views = shown(part);
@@ -203,14 +203,14 @@ std::optional<MapFault> sightFault(const RoomMap& map, const rooms::RoomData& ro
     const bool safe = l.result.kind == puzzles::Result::Kind::Safe;
     std::vector<std::string> parts;
     for (int k = 1; safe && k <= puzzles::kSafeObjects; ++k) parts.push_back("kinko" + std::to_string(k));
-    if (auto f = check(l.name, parts.size(), [&](const std::string&) { return viewsShownFor(l); }, parts)) return f;
+    if (auto f = check(l.name, parts, [&](const std::string&) { return viewsShownFor(l); })) return f;
   }
   for (const puzzles::Timeline& t : room.timelines) {
     auto v = pieceView.find(t.name);
     if (v == pieceView.end()) continue;  // the reader names a piece on no view
     const int from = v->second;
     auto shown = [&](const std::string& part) { return viewsShownFor(t, from, part); };
-    if (auto f = check(t.name, t.props.size(), shown, t.props)) return f;
+    if (auto f = check(t.name, t.props, shown)) return f;
   }
   return std::nullopt;
 }
