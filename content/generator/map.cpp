@@ -19,6 +19,10 @@
 
 namespace gen {
 
+std::string callName(const Hotspot& h, const std::string& controllerType) {
+  return h.type == controllerType ? h.operation : h.type + "." + h.operation;
+}
+
 const MapView* RoomMap::view(int n) const {
   for (const MapView& v : views)
     if (v.view == n) return &v;

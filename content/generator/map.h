@@ -94,6 +94,10 @@ struct Hotspot {
   std::string operation;  // its public operation
 };
 
+// The call a hotspot makes, as the map writes it: "Idou06no09" of the room's controller (of
+// type `controllerType`), "Type.Op" of a piece.
+std::string callName(const Hotspot& h, const std::string& controllerType);
+
 struct PiecePlace {
   std::string piece;
   float x = 0, y = 0;
@@ -188,8 +192,11 @@ inline constexpr float kCardY = kBarY + kBarHeight / 2 + kCardEdge + kPageHeight
 
 inline constexpr float kLeastPressable = 105;  // a fingertip, 40 dp on a phone
 
+// A height on a view's map as the view shows it, in canvas units from the view's centre; what
+// is placed at a point keeps its own size.
+constexpr float onScreen(float y) { return y * kViewStretch; }
 // A rectangle of a view's map as the view shows it, in canvas units from the view's centre.
-constexpr MapRect onScreen(const MapRect& r) { return {r.x, r.y * kViewStretch, r.w, r.h * kViewStretch}; }
+constexpr MapRect onScreen(const MapRect& r) { return {r.x, onScreen(r.y), r.w, onScreen(r.h)}; }
 
 // What every view carries at fixed places, in canvas units from the view's centre, which no
 // hotspot may lie under and no prop cover: the walking buttons, the music button (top left)

@@ -45,10 +45,6 @@ struct Drawn {
   std::string where, what;
 };
 
-std::string callName(const Hotspot& h, const std::string& controllerType) {
-  return h.type == controllerType ? h.operation : h.type + "." + h.operation;
-}
-
 }  // namespace
 
 std::vector<std::vector<int>> statesSetBy(const core::Operation& press) {
@@ -98,12 +94,12 @@ std::optional<MapFault> drawnFault(const MapView& view, const std::string& contr
   for (std::size_t i = 0; i < view.pieces.size(); ++i) {
     const PiecePlace& p = view.pieces[i];
     const bool lock = p.caption.empty();
-    drawn.push_back({{p.x, p.y * kViewStretch, lock ? kLockWidth : kTriggerWidth, lock ? kLockHeight : kTriggerHeight},
+    drawn.push_back({{p.x, onScreen(p.y), lock ? kLockWidth : kTriggerWidth, lock ? kLockHeight : kTriggerHeight},
                      "pieces[" + std::to_string(i) + "]", (lock ? "lock " : "the trigger of ") + p.piece});
   }
   for (std::size_t i = 0; i < view.parts.size(); ++i) {
     const PartsPlace& p = view.parts[i];
-    drawn.push_back({{p.x, p.y * kViewStretch, kPartsWidth, kPartsHeight}, "parts[" + std::to_string(i) + "]",
+    drawn.push_back({{p.x, onScreen(p.y), kPartsWidth, kPartsHeight}, "parts[" + std::to_string(i) + "]",
                      "the parts of " + p.of});
   }
   // What is laid over something names the caption or one spot of the view.
@@ -121,7 +117,7 @@ std::optional<MapFault> drawnFault(const MapView& view, const std::string& contr
     const PropPlace& p = view.props[i];
     const std::string where = "props[" + std::to_string(i) + "]";
     if (p.over.empty()) {
-      drawn.push_back({{p.x, p.y * kViewStretch, kPropWidth, kPropHeight}, where, "prop " + p.prop});
+      drawn.push_back({{p.x, onScreen(p.y), kPropWidth, kPropHeight}, where, "prop " + p.prop});
       continue;
     }
     if (auto f = overFault(where, "prop " + p.prop, p.over)) return f;
