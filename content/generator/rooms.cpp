@@ -165,8 +165,7 @@ PuzzlePlace puzzlePlace(const RoomMap& map, const std::string& piece) {
   std::optional<PartsRow> parts;
   for (const MapView& v : map.views)
     for (const PartsPlace& p : v.parts)
-      if (p.of == piece)
-        parts = PartsRow{viewPath(v.view), p.x, onScreen(p.y), p.captions};
+      if (p.of == piece) parts = PartsRow{viewPath(v.view), p.x, onScreen(p.y), p.captions};
   for (const MapView& v : map.views) {
     const std::string parent = viewPath(v.view);
     for (const PiecePlace& p : v.pieces)
