@@ -63,6 +63,8 @@ constexpr int selectedItem(int flag) {
 constexpr int usedItem(int flag) {
   return flag >= usedFlag(1) && flag <= usedFlag(kItems) ? flag - usedFlag(0) : 0;
 }
+// Whether the flag is an item's held, selected or used flag: the bar's, not the room's state.
+constexpr bool itemFlag(int flag) { return heldItem(flag) || selectedItem(flag) || usedItem(flag); }
 // The room flags the screens and the music read, by the game's names like the global flags.
 inline constexpr int StorySeenFlag = 147;
 inline constexpr int HowtoSeenFlag = 148;

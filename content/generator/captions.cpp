@@ -1,15 +1,12 @@
 #include "content/generator/captions.h"
 
-#include <fstream>
 #include <set>
-#include <sstream>
 #include <stdexcept>
 
+#include "content/generator/map.h"
 #include "core/sound.h"
 #include "engine/json_file.h"
 #include "engine/sound_captions.h"
-#include "puzzles/puzzles.h"
-#include "rooms/controller.h"
 #include "rooms/data/room.h"
 #include "screens/common.h"
 
@@ -44,11 +41,8 @@ struct RoomSounds {
   std::set<std::string> loops;
 };
 RoomSounds roomSounds(const rooms::RoomData& room) {
-  std::vector<core::Script> scripts{rooms::controllerScript(room)};
-  for (const puzzles::LockRow& l : room.locks) scripts.push_back(puzzles::answerScript(l, room.base()));
-  for (const puzzles::Timeline& t : room.timelines) scripts.push_back(puzzles::timelineScript(t, room.base()));
   RoomSounds out;
-  for (const core::Script& s : scripts) {
+  for (const auto& [type, s] : roomScripts(room)) {
     sounds(s.onStart, out.effects);
     for (const core::Operation& op : s.operations)
       for (const core::Branch& b : op.branches) sounds(b.steps, out.effects);
@@ -166,14 +160,7 @@ json soundCaptions(const std::filesystem::path& file, const engine::Texts& texts
 void writeSoundCaptions(const json& captions, const std::filesystem::path& contentDir) {
   const std::filesystem::path file = contentDir / engine::kSoundCaptionsFile;
   std::filesystem::create_directories(file.parent_path());
-  const std::string text = captions.dump() + "\n";
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream old;
-  if (in) old << in.rdbuf();
-  if (old.str() == text) return;
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  out << text;
-  if (!out) throw std::runtime_error("cannot write " + file.string());
+  writeIfChanged(file, captions.dump() + "\n");
 }
 
 }  // namespace gen

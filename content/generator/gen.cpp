@@ -138,18 +138,18 @@ void Sink::write(const std::filesystem::path& dir) const {
   for (const auto& entry : std::filesystem::directory_iterator(dir))
     if (entry.path().extension() == ".json" && !scenes_.count(entry.path().stem().string()))
       std::filesystem::remove(entry.path());
-  for (const auto& [name, s] : scenes_) {
-    // One line: the engine reads these, and a room scene loads while the player waits.
-    std::string textOut = s.dump() + "\n";
-    std::filesystem::path file = dir / (name + ".json");
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream old;
-    if (in) old << in.rdbuf();
-    if (old.str() == textOut) continue;
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out << textOut;
-    if (!out) throw std::runtime_error("cannot write " + file.string());
-  }
+  // One line: the engine reads these, and a room scene loads while the player waits.
+  for (const auto& [name, s] : scenes_) writeIfChanged(dir / (name + ".json"), s.dump() + "\n");
+}
+
+void writeIfChanged(const std::filesystem::path& file, const std::string& text) {
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream old;
+  if (in) old << in.rdbuf();
+  if (old.str() == text) return;
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  out << text;
+  if (!out) throw std::runtime_error("cannot write " + file.string());
 }
 
 }  // namespace gen

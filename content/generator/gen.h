@@ -62,6 +62,10 @@ std::string effectClip(int number);  // se00 .. se96
 // A scene: {"objects": [...]}.
 json scene(json objects, const std::string& comment = "");
 
+// Writes the text into the file unless the file already says the same, so what reads it is
+// not rebuilt for nothing.
+void writeIfChanged(const std::filesystem::path& file, const std::string& text);
+
 // Collects scenes and writes them as NAME.json.
 class Sink {
  public:

@@ -19,8 +19,8 @@ namespace {
 // Six columns: five of slots, the last for the look button, which spans both rows.
 constexpr float kColumn = 176, kSlotWidth = 168, kSlotHeight = 132, kRow = 140;
 constexpr float kLookX = 2.5f * kColumn;
-constexpr float kFrame = 6;
-constexpr float kStateHeight = 54;  // two lines of a variant's word  // in the gap round the slot, clear of its neighbours
+constexpr float kFrame = 6;          // in the gap round the slot, clear of its neighbours
+constexpr float kStateHeight = 54;  // two lines of a variant's word
 
 float slotX(int n) { return (static_cast<float>((n - 1) % 5) - 2.5f) * kColumn; }
 float slotY(int n) { return n <= 5 ? kRow / 2 : -kRow / 2; }

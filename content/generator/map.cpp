@@ -19,6 +19,10 @@
 
 namespace gen {
 
+std::string callName(const Hotspot& h, const std::string& controllerType) {
+  return h.type == controllerType ? h.operation : h.type + "." + h.operation;
+}
+
 const MapView* RoomMap::view(int n) const {
   for (const MapView& v : views)
     if (v.view == n) return &v;
@@ -41,6 +45,14 @@ const std::string* MapItem::state(const std::string& icon) const {
   for (const auto& [variant, word] : states)
     if (variant == icon) return &word;
   return nullptr;
+}
+
+std::vector<std::pair<std::string, core::Script>> roomScripts(const rooms::RoomData& room) {
+  std::vector<std::pair<std::string, core::Script>> out;
+  out.emplace_back(rooms::controllerTypeName(room.room), rooms::controllerScript(room));
+  for (const auto& l : room.locks) out.emplace_back(l.name, puzzles::answerScript(l, room.base()));
+  for (const auto& t : room.timelines) out.emplace_back(t.name, puzzles::timelineScript(t, room.base()));
+  return out;
 }
 
 std::filesystem::path mapFile(const std::filesystem::path& mapsDir, int room) {
@@ -133,6 +145,17 @@ class Reader {
     if (!v.isArray()) fault(where, "must be a list of texts");
     for (const Json& s : v)
       if (!s.isString()) fault(where, "must be a list of texts");
+  }
+
+  // A list of captions, none of them empty.
+  std::vector<std::string> captionList(const Json& v, const std::string& where) const {
+    strings(v, where);
+    std::vector<std::string> out;
+    for (const Json& c : v) {
+      out.emplace_back(c.string());
+      if (out.back().find_first_not_of(' ') == std::string::npos) fault(where, "holds an empty caption");
+    }
+    return out;
   }
 
   template <class Each>
@@ -277,12 +300,7 @@ class Reader {
       std::tie(place.x, place.y) = point(*spot, at + " " + w + " \"at\"");
       const Json* captions = p.find("captions");
       if (!captions) fault(at + " " + w, "needs \"captions\"");
-      strings(*captions, at + " " + w + " \"captions\"");
-      for (const Json& c : *captions) {
-        place.captions.emplace_back(c.string());
-        if (place.captions.back().find_first_not_of(' ') == std::string::npos)
-          fault(at + " " + w + " \"captions\"", "holds an empty caption");
-      }
+      place.captions = captionList(*captions, at + " " + w + " \"captions\"");
       out.parts.push_back(std::move(place));
     });
     list(v, "props", at, false, [&](const Json& p, const std::string& w) {
@@ -327,13 +345,7 @@ class Reader {
                          " states in turn: give \"captions\", one a state");
       out.captions.push_back(text(l, "caption", where));
     } else {
-      const Json& captions = *l.find("captions");
-      strings(captions, where + " \"captions\"");
-      for (const Json& c : captions) {
-        out.captions.emplace_back(c.string());
-        if (out.captions.back().find_first_not_of(' ') == std::string::npos)
-          fault(where + " \"captions\"", "holds an empty caption");
-      }
+      out.captions = captionList(*l.find("captions"), where + " \"captions\"");
       if (out.captions.size() != out.states.size())
         fault(where + " \"captions\"", out.after + " sets " + std::to_string(out.states.size()) +
                                              " states in turn, the captions name " + std::to_string(out.captions.size()));
@@ -444,11 +456,7 @@ class Reader {
   // animation's operations.
   // Built once, when first asked for.
   const std::vector<std::pair<std::string, core::Script>>& scripts() const {
-    if (scripts_.empty()) {
-      scripts_.emplace_back(controllerType_, rooms::controllerScript(*data_));
-      for (const auto& l : data_->locks) scripts_.emplace_back(l.name, puzzles::answerScript(l, data_->base()));
-      for (const auto& t : data_->timelines) scripts_.emplace_back(t.name, puzzles::timelineScript(t, data_->base()));
-    }
+    if (scripts_.empty()) scripts_ = roomScripts(*data_);
     return scripts_;
   }
 

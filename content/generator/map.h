@@ -72,7 +72,14 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include "core/rules.h"
+
+namespace rooms {
+struct RoomData;
+}
 
 namespace gen {
 
@@ -86,6 +93,10 @@ struct Hotspot {
   std::string type;       // the component type the press calls
   std::string operation;  // its public operation
 };
+
+// The call a hotspot makes, as the map writes it: "Idou06no09" of the room's controller (of
+// type `controllerType`), "Type.Op" of a piece.
+std::string callName(const Hotspot& h, const std::string& controllerType);
 
 struct PiecePlace {
   std::string piece;
@@ -181,8 +192,11 @@ inline constexpr float kCardY = kBarY + kBarHeight / 2 + kCardEdge + kPageHeight
 
 inline constexpr float kLeastPressable = 105;  // a fingertip, 40 dp on a phone
 
+// A height on a view's map as the view shows it, in canvas units from the view's centre; what
+// is placed at a point keeps its own size.
+constexpr float onScreen(float y) { return y * kViewStretch; }
 // A rectangle of a view's map as the view shows it, in canvas units from the view's centre.
-constexpr MapRect onScreen(const MapRect& r) { return {r.x, r.y * kViewStretch, r.w, r.h * kViewStretch}; }
+constexpr MapRect onScreen(const MapRect& r) { return {r.x, onScreen(r.y), r.w, onScreen(r.h)}; }
 
 // What every view carries at fixed places, in canvas units from the view's centre, which no
 // hotspot may lie under and no prop cover: the walking buttons, the music button (top left)
@@ -212,6 +226,10 @@ bool overlaps(const MapRect& a, const MapRect& b);
 // (sight.h) and every item the bar can show is named. Throws std::runtime_error naming the
 // file, the place and the fault.
 RoomMap readMap(const std::filesystem::path& file);
+
+// The scripts a press in a room can run, by their type: the controller's table, each lock's
+// and each animation's operations.
+std::vector<std::pair<std::string, core::Script>> roomScripts(const rooms::RoomData& room);
 
 // content/maps/roomNN.json in the source tree.
 std::filesystem::path mapFile(const std::filesystem::path& mapsDir, int room);

@@ -72,29 +72,27 @@ json hotspotObject(const std::string& name, const MapRect& r, float mapHeight, c
   return frame;
 }
 
-constexpr MapRect kCaptionBox = kCaptionSpot;
 constexpr int kCaptionSize = 40;
+
+std::string viewPath(int view) { return "Rooms/PanelRooms/View" + std::to_string(view); }
 
 // Where a lock or animation of the map lies in the scene.
 std::string piecePath(const RoomMap& map, const std::string& piece) {
   for (const MapView& v : map.views)
     for (const PiecePlace& p : v.pieces)
-      if (p.piece == piece) return "Rooms/PanelRooms/View" + std::to_string(v.view) + "/" + piece;
+      if (p.piece == piece) return viewPath(v.view) + "/" + piece;
   throw std::runtime_error("map of room " + std::to_string(map.room) + " places no " + piece);
 }
 
-bool callsController(const Hotspot& h, int room) { return h.type == rooms::controllerTypeName(room); }
-
 json binding(const RoomMap& map, const Hotspot& h) {
-  return call(callsController(h, map.room) ? "Controller" : piecePath(map, h.type), h.type, h.operation);
+  return call(h.type == rooms::controllerTypeName(map.room) ? "Controller" : piecePath(map, h.type), h.type,
+              h.operation);
 }
 
 // A hotspot is named after what it calls, so a replay reads as what the player did.
 std::string hotspotName(const RoomMap& map, const Hotspot& h) {
-  return callsController(h, map.room) ? h.operation : h.type + "." + h.operation;
+  return callName(h, rooms::controllerTypeName(map.room));
 }
-
-std::string viewPath(int view) { return "Rooms/PanelRooms/View" + std::to_string(view); }
 
 // What is laid over a spot or the view's caption lies in it and looks like it: a prop or a look.
 struct Cover {
@@ -103,7 +101,7 @@ struct Cover {
 };
 Cover coverOf(const RoomMap& map, const MapView& v, const std::string& over) {
   if (over == kOverCaption)
-    return {"Caption", PropLook{kCaptionBox.w, kCaptionBox.h, viewColour(v.view), colour::kText, kCaptionSize}};
+    return {"Caption", PropLook{kCaptionSpot.w, kCaptionSpot.h, viewColour(v.view), colour::kText, kCaptionSize}};
   for (const Hotspot& h : v.hotspots)
     if (hotspotName(map, h) == over) return {over, spotInside(onScreen(h.rect), h.rect.h, viewColour(v.view))};
   throw std::runtime_error("map of room " + std::to_string(map.room) + ": view " + std::to_string(v.view) +
@@ -124,7 +122,7 @@ json viewPicture(const RoomMap& map, const MapView& v) {
   json pic = object("View" + std::to_string(v.view), core::kStripStep * float(v.view - 1), 0, kViewWidth,
                     kViewScreenHeight);
   image(pic, viewColour(v.view));
-  json caption = object("Caption", kCaptionBox.x, kCaptionBox.y, kCaptionBox.w, kCaptionBox.h);
+  json caption = object("Caption", kCaptionSpot.x, kCaptionSpot.y, kCaptionSpot.w, kCaptionSpot.h);
   text(caption, v.caption, kCaptionSize);
   std::vector<json> spots;
   std::map<std::string, int> used;
@@ -167,15 +165,14 @@ PuzzlePlace puzzlePlace(const RoomMap& map, const std::string& piece) {
   std::optional<PartsRow> parts;
   for (const MapView& v : map.views)
     for (const PartsPlace& p : v.parts)
-      if (p.of == piece)
-        parts = PartsRow{"Rooms/PanelRooms/View" + std::to_string(v.view), p.x, p.y * kViewStretch, p.captions};
+      if (p.of == piece) parts = PartsRow{viewPath(v.view), p.x, onScreen(p.y), p.captions};
   for (const MapView& v : map.views) {
     const std::string parent = viewPath(v.view);
     for (const PiecePlace& p : v.pieces)
-      if (p.piece == piece) return PuzzlePlace{parent, p.x, p.y * kViewStretch, p.caption, parts};
+      if (p.piece == piece) return PuzzlePlace{parent, p.x, onScreen(p.y), p.caption, parts};
     for (const PropPlace& p : v.props) {
       if (p.prop != piece) continue;
-      if (p.over.empty()) return PuzzlePlace{parent, p.x, p.y * kViewStretch, p.caption};
+      if (p.over.empty()) return PuzzlePlace{parent, p.x, onScreen(p.y), p.caption};
       const Cover cover = coverOf(map, v, p.over);
       return PuzzlePlace{parent + "/" + cover.name, 0, 0, p.caption, {}, cover.look};
     }

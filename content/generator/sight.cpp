@@ -45,10 +45,6 @@ struct Drawn {
   std::string where, what;
 };
 
-std::string callName(const Hotspot& h, const std::string& controllerType) {
-  return h.type == controllerType ? h.operation : h.type + "." + h.operation;
-}
-
 }  // namespace
 
 std::vector<std::vector<int>> statesSetBy(const core::Operation& press) {
@@ -57,8 +53,7 @@ std::vector<std::vector<int>> statesSetBy(const core::Operation& press) {
     std::vector<int> flags;
     for (const core::Step& s : b.steps)
       if (const auto* f = std::get_if<core::steps::SetFlag>(&s.what))
-        if (!core::heldItem(f->flag) && !core::selectedItem(f->flag) && !core::usedItem(f->flag) &&
-            std::find(flags.begin(), flags.end(), f->flag) == flags.end())
+        if (!core::itemFlag(f->flag) && std::find(flags.begin(), flags.end(), f->flag) == flags.end())
           flags.push_back(f->flag);
     std::sort(flags.begin(), flags.end());
     if (!flags.empty() && std::find(states.begin(), states.end(), flags) == states.end()) states.push_back(flags);
@@ -99,12 +94,12 @@ std::optional<MapFault> drawnFault(const MapView& view, const std::string& contr
   for (std::size_t i = 0; i < view.pieces.size(); ++i) {
     const PiecePlace& p = view.pieces[i];
     const bool lock = p.caption.empty();
-    drawn.push_back({{p.x, p.y * kViewStretch, lock ? kLockWidth : kTriggerWidth, lock ? kLockHeight : kTriggerHeight},
+    drawn.push_back({{p.x, onScreen(p.y), lock ? kLockWidth : kTriggerWidth, lock ? kLockHeight : kTriggerHeight},
                      "pieces[" + std::to_string(i) + "]", (lock ? "lock " : "the trigger of ") + p.piece});
   }
   for (std::size_t i = 0; i < view.parts.size(); ++i) {
     const PartsPlace& p = view.parts[i];
-    drawn.push_back({{p.x, p.y * kViewStretch, kPartsWidth, kPartsHeight}, "parts[" + std::to_string(i) + "]",
+    drawn.push_back({{p.x, onScreen(p.y), kPartsWidth, kPartsHeight}, "parts[" + std::to_string(i) + "]",
                      "the parts of " + p.of});
   }
   // What is laid over something names the caption or one spot of the view.
@@ -122,7 +117,7 @@ std::optional<MapFault> drawnFault(const MapView& view, const std::string& contr
     const PropPlace& p = view.props[i];
     const std::string where = "props[" + std::to_string(i) + "]";
     if (p.over.empty()) {
-      drawn.push_back({{p.x, p.y * kViewStretch, kPropWidth, kPropHeight}, where, "prop " + p.prop});
+      drawn.push_back({{p.x, onScreen(p.y), kPropWidth, kPropHeight}, where, "prop " + p.prop});
       continue;
     }
     if (auto f = overFault(where, "prop " + p.prop, p.over)) return f;
@@ -174,11 +169,10 @@ std::optional<MapFault> sightFault(const RoomMap& map, const rooms::RoomData& ro
     return "view " + std::to_string(p.view->view) + " parts[" + std::to_string(p.index) + "]";
   };
   // Checks one piece's parts: placed once, a caption each, in sight of the steps.
-  auto check = [&](const std::string& piece, std::size_t count,
-                   const std::function<std::set<int>(const std::string& part)>& shown,
-                   const std::vector<std::string>& parts) -> std::optional<MapFault> {
+  auto check = [&](const std::string& piece, const std::vector<std::string>& parts,
+                   const std::function<std::set<int>(const std::string& part)>& shown) -> std::optional<MapFault> {
     auto it = placed.find(piece);
-    if (count == 0) {
+    if (parts.empty()) {
       if (it != placed.end()) return MapFault{where(it->second.front()), piece + " has no parts to place"};
       return std::nullopt;
     }
@@ -186,8 +180,9 @@ std::optional<MapFault> sightFault(const RoomMap& map, const rooms::RoomData& ro
     if (it->second.size() > 1) return MapFault{"views", "the parts of " + piece + " lie on more than one view"};
     const Placed& at = it->second.front();
     const PartsPlace& row = at.view->parts[at.index];
-    if (row.captions.size() != count)
-      return MapFault{where(at) + " \"captions\"", piece + " has " + std::to_string(count) + " parts, the captions name " +
+    if (row.captions.size() != parts.size())
+      return MapFault{where(at) + " \"captions\"", piece + " has " + std::to_string(parts.size()) +
+                                                       " parts, the captions name " +
                                                        std::to_string(row.captions.size())};
     for (const std::string& part : parts) {
       const std::set<int> views = shown(part);
@@ -204,14 +199,14 @@ std::optional<MapFault> sightFault(const RoomMap& map, const rooms::RoomData& ro
     const bool safe = l.result.kind == puzzles::Result::Kind::Safe;
     std::vector<std::string> parts;
     for (int k = 1; safe && k <= puzzles::kSafeObjects; ++k) parts.push_back("kinko" + std::to_string(k));
-    if (auto f = check(l.name, parts.size(), [&](const std::string&) { return viewsShownFor(l); }, parts)) return f;
+    if (auto f = check(l.name, parts, [&](const std::string&) { return viewsShownFor(l); })) return f;
   }
   for (const puzzles::Timeline& t : room.timelines) {
     auto v = pieceView.find(t.name);
     if (v == pieceView.end()) continue;  // the reader names a piece on no view
     const int from = v->second;
     auto shown = [&](const std::string& part) { return viewsShownFor(t, from, part); };
-    if (auto f = check(t.name, t.props.size(), shown, t.props)) return f;
+    if (auto f = check(t.name, t.props, shown)) return f;
   }
   return std::nullopt;
 }

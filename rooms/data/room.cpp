@@ -69,16 +69,14 @@ struct InventoryWrites {
   std::vector<int> usedSet, selectedCleared, framesHidden;
 };
 
-bool itemFlag(int flag) { return core::heldItem(flag) || core::selectedItem(flag) || core::usedItem(flag); }
-
 void collect(const core::Steps& steps, InventoryWrites soFar, std::vector<InventoryWrites>& ways) {
   for (std::size_t i = 0; i < steps.size(); ++i) {
     const core::Step& step = steps[i];
     if (const auto* s = std::get_if<core::steps::SetFlag>(&step.what)) {
-      if (itemFlag(s->flag)) soFar.itemFlags.push_back(s->flag);
+      if (core::itemFlag(s->flag)) soFar.itemFlags.push_back(s->flag);
       if (const int item = core::usedItem(s->flag)) soFar.usedSet.push_back(item);
     } else if (const auto* c = std::get_if<core::steps::ClearFlag>(&step.what)) {
-      if (itemFlag(c->flag)) soFar.itemFlags.push_back(c->flag);
+      if (core::itemFlag(c->flag)) soFar.itemFlags.push_back(c->flag);
       if (const int item = core::selectedItem(c->flag)) soFar.selectedCleared.push_back(item);
     } else if (const auto* h = std::get_if<core::steps::HideFrame>(&step.what)) {
       soFar.framesHidden.push_back(h->slot);
