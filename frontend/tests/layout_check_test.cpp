@@ -146,10 +146,12 @@ FittedText wrappedAsBefore(TextFitter& f, std::string_view text, float width, fl
 
 class LayoutFixture : public testing::Test {
  protected:
-  // A scene of these objects on a canvas; the window is the phone's, where a pixel is a unit.
-  void load(const std::string& children) {
+  // A scene of these objects on a canvas, and these roots over it; the window is the phone's,
+  // where a pixel is a unit.
+  void load(const std::string& children, const std::string& roots = "") {
     content_.scene("fixture", R"({"objects": [{"name": "Canvas", "size": [1080, 1920], "image": {},
-                                               "children": [)" + children + "]}]}");
+                                               "children": [)" + children + "]}" +
+                                  (roots.empty() ? "" : "," + roots) + "]}");
     engine::HeadlessOptions o;
     o.contentDirs = {content_.path()};
     o.types = &frontend_test::testTypes();
@@ -288,6 +290,22 @@ TEST_F(LayoutFixture, TwoPressablesThatOverlapOnOneScreenAreRefused) {
   ASSERT_EQ(refused.size(), 1u) << layout_check::describe(refused);
   EXPECT_THAT(refused, Refuses(Rule::PressablesOverlap, "Canvas/Under", "Under"));
   EXPECT_NE(refused[0].detail.find("with Canvas/Over \"Over\" by 100 units"), std::string::npos) << refused[0].detail;
+}
+
+// A room shows one view of its strip at a time: a button of another view that stands over
+// the one shown would be pressed as if it were part of it.
+TEST_F(LayoutFixture, APressableOutsideTheViewItBelongsToIsRefused) {
+  auto view = [](const std::string& name, float x, const std::string& buttons) {
+    return R"({"name": ")" + name + R"(", "position": [)" + std::to_string(x) +
+           R"(, 0], "size": [1080, 1620], "image": {}, "children": [)" + buttons + "]}";
+  };
+  load("", R"({"name": "Rooms", "children": [{"name": "PanelRooms", "children": [)" +
+               view("View1", 0, buttonObject("Stays", 0, 300, 300, 150)) + "," +
+               view("View2", 2500, buttonObject("Strays", -2500, -300, 300, 150)) + "]}]}");
+  const std::vector<Refusal> refused = pressables();
+  ASSERT_EQ(refused.size(), 1u) << layout_check::describe(refused);
+  EXPECT_THAT(refused, Refuses(Rule::PressableOffItsPicture, "Rooms/PanelRooms/View2/Strays", "Strays"));
+  EXPECT_NE(refused[0].detail.find("outside Rooms/PanelRooms/View2"), std::string::npos) << refused[0].detail;
 }
 
 // The strip sits low on the picture, where a close-up card or a window may have its buttons:
