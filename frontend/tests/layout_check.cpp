@@ -207,8 +207,9 @@ void checkSceneTexts(engine::Engine& engine, TextFitter& fitter, const Fitting& 
 void checkPressables(engine::Engine& engine, int windowWidth, int windowHeight, const std::string& scene,
                      const std::string& where, std::vector<Refusal>& out) {
   // On the screen: on the canvas, and at its centre under nothing but other pressables (one
-  // covering another is an overlap; a window's panel over it hides it).
-  const DrawList list = engine::layout(engine, {engine.roots(), 0, {}, true}, windowWidth, windowHeight);
+  // covering another is an overlap; a window's panel over it hides it). Drawn in full: the
+  // pictures the pressables stand on count too.
+  const DrawList list = engine::layout(engine, {engine.roots(), 0, {}}, windowWidth, windowHeight);
   const float scale = list.view.scale;
   auto uncovered = [&](const HitArea& h) {
     for (auto it = list.hits.rbegin(); it != list.hits.rend(); ++it) {
@@ -226,10 +227,9 @@ void checkPressables(engine::Engine& engine, int windowWidth, int windowHeight, 
       shown.push_back(&h);
   }
   auto units = [&](float v) { return px(v / scale); };
-  // The pictures a pressable stands on by where it hangs: a view of the strip, a close-up card.
-  const DrawList drawn = engine::layout(engine, {engine.roots(), 0, {}}, windowWidth, windowHeight);
+  // A view of the strip or a close-up page: the picture its buttons stand on.
   auto pictureOf = [&](platform::ObjectId id) -> const Quad* {
-    for (const engine::DrawItem& d : drawn.items)
+    for (const engine::DrawItem& d : list.items)
       if (d.kind == engine::DrawItem::Kind::Image && d.object == id) return &d.quad;
     return nullptr;
   };
