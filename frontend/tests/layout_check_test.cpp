@@ -6,7 +6,6 @@
 #include <unicode/brkiter.h>
 #include <unicode/unistr.h>
 
-#include <iostream>
 #include <map>
 #include <memory>
 #include <set>
@@ -24,14 +23,6 @@ using frontend::TextFitter;
 using layout_check::Refusal;
 using layout_check::Rule;
 namespace languages = platform::languages;
-
-// The pressables of every screen of the shipped scenes: a fingertip each, none over another.
-// Their rules are checked on the fixtures below either way.
-constexpr bool kShippedPressablesChecked = true;
-// A text that does not fit its box even at its floor is cut short with an ellipsis, inside
-// the box: the painter's last resort, refused in the shipped scenes (switched off, the cut
-// texts are listed instead).
-constexpr bool kShippedCutsRefused = true;
 
 struct Shape {
   const char* name;
@@ -56,13 +47,6 @@ TextFitter& fitter(std::string_view language) {
   return *it->second;
 }
 
-std::vector<Refusal> only(const std::vector<Refusal>& all, Rule rule) {
-  std::vector<Refusal> out;
-  for (const Refusal& r : all)
-    if (r.rule == rule) out.push_back(r);
-  return out;
-}
-
 // ---- every generated scene
 
 class ShippedLayout : public testing::TestWithParam<std::string> {};
@@ -84,22 +68,16 @@ TEST_P(ShippedLayout, TextsStayInTheirBoxesAndPressablesFitAFinger) {
                                     scene, std::string(language) + ", " + shape.name, refused);
   }
   // Where the pressables lie does not depend on the language.
-  if (kShippedPressablesChecked) {
-    layout_check::visitScreens([] { return std::make_unique<engine::HeadlessHost>(); }, scene,
-                               [&](engine::HeadlessHost& host, const std::string& screen) {
-                                 for (const Shape& shape : kShapes) {
-                                   layout_check::checkPressables(host.engine(), shape.width, shape.height, scene,
+  layout_check::visitScreens([] { return std::make_unique<engine::HeadlessHost>(); }, scene,
+                             [&](engine::HeadlessHost& host, const std::string& screen) {
+                               for (const Shape& shape : kShapes) {
+                                 layout_check::checkPressables(host.engine(), shape.width, shape.height, scene,
+                                                               screen + ", " + shape.name, refused);
+                                 layout_check::checkCaptionStrip(host.engine(), shape.width, shape.height, scene,
                                                                  screen + ", " + shape.name, refused);
-                                   layout_check::checkCaptionStrip(host.engine(), shape.width, shape.height, scene,
-                                                                   screen + ", " + shape.name, refused);
-                                 }
-                               });
-  }
-  std::vector<Refusal> cut = only(refused, Rule::TextCut);
-  if (!kShippedCutsRefused) {
-    std::erase_if(refused, [](const Refusal& r) { return r.rule == Rule::TextCut; });
-    if (!cut.empty()) std::cout << "cut short, the last resort: " << layout_check::describe(cut, 1000) << "\n";
-  }
+                               }
+                             });
+  // A text cut short at its floor (the painter's last resort) is refused here too.
   EXPECT_TRUE(refused.empty()) << layout_check::describe(refused);
 }
 
