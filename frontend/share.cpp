@@ -9,10 +9,25 @@
 
 namespace frontend {
 
+namespace {
+
+// The bytes a path is written with as it stands, in an address or in a notice.
+bool insideAPath(char c) {
+  return std::isalnum(static_cast<unsigned char>(c)) || c == '/' || c == '.' || c == '_' ||
+         c == '-' || c == '~';
+}
+
+std::string shownToPlayer(const std::string& text) {
+  const char* home = std::getenv("HOME");
+  return homeShortened(text, home ? home : "");
+}
+
+}  // namespace
+
 std::string fileUrl(const std::filesystem::path& path) {
   std::string out = "file://";
   for (unsigned char c : path.string()) {
-    if (std::isalnum(c) || c == '/' || c == '.' || c == '_' || c == '~' || c == '-') {
+    if (insideAPath(static_cast<char>(c))) {
       out += static_cast<char>(c);
     } else {
       char hex[4];
@@ -22,15 +37,6 @@ std::string fileUrl(const std::filesystem::path& path) {
   }
   return out;
 }
-
-namespace {
-
-bool insideAPath(char c) {
-  return std::isalnum(static_cast<unsigned char>(c)) || c == '/' || c == '.' || c == '_' ||
-         c == '-' || c == '~';
-}
-
-}  // namespace
 
 std::string homeShortened(std::string text, std::string_view home) {
   while (home.size() > 1 && home.back() == '/') home.remove_suffix(1);
@@ -48,15 +54,6 @@ std::string homeShortened(std::string text, std::string_view home) {
   }
   return text;
 }
-
-namespace {
-
-std::string shownToPlayer(const std::string& text) {
-  const char* home = std::getenv("HOME");
-  return homeShortened(text, home ? home : "");
-}
-
-}  // namespace
 
 DesktopShare::DesktopShare(std::filesystem::path cacheDir, std::string language, Hooks hooks,
                            const engine::Notices& notices)

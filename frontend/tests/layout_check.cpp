@@ -33,6 +33,7 @@ const char* describe(Rule rule) {
     case Rule::OpeningPunctuationEndsLine: return "a line ends with opening punctuation";
     case Rule::PressableTooSmall: return "pressable smaller than a fingertip";
     case Rule::PressablesOverlap: return "pressables overlap";
+    case Rule::PressableOffItsPicture: return "a pressable stands outside the picture it belongs to";
     case Rule::CaptionCoversPressable: return "the sounds' caption strip covers a pressable";
   }
   return "?";
@@ -104,6 +105,10 @@ std::string pathOf(platform::IWorld& world, platform::ObjectId id) {
     path = path.empty() ? r->name : r->name + "/" + path;
   return path;
 }
+
+// A room's strips: its views, and its close-up pages. One child of each is shown at a time,
+// moved under the canvas centre.
+constexpr const char* kStrips[] = {"Rooms/PanelRooms", "Items/PanelItems"};
 
 // How deep two rectangles overlap along the axis that separates them best; 0 or less apart.
 float overlapDepth(const Quad& a, const Quad& b) {
@@ -202,8 +207,9 @@ void checkSceneTexts(engine::Engine& engine, TextFitter& fitter, const Fitting& 
 void checkPressables(engine::Engine& engine, int windowWidth, int windowHeight, const std::string& scene,
                      const std::string& where, std::vector<Refusal>& out) {
   // On the screen: on the canvas, and at its centre under nothing but other pressables (one
-  // covering another is an overlap; a window's panel over it hides it).
-  const DrawList list = engine::layout(engine, {engine.roots(), 0, {}, true}, windowWidth, windowHeight);
+  // covering another is an overlap; a window's panel over it hides it). Drawn in full: the
+  // pictures the pressables stand on count too.
+  const DrawList list = engine::layout(engine, {engine.roots(), 0, {}}, windowWidth, windowHeight);
   const float scale = list.view.scale;
   auto uncovered = [&](const HitArea& h) {
     for (auto it = list.hits.rbegin(); it != list.hits.rend(); ++it) {
@@ -221,6 +227,21 @@ void checkPressables(engine::Engine& engine, int windowWidth, int windowHeight, 
       shown.push_back(&h);
   }
   auto units = [&](float v) { return px(v / scale); };
+  // A view of the strip or a close-up page: the picture its buttons stand on.
+  auto pictureOf = [&](platform::ObjectId id) -> const Quad* {
+    for (const engine::DrawItem& d : list.items)
+      if (d.kind == engine::DrawItem::Kind::Image && d.object == id) return &d.quad;
+    return nullptr;
+  };
+  for (const HitArea* h : shown) {
+    for (platform::ObjectId id = h->target; const platform::ObjectRecord* r = engine.object(id); id = r->parent) {
+      if (std::find(std::begin(kStrips), std::end(kStrips), pathOf(engine, r->parent)) == std::end(kStrips)) continue;
+      if (const Quad* own = pictureOf(id); own && !own->contains(h->targetQuad.centre))
+        out.push_back({Rule::PressableOffItsPicture, scene, pathOf(engine, h->target), firstText(engine, h->target),
+                       "outside " + pathOf(engine, id) + "; " + where});
+      break;
+    }
+  }
   for (const HitArea* h : shown) {
     const Quad& q = h->targetQuad;
     if (std::min(q.width, q.height) / scale < kLeastPressable - 0.5f)
@@ -311,7 +332,7 @@ void visitScreens(const std::function<std::unique_ptr<engine::HeadlessHost>()>& 
   if (!host) return;
   visit(*host, "at the start");
   // A strip shows the child it is moved under the canvas centre.
-  for (const char* strip : {"Rooms/PanelRooms", "Items/PanelItems"}) {
+  for (const char* strip : kStrips) {
     platform::Obj s = host->find(strip);
     if (!s.alive()) continue;
     const platform::Vec3 rest = s.localPosition();

@@ -1,8 +1,9 @@
 #pragma once
 // The layout check: what a player sees of a scene, refused where a text leaves its box or is
 // cut short, where its lines split a word or a code, start with closing or end with opening
-// punctuation, where a pressable is smaller than a fingertip or overlaps another one on the
-// same screen, and where the sounds' caption strip would hide one. A refusal names the scene, the object and its text.
+// punctuation, where a pressable is smaller than a fingertip, overlaps another one on the
+// same screen or stands outside the view or close-up page it belongs to, and where the
+// sounds' caption strip would hide one. A refusal names the scene, the object and its text.
 #include <functional>
 #include <string>
 #include <string_view>
@@ -22,6 +23,7 @@ enum class Rule {
   OpeningPunctuationEndsLine,
   PressableTooSmall,
   PressablesOverlap,
+  PressableOffItsPicture,  // shown over another view's picture, or beside its card
   CaptionCoversPressable,  // the sounds' caption strip over a button a tap reaches
 };
 const char* describe(Rule rule);
@@ -62,6 +64,7 @@ void checkSceneTexts(engine::Engine& engine, frontend::TextFitter& fitter, const
 
 // The pressables of one screen, those a tap reaches: on the canvas and topmost at their
 // centre (a view of the strip that is not shown lies off the canvas, a closed window too).
+// A button of a room's view or close-up page stands on that view's or page's picture.
 void checkPressables(engine::Engine& engine, int windowWidth, int windowHeight, const std::string& scene,
                      const std::string& where, std::vector<Refusal>& out);
 

@@ -6,7 +6,6 @@
 #include <unicode/brkiter.h>
 #include <unicode/unistr.h>
 
-#include <iostream>
 #include <map>
 #include <memory>
 #include <set>
@@ -24,14 +23,6 @@ using frontend::TextFitter;
 using layout_check::Refusal;
 using layout_check::Rule;
 namespace languages = platform::languages;
-
-// The pressables of every screen of the shipped scenes: a fingertip each, none over another.
-// Their rules are checked on the fixtures below either way.
-constexpr bool kShippedPressablesChecked = true;
-// A text that does not fit its box even at its floor is cut short with an ellipsis, inside
-// the box: the painter's last resort, refused in the shipped scenes (switched off, the cut
-// texts are listed instead).
-constexpr bool kShippedCutsRefused = true;
 
 struct Shape {
   const char* name;
@@ -56,13 +47,6 @@ TextFitter& fitter(std::string_view language) {
   return *it->second;
 }
 
-std::vector<Refusal> only(const std::vector<Refusal>& all, Rule rule) {
-  std::vector<Refusal> out;
-  for (const Refusal& r : all)
-    if (r.rule == rule) out.push_back(r);
-  return out;
-}
-
 // ---- every generated scene
 
 class ShippedLayout : public testing::TestWithParam<std::string> {};
@@ -84,22 +68,16 @@ TEST_P(ShippedLayout, TextsStayInTheirBoxesAndPressablesFitAFinger) {
                                     scene, std::string(language) + ", " + shape.name, refused);
   }
   // Where the pressables lie does not depend on the language.
-  if (kShippedPressablesChecked) {
-    layout_check::visitScreens([] { return std::make_unique<engine::HeadlessHost>(); }, scene,
-                               [&](engine::HeadlessHost& host, const std::string& screen) {
-                                 for (const Shape& shape : kShapes) {
-                                   layout_check::checkPressables(host.engine(), shape.width, shape.height, scene,
+  layout_check::visitScreens([] { return std::make_unique<engine::HeadlessHost>(); }, scene,
+                             [&](engine::HeadlessHost& host, const std::string& screen) {
+                               for (const Shape& shape : kShapes) {
+                                 layout_check::checkPressables(host.engine(), shape.width, shape.height, scene,
+                                                               screen + ", " + shape.name, refused);
+                                 layout_check::checkCaptionStrip(host.engine(), shape.width, shape.height, scene,
                                                                  screen + ", " + shape.name, refused);
-                                   layout_check::checkCaptionStrip(host.engine(), shape.width, shape.height, scene,
-                                                                   screen + ", " + shape.name, refused);
-                                 }
-                               });
-  }
-  std::vector<Refusal> cut = only(refused, Rule::TextCut);
-  if (!kShippedCutsRefused) {
-    std::erase_if(refused, [](const Refusal& r) { return r.rule == Rule::TextCut; });
-    if (!cut.empty()) std::cout << "cut short, the last resort: " << layout_check::describe(cut, 1000) << "\n";
-  }
+                               }
+                             });
+  // A text cut short at its floor (the painter's last resort) is refused here too.
   EXPECT_TRUE(refused.empty()) << layout_check::describe(refused);
 }
 
@@ -146,10 +124,12 @@ FittedText wrappedAsBefore(TextFitter& f, std::string_view text, float width, fl
 
 class LayoutFixture : public testing::Test {
  protected:
-  // A scene of these objects on a canvas; the window is the phone's, where a pixel is a unit.
-  void load(const std::string& children) {
+  // A scene of these objects on a canvas, and these roots over it; the window is the phone's,
+  // where a pixel is a unit.
+  void load(const std::string& children, const std::string& roots = "") {
     content_.scene("fixture", R"({"objects": [{"name": "Canvas", "size": [1080, 1920], "image": {},
-                                               "children": [)" + children + "]}]}");
+                                               "children": [)" + children + "]}" +
+                                  (roots.empty() ? "" : "," + roots) + "]}");
     engine::HeadlessOptions o;
     o.contentDirs = {content_.path()};
     o.types = &frontend_test::testTypes();
@@ -288,6 +268,22 @@ TEST_F(LayoutFixture, TwoPressablesThatOverlapOnOneScreenAreRefused) {
   ASSERT_EQ(refused.size(), 1u) << layout_check::describe(refused);
   EXPECT_THAT(refused, Refuses(Rule::PressablesOverlap, "Canvas/Under", "Under"));
   EXPECT_NE(refused[0].detail.find("with Canvas/Over \"Over\" by 100 units"), std::string::npos) << refused[0].detail;
+}
+
+// A room shows one view of its strip at a time: a button of another view that stands over
+// the one shown would be pressed as if it were part of it.
+TEST_F(LayoutFixture, APressableOutsideTheViewItBelongsToIsRefused) {
+  auto view = [](const std::string& name, float x, const std::string& buttons) {
+    return R"({"name": ")" + name + R"(", "position": [)" + std::to_string(x) +
+           R"(, 0], "size": [1080, 1620], "image": {}, "children": [)" + buttons + "]}";
+  };
+  load("", R"({"name": "Rooms", "children": [{"name": "PanelRooms", "children": [)" +
+               view("View1", 0, buttonObject("Stays", 0, 300, 300, 150)) + "," +
+               view("View2", 2500, buttonObject("Strays", -2500, -300, 300, 150)) + "]}]}");
+  const std::vector<Refusal> refused = pressables();
+  ASSERT_EQ(refused.size(), 1u) << layout_check::describe(refused);
+  EXPECT_THAT(refused, Refuses(Rule::PressableOffItsPicture, "Rooms/PanelRooms/View2/Strays", "Strays"));
+  EXPECT_NE(refused[0].detail.find("outside Rooms/PanelRooms/View2"), std::string::npos) << refused[0].detail;
 }
 
 // The strip sits low on the picture, where a close-up card or a window may have its buttons:
