@@ -18,7 +18,6 @@ std::vector<std::uint8_t> encodePng(const platform::ScreenImage& image);
 class CacheFolder {
  public:
   explicit CacheFolder(std::filesystem::path path) : path_(std::move(path)) {}
-  const std::filesystem::path& path() const { return path_; }
 
   // Replaces NAME (a plain file name) with the bytes, as durable_file.h replaces a file. The
   // full path, or empty with the reason.
